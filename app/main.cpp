@@ -1,0 +1,90 @@
+// mechdrive: the game. Windowed by default; --headless runs the same scenes
+// on a simulated clock for tests, scenario files, benchmarks and soak runs.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/options.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/random.h"
+#include "platform/scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+int runHeadless(platform::Engine& engine, const app::Options& options) {
+    if (!options.scenario.empty()) {
+        platform::ScenarioRunner runner(engine, std::cout);
+        runner.loadFile(options.scenario);
+        const bool ok = runner.run();
+        return ok ? 0 : 1;
+    }
+    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        engine.step(kHeadlessFrame);
+        if (engine.device().quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    const auto parsed = app::parseOptions(argc, argv, options, error);
+    if (parsed == app::ParseResult::Help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (parsed == app::ParseResult::Version) {
+        std::cout << "mechdrive " << app::version() << "\n";
+        return 0;
+    }
+    if (parsed == app::ParseResult::Error) {
+        std::cerr << "mechdrive: " << error << "\n" << app::usage();
+        return 2;
+    }
+
+    std::error_code ec;
+    fs::create_directories(options.dataDir, ec);
+    if (ec || !fs::is_directory(options.dataDir)) {
+        std::cerr << "mechdrive: cannot use data directory " << options.dataDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    platform::Log::openFile(options.dataDir / "mechdrive.log");
+    if (!options.scenario.empty()) platform::Log::setEchoLevel(platform::LogLevel::Warning);
+
+    platform::Engine engine;
+    platform::PrefsStore store;
+    store.open(options.dataDir / "prefs.sqlite");
+    engine.usePrefs(store);
+    engine.device().setDataDirectory(options.dataDir);
+    engine.random().seed(options.seed);
+    platform::Random::shared().seed(options.seed);
+
+    const bool started = options.scene.empty() ? (engine.catalog().first() && engine.loadScene(engine.catalog().first()->name))
+                                               : engine.loadScene(options.scene);
+    if (!started) {
+        std::cerr << "mechdrive: "
+                  << (options.scene.empty() ? "this build has no scenes" : "no scene named \"" + options.scene + "\"")
+                  << "\n";
+        return 2;
+    }
+
+    int code = 0;
+    if (options.headless) {
+        code = runHeadless(engine, options);
+    } else {
+        std::cerr << "mechdrive: this build has no window yet; run it with --headless\n";
+        code = 1;
+    }
+    store.save();
+    return code;
+}

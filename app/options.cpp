@@ -1,0 +1,96 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+const char* version() { return "0.1.0"; }
+
+std::string usage() {
+    return "usage: mechdrive [options]\n"
+           "  --help             show this text and exit\n"
+           "  --version          print the version and exit\n"
+           "  --headless         run with no window, GL or audio, on a simulated clock\n"
+           "  --render           draw even when running a scenario\n"
+           "  --data-dir DIR     where preferences and the log live\n"
+           "                     (default $XDG_DATA_HOME/mechdrive)\n"
+           "  --seed N           seed of the game's random numbers (default 1)\n"
+           "  --scene NAME       start in the scene NAME instead of the first one\n"
+           "  --scenario FILE    play a scenario file and exit 0 only if it passed\n"
+           "                     (implies --headless unless --render is given)\n"
+           "  --frames N         stop after N frames\n";
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mechdrive";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "mechdrive";
+    }
+    return std::filesystem::path("mechdrive-data");
+}
+
+namespace {
+template <class T>
+bool number(const std::string& s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+}  // namespace
+
+ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    bool haveDataDir = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--version") return ParseResult::Version;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--render") {
+            out.render = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return ParseResult::Error;
+            if (v.empty()) {
+                error = "--data-dir needs a folder";
+                return ParseResult::Error;
+            }
+            out.dataDir = v;
+            haveDataDir = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return ParseResult::Error;
+            if (!number(v, out.seed)) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return ParseResult::Error;
+            }
+        } else if (a == "--scene") {
+            if (!value(v)) return ParseResult::Error;
+            out.scene = v;
+        } else if (a == "--scenario") {
+            if (!value(v)) return ParseResult::Error;
+            out.scenario = v;
+        } else if (a == "--frames") {
+            if (!value(v)) return ParseResult::Error;
+            if (!number(v, out.frames) || out.frames < 0) {
+                error = "--frames needs a count of 0 or more, not \"" + v + "\"";
+                return ParseResult::Error;
+            }
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return ParseResult::Error;
+        }
+    }
+    if (!out.scenario.empty() && !out.render) out.headless = true;
+    if (!haveDataDir) out.dataDir = defaultDataDir();
+    return ParseResult::Run;
+}
+
+}  // namespace app

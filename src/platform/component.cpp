@@ -1,0 +1,119 @@
+#include "platform/component.h"
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+Transform& Component::transform() const { return m_object->transform(); }
+Scene& Component::scene() const { return m_object->scene(); }
+
+void Component::setEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    if (!m_object || m_object->scene().building() || m_removed) return;
+    if (enabled) {
+        if (m_object->activeInHierarchy()) m_object->scene().componentActivated(*this);
+    } else {
+        m_object->scene().componentDeactivated(*this, false);
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_object && m_object->activeInHierarchy() && !m_removed;
+}
+
+const ClassInfo* Component::classInfo() const {
+    if (!m_classLooked) {
+        m_class = Registry::global().find(std::type_index(typeid(*this)));
+        m_classLooked = true;
+    }
+    return m_class;
+}
+
+std::string Component::className() const {
+    const ClassInfo* ci = classInfo();
+    return ci ? ci->name : std::string(typeid(*this).name());
+}
+
+bool Component::hasOperation(std::string_view op) const {
+    const ClassInfo* ci = classInfo();
+    return ci && ci->hasOp(op);
+}
+
+bool Component::call(std::string_view op, const Value& arg) {
+    if (arg.isNone()) return callWith(op, {});
+    Value args[1] = {arg};
+    return callWith(op, args);
+}
+
+bool Component::callWith(std::string_view opName, std::span<const Value> args, Value* result) {
+    const ClassInfo* ci = classInfo();
+    const std::string where = "\"" + (m_object ? m_object->name() : std::string("?")) + "\"";
+    if (!ci) {
+        Log::error("cannot call " + std::string(opName) + " on " + where + ": its class is not registered");
+        return false;
+    }
+    const OpInfo* op = ci->op(opName, args.size());
+    if (!op) {
+        Log::error("cannot call " + std::string(opName) + " with " + std::to_string(args.size()) +
+                   " argument(s) on " + ci->name + " of " + where + ": no such operation");
+        return false;
+    }
+    try {
+        Value r = op->invoke(op->isStatic ? nullptr : this, args);
+        if (result) *result = std::move(r);
+    } catch (const CallFailure& f) {
+        Log::error("cannot call " + ci->name + "." + op->signature() + " on " + where + ": " + f.message);
+        return false;
+    }
+    return true;
+}
+
+// ---- Behaviour ------------------------------------------------------------
+
+SequenceHandle Behaviour::startSequence(Sequence sequence) {
+    if (!object().activeInHierarchy() || object().destroying()) {
+        // Like the engines this game was designed against: a sequence cannot
+        // be started on an inactive object.
+        Log::warning("sequence not started on inactive \"" + object().name() + "\"");
+        return {};
+    }
+    return scene().scheduler().start(*this, std::move(sequence));
+}
+
+void Behaviour::stopSequence(SequenceHandle handle) { scene().scheduler().stop(handle); }
+void Behaviour::stopAllSequences() { scene().scheduler().stopAll(*this); }
+bool Behaviour::sequenceRunning(SequenceHandle handle) const { return scene().scheduler().running(handle); }
+
+void Behaviour::invoke(std::string_view op, float delay) { scene().scheduler().invoke(*this, op, delay, 0.0); }
+void Behaviour::invokeRepeating(std::string_view op, float delay, float period) {
+    if (period <= 0.0f) {
+        Log::error("invokeRepeating of " + std::string(op) + " on \"" + object().name() +
+                   "\" needs a period above 0; called once instead");
+        invoke(op, delay);
+        return;
+    }
+    scene().scheduler().invoke(*this, op, delay, period);
+}
+void Behaviour::cancelInvoke(std::string_view op) { scene().scheduler().cancelInvoke(*this, op); }
+void Behaviour::cancelInvoke() { scene().scheduler().cancelAllInvokes(*this); }
+bool Behaviour::isInvoking(std::string_view op) const { return scene().scheduler().isInvoking(*this, op); }
+bool Behaviour::isInvoking() const { return scene().scheduler().isInvoking(*this); }
+
+void Behaviour::onFrame(const Frame&) {
+    m_noFrame = true;
+    scene().unlistFrame(*this);
+}
+void Behaviour::onPhysicsStep(const Frame&) {
+    m_noPhysics = true;
+    scene().unlistPhysics(*this);
+}
+void Behaviour::onLateFrame(const Frame&) {
+    m_noLate = true;
+    scene().unlistLate(*this);
+}
+
+}  // namespace platform

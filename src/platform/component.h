@@ -1,0 +1,130 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/frame.h"
+#include "platform/handle.h"
+#include "platform/sequence.h"
+#include "platform/value.h"
+
+namespace platform {
+
+class Object;
+class Scene;
+class Transform;
+struct ClassInfo;
+class Collider;   // physics
+struct Collision;  // physics
+
+// Anything attached to an object. The engine drives the life cycle:
+// awake (once, when first active), enabled/disabled (with activation and the
+// enabled flag), start (once, before the first frame), destroyed.
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& object() const { return *m_object; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // The registered class of this component (nullptr for unregistered types).
+    const ClassInfo* classInfo() const;
+    std::string className() const;
+
+    // Calls a registered operation of this component by name. Returns false
+    // (and logs) when there is no such operation or the argument does not fit.
+    bool call(std::string_view op, const Value& arg = {});
+    bool callWith(std::string_view op, std::span<const Value> args, Value* result = nullptr);
+    bool hasOperation(std::string_view op) const;
+
+protected:
+    virtual void onAwake() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    friend struct Hooks;
+    Object* m_object = nullptr;
+    mutable const ClassInfo* m_class = nullptr;
+    mutable bool m_classLooked = false;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enableFired = false;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_removed = false;
+};
+
+// A component with game logic: frame hooks, timed sequences, delayed calls.
+class Behaviour : public Component {
+public:
+    // Timed sequences. The sequence runs at once up to its first wait.
+    SequenceHandle startSequence(Sequence sequence);
+    void stopSequence(SequenceHandle handle);
+    void stopAllSequences();
+    bool sequenceRunning(SequenceHandle handle) const;
+
+    // Delayed calls of a registered operation by name, in game time.
+    void invoke(std::string_view op, float delay);
+    void invokeRepeating(std::string_view op, float delay, float period);
+    void cancelInvoke(std::string_view op);
+    void cancelInvoke();
+    bool isInvoking(std::string_view op) const;
+    bool isInvoking() const;
+
+protected:
+    // The default hooks take the behaviour off the engine's per-frame lists
+    // the first time they run, so behaviours without them cost nothing.
+    virtual void onFrame(const Frame& frame);
+    virtual void onPhysicsStep(const Frame& step);
+    virtual void onLateFrame(const Frame& frame);
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    virtual void onParticleHit(Object&) {}
+    virtual void onAnimatorMove() {}
+    virtual void onAnimatorIK(int) {}
+    virtual void onGui() {}
+
+private:
+    friend class Scene;
+    friend struct Hooks;
+    int m_frameSlot = -1;
+    int m_physicsSlot = -1;
+    int m_lateSlot = -1;
+    bool m_noFrame = false;
+    bool m_noPhysics = false;
+    bool m_noLate = false;
+};
+
+// How engine services (physics contacts, animation, the GUI pass) reach the
+// protected hooks of behaviours.
+struct Hooks {
+    static void triggerEnter(Behaviour& b, Collider& other) { b.onTriggerEnter(other); }
+    static void triggerExit(Behaviour& b, Collider& other) { b.onTriggerExit(other); }
+    static void triggerStay(Behaviour& b, Collider& other) { b.onTriggerStay(other); }
+    static void collisionEnter(Behaviour& b, const Collision& c) { b.onCollisionEnter(c); }
+    static void collisionExit(Behaviour& b, const Collision& c) { b.onCollisionExit(c); }
+    static void particleHit(Behaviour& b, Object& other) { b.onParticleHit(other); }
+    static void animatorMove(Behaviour& b) { b.onAnimatorMove(); }
+    static void animatorIK(Behaviour& b, int layer) { b.onAnimatorIK(layer); }
+    static void gui(Behaviour& b) { b.onGui(); }
+    static void frame(Behaviour& b, const Frame& f) { b.onFrame(f); }
+    static void physicsStep(Behaviour& b, const Frame& f) { b.onPhysicsStep(f); }
+    static void lateFrame(Behaviour& b, const Frame& f) { b.onLateFrame(f); }
+};
+
+}  // namespace platform

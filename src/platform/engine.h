@@ -1,0 +1,154 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/prefs_store.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/time.h"
+
+namespace platform {
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// Every scene of the build, by name and build index. Content registers its
+// scenes here from static initialisers (MECHDRIVE_SCENE).
+class SceneCatalog {
+public:
+    struct Entry {
+        std::string name;
+        int buildIndex;
+        SceneBuilder build;
+    };
+    static SceneCatalog& global();
+    bool add(std::string name, int buildIndex, SceneBuilder build);
+    const Entry* find(std::string_view name) const;
+    const Entry* find(int buildIndex) const;
+    const Entry* first() const;  // the lowest build index
+    const std::vector<Entry>& entries() const { return m_entries; }
+    void remove(std::string_view name);
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+// A background scene load: progress runs 0 → 0.9 while the next scene is
+// built, then the engine switches to it by itself and `isDone` turns true.
+class AsyncLoad {
+public:
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+    const std::string& sceneName() const { return m_scene; }
+
+private:
+    friend class Engine;
+    std::string m_scene;
+    float m_progress = 0.0f;
+    bool m_done = false;
+    int m_framesElapsed = 0;
+};
+
+// Engine services that are not behaviours: physics, navigation, rendering,
+// audio. The engine calls them at fixed points of every frame.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void sceneLoaded(Scene&) {}
+    virtual void sceneUnloading(Scene&) {}
+    virtual void beginFrame(Scene&, const Frame&) {}      // input
+    virtual void physicsStep(Scene&, const Frame&) {}     // after the behaviours' physics hooks
+    virtual void afterLate(Scene&, const Frame&) {}       // animation, UI layout
+    virtual void render(Scene&, const Frame&) {}
+};
+
+class Engine {
+public:
+    explicit Engine(SceneCatalog& catalog = SceneCatalog::global());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return m_time; }
+    Random& random() { return m_random; }
+    PrefsStore& prefs() { return *m_prefs; }
+    Analytics& analytics() { return m_analytics; }
+    Device& device() { return m_device; }
+    Input& input() { return m_input; }
+    SceneCatalog& catalog() { return m_catalog; }
+
+    // Uses `store` from now on (the default is an in-memory store) and binds
+    // it as the game's preferences.
+    void usePrefs(PrefsStore& store);
+
+    Scene* activeScene() { return m_scene.get(); }
+    std::string activeSceneName() const { return m_scene ? m_scene->name() : std::string(); }
+
+    // Loads at once when called between frames; from inside a frame the
+    // change happens at the end of that frame. False for an unknown scene.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    bool reloadScene();
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    // Frames a background load takes to reach 0.9.
+    void setAsyncLoadFrames(int frames) { m_asyncFrames = frames < 1 ? 1 : frames; }
+
+    // One frame of `realSeconds` of real time.
+    void step(double realSeconds);
+    bool inFrame() const { return m_inFrame; }
+    Frame currentFrame() const;
+
+    void addSystem(System& system);
+    void removeSystem(System& system);
+    template <class T>
+    T* findSystem() const {
+        for (auto* s : m_systems) {
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        }
+        return nullptr;
+    }
+
+    // Where scene-change hooks outside the engine (the scenario runner, the
+    // window) learn of a new scene.
+    std::function<void(Scene&)> onSceneLoaded;
+
+private:
+    void switchTo(const SceneCatalog::Entry& entry);
+    void applyPendingChange();
+    void advanceAsync();
+
+    SceneCatalog& m_catalog;
+    Time m_time;
+    Random m_random;
+    PrefsStore m_memoryPrefs;
+    PrefsStore* m_prefs = &m_memoryPrefs;
+    Analytics m_analytics;
+    Device m_device;
+    Input m_input;
+    std::unique_ptr<Scene> m_scene;
+    std::vector<System*> m_systems;
+    bool m_inFrame = false;
+    const SceneCatalog::Entry* m_pending = nullptr;
+    std::shared_ptr<AsyncLoad> m_async;
+    const SceneCatalog::Entry* m_asyncEntry = nullptr;
+    int m_asyncFrames = 6;
+};
+
+}  // namespace platform
+
+#define MECHDRIVE_SCENE(Name, Index)                                                                     \
+    static void MD_CONCAT(md_scene_, __LINE__)(::platform::Scene & scene);                               \
+    [[maybe_unused]] static const bool MD_CONCAT(md_scene_registered_, __LINE__) =                        \
+        ::platform::SceneCatalog::global().add(Name, Index, &MD_CONCAT(md_scene_, __LINE__));              \
+    static void MD_CONCAT(md_scene_, __LINE__)([[maybe_unused]] ::platform::Scene & scene)
+
+#ifndef MD_CONCAT
+#define MD_CONCAT_INNER(a, b) a##b
+#define MD_CONCAT(a, b) MD_CONCAT_INNER(a, b)
+#endif

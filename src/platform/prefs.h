@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/prefs_store.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The one preferences service game code talks to. It forwards to whichever
+// store the program bound at start-up (the file in the data directory), so
+// gameplay code never carries a store around; tests bind a fresh in-memory
+// store of their own.
+class Prefs {
+public:
+    Prefs() = delete;
+
+    // nullptr binds the process-wide in-memory store. The caller keeps the
+    // bound store alive until something else is bound.
+    static void bind(PrefsStore* store);
+    static PrefsStore& store();
+
+    static int getInt(std::string_view key, int def = 0);
+    static float getFloat(std::string_view key, float def = 0.0f);
+    static std::string getString(std::string_view key, std::string_view def = "");
+    static void setInt(std::string_view key, int value);
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    static void save();
+};
+
+}  // namespace platform

@@ -1,0 +1,553 @@
+#include "platform/prefs_store.h"
+
+#include "platform/log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <fcntl.h>
+#include <limits>
+#include <system_error>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+// SQLite keeps the write-ahead log, its index and a rollback journal next to
+// the database under these names. They belong to the file they sit next to.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Long enough to ride out a brief lock held by a tool inspecting the file,
+// short enough that a write blocked by another running copy of the game does
+// not freeze a frame for long.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kTypeInt = "int";
+constexpr const char* kTypeFloat = "float";
+constexpr const char* kTypeString = "string";
+
+enum class Verdict {
+    Ok,
+    BadFile,      // the file itself is unusable: move it aside
+    Unavailable,  // the file may be fine but cannot be used right now: leave it alone
+};
+
+struct Attempt {
+    Verdict verdict = Verdict::Ok;
+    std::string reason;
+    sqlite3* db = nullptr;
+};
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+fs::path withSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+bool existsNoFollow(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Lock contention, memory or disk space say nothing about the file's content;
+// moving a good file aside for them would throw the player's settings away.
+bool isTransient(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Attempt fail(sqlite3* db, int code, std::string reason) {
+    Attempt a;
+    a.verdict = isTransient(code) ? Verdict::Unavailable : Verdict::BadFile;
+    a.reason = std::move(reason);
+    if (db) sqlite3_close_v2(db);
+    return a;
+}
+
+std::string errorText(sqlite3* db, int code) {
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return msg ? msg : sqlite3_errstr(code);
+}
+
+// Runs `sql` and hands each result row to `row`; returns the SQLite code.
+template <typename RowFn>
+int query(sqlite3* db, const char* sql, RowFn&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!row(stmt)) {
+            rc = SQLITE_ABORT;
+            break;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    const int size = sqlite3_column_bytes(stmt, col);
+    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+// Reads one stored row back into a value; false when the row is not
+// something this game writes.
+bool decodeRow(sqlite3_stmt* stmt, std::string& key, PrefValue& value) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT || sqlite3_column_type(stmt, 1) != SQLITE_TEXT) {
+        return false;
+    }
+    key = columnText(stmt, 0);
+    const std::string type = columnText(stmt, 1);
+    const int storage = sqlite3_column_type(stmt, 2);
+    if (type == kTypeInt) {
+        if (storage != SQLITE_INTEGER) return false;
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (v < INT_MIN || v > INT_MAX) return false;
+        value = static_cast<int>(v);
+        return true;
+    }
+    if (type == kTypeFloat) {
+        // SQLite cannot hold a NaN and stores NULL instead; read it back as
+        // the NaN that was written rather than calling the file broken.
+        if (storage == SQLITE_NULL) {
+            value = std::numeric_limits<float>::quiet_NaN();
+            return true;
+        }
+        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return false;
+        // Every float is exactly representable as a double, so this narrowing
+        // gives back the very bits that were stored.
+        value = static_cast<float>(sqlite3_column_double(stmt, 2));
+        return true;
+    }
+    if (type == kTypeString) {
+        if (storage != SQLITE_TEXT) return false;
+        value = columnText(stmt, 2);
+        return true;
+    }
+    return false;
+}
+
+// SQLite replays or discards a write-ahead log found beside a file as soon as
+// it opens it, so a file that is plainly not a database is turned away before
+// SQLite sees it: its stale companions must move aside with it, untouched.
+std::string notADatabase(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};  // unreadable: SQLite refuses it without touching anything
+    char header[16] = {};
+    in.read(header, sizeof header);
+    const auto got = in.gcount();
+    if (got == 0) {
+        std::error_code ec;
+        const auto walSize = fs::file_size(withSuffix(file, "-wal"), ec);
+        return !ec && walSize > 0 ? "it is empty but has a write-ahead log beside it" : std::string();
+    }
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    if (got < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return "file is not a database";
+    }
+    return {};
+}
+
+// Opens the store at `file` and loads every entry into `rows`. On success
+// the returned connection is in WAL mode and holds a valid preferences table.
+Attempt openDatabase(const fs::path& file, bool create, std::vector<std::pair<std::string, PrefValue>>& rows) {
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        Attempt a;
+        a.verdict = Verdict::BadFile;
+        a.reason = fs::is_directory(status) ? "it is a directory" : "it is not a regular file";
+        return a;
+    }
+    if (fs::exists(status)) {
+        if (std::string why = notADatabase(file); !why.empty()) {
+            Attempt a;
+            a.verdict = Verdict::BadFile;
+            a.reason = std::move(why);
+            return a;
+        }
+    }
+
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+    // Until the file has proved readable, closing must not checkpoint a
+    // leftover log into it: a file we cannot read is never written.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail(db, SQLITE_READONLY, "it cannot be written");
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    // Every page is read before anything is written, so a truncated or
+    // scribbled-on file is caught here and never touched.
+    std::string check;
+    rc = query(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) {
+        check = columnText(s, 0);
+        return true;
+    });
+    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+    if (check != "ok") return fail(db, SQLITE_CORRUPT, "damaged: " + check);
+
+    bool haveTable = false;
+    bool haveOthers = false;
+    rc = query(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+               [&](sqlite3_stmt* s) {
+                   (columnText(s, 0) == "prefs" ? haveTable : haveOthers) = true;
+                   return true;
+               });
+    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+
+    if (haveTable) {
+        std::vector<std::string> columns;
+        int keyPk = 0;
+        rc = query(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+            columns.push_back(columnText(s, 1));
+            if (columns.back() == "key") keyPk = sqlite3_column_int(s, 5);
+            return true;
+        });
+        if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+        if (columns != std::vector<std::string>{"key", "type", "value"} || keyPk != 1) {
+            return fail(db, SQLITE_CORRUPT, "its prefs table has an unexpected layout");
+        }
+        std::string badKey;
+        rc = query(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* s) {
+            std::string key;
+            PrefValue value;
+            if (!decodeRow(s, key, value)) {
+                badKey = key;
+                return false;
+            }
+            rows.emplace_back(std::move(key), std::move(value));
+            return true;
+        });
+        if (rc == SQLITE_ABORT) {
+            return fail(db, SQLITE_CORRUPT, "the entry '" + badKey + "' holds a value the game cannot read");
+        }
+        if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+    } else if (haveOthers) {
+        // Somebody else's database: writing our table into it would be
+        // overwriting a file we do not understand.
+        return fail(db, SQLITE_CORRUPT, "it is a database of another kind");
+    }
+
+    // Everything in the file has been read; from here on it is ours to write.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    // A process kill loses nothing with NORMAL in WAL mode: a committed write
+    // is in the log before the call returns, and only a power cut can take
+    // the last few commits since the previous checkpoint.
+    std::string mode;
+    rc = query(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+        mode = columnText(s, 0);
+        return true;
+    });
+    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+    if (mode != "wal") {
+        Log::warning("preferences: " + quoted(file) + " cannot use a write-ahead log (journal mode '" +
+                     mode + "'); writes will be slower");
+    }
+    rc = exec(db, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+
+    if (!haveTable) {
+        rc = exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+        if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+    }
+
+    Attempt ok;
+    ok.db = db;
+    return ok;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Renames without ever replacing what is already at `to`; 0 or an errno.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    // Some filesystems cannot promise "no replace"; fall back to looking first.
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    if (existsNoFollow(to)) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+struct MoveResult {
+    int error = 0;
+    fs::path movedTo;
+    std::vector<std::string> companions;
+};
+
+// Moves `file` and its SQLite companions to a new name beside it, keeping
+// them paired so the moved file can still be opened and inspected as it was.
+MoveResult moveAside(const fs::path& file) {
+    MoveResult result;
+    const std::string base = file.string() + ".bad-" + timestamp();
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path candidate = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        bool taken = existsNoFollow(candidate);
+        for (const char* suffix : kCompanions) taken = taken || existsNoFollow(withSuffix(candidate, suffix));
+        if (taken) continue;
+        const int err = renameNoReplace(file, candidate);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            result.error = err;
+            return result;
+        }
+        result.movedTo = candidate;
+        break;
+    }
+    if (result.movedTo.empty()) {
+        result.error = result.error ? result.error : EEXIST;
+        return result;
+    }
+    for (const char* suffix : kCompanions) {
+        const fs::path companion = withSuffix(file, suffix);
+        if (!existsNoFollow(companion)) continue;
+        const int err = renameNoReplace(companion, withSuffix(result.movedTo, suffix));
+        if (err != 0) {
+            // A stale log left beside a fresh database would be replayed
+            // into it; better to stay in memory than to start that way.
+            result.error = err;
+            return result;
+        }
+        result.companions.emplace_back(suffix);
+    }
+    return result;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() { closeDatabase(); }
+
+void PrefsStore::closeDatabase() {
+    sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_delete);
+    sqlite3_finalize(m_deleteAll);
+    m_upsert = m_delete = m_deleteAll = nullptr;
+    if (m_db) {
+        // Closing the last connection checkpoints the log into the file.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool PrefsStore::open(const fs::path& file) {
+    closeDatabase();
+    m_cache.clear();
+    m_reportedFailures.clear();
+    m_file.clear();
+
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    const bool existed = existsNoFollow(file);
+    std::vector<std::pair<std::string, PrefValue>> rows;
+    Attempt attempt = openDatabase(file, !existed, rows);
+
+    if (attempt.verdict != Verdict::Ok) {
+        if (!existed) {
+            Log::error("preferences: cannot create " + quoted(file) + " (" + attempt.reason +
+                       "); preferences are kept in memory for this session");
+            return false;
+        }
+        if (attempt.verdict == Verdict::Unavailable) {
+            Log::error("preferences: cannot use " + quoted(file) + " right now (" + attempt.reason +
+                       "); the file is left untouched and preferences are kept in memory for this session");
+            return false;
+        }
+        const MoveResult moved = moveAside(file);
+        if (moved.error != 0) {
+            const std::string where =
+                moved.movedTo.empty() ? std::string() : " (the file itself is now " + quoted(moved.movedTo) + ")";
+            Log::error("preferences: cannot read " + quoted(file) + " (" + attempt.reason +
+                       ") and cannot move it aside: " + std::generic_category().message(moved.error) + where +
+                       "; preferences are kept in memory for this session");
+            return false;
+        }
+        std::string companions;
+        for (const auto& c : moved.companions) companions += (companions.empty() ? " (with its " : " and ") + c;
+        if (!companions.empty()) companions += moved.companions.size() == 1 ? " file)" : " files)";
+
+        const std::string movedLine = "preferences: cannot read " + quoted(file) + " (" + attempt.reason +
+                                      "); moved it to " + quoted(moved.movedTo) + companions;
+        rows.clear();
+        attempt = openDatabase(file, true, rows);
+        if (attempt.verdict != Verdict::Ok) {
+            Log::error(movedLine + ", but cannot create a new store there (" + attempt.reason +
+                       "); preferences are kept in memory for this session");
+            return false;
+        }
+        Log::error(movedLine + " and started with empty preferences");
+    }
+
+    sqlite3* db = attempt.db;
+    const bool prepared =
+        sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &m_delete,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &m_deleteAll, nullptr) ==
+            SQLITE_OK;
+    m_db = db;
+    if (!prepared) {
+        Log::error("preferences: cannot prepare writes to " + quoted(file) + " (" + sqlite3_errmsg(db) +
+                   "); preferences are kept in memory for this session");
+        closeDatabase();
+        return false;
+    }
+
+    m_file = file;
+    m_cache.reserve(rows.size());
+    for (auto& [key, value] : rows) m_cache.insert_or_assign(std::move(key), std::move(value));
+    return true;
+}
+
+int PrefsStore::getInt(std::string_view key, int def) const {
+    const auto it = m_cache.find(key);
+    if (it == m_cache.end()) return def;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : def;
+}
+
+float PrefsStore::getFloat(std::string_view key, float def) const {
+    const auto it = m_cache.find(key);
+    if (it == m_cache.end()) return def;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view def) const {
+    const auto it = m_cache.find(key);
+    if (it != m_cache.end()) {
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    }
+    return std::string(def);
+}
+
+void PrefsStore::setInt(std::string_view key, int value) { put(key, value); }
+void PrefsStore::setFloat(std::string_view key, float value) { put(key, value); }
+void PrefsStore::setString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+
+void PrefsStore::put(std::string_view key, PrefValue value) {
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) {
+        it = m_cache.emplace(std::string(key), std::move(value)).first;
+    } else {
+        it->second = std::move(value);
+    }
+    commitValue(key, it->second);
+}
+
+void PrefsStore::commitValue(std::string_view key, const PrefValue& value) {
+    if (!m_db) return;
+    sqlite3_stmt* s = m_upsert;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_text(s, 2, kTypeInt, -1, SQLITE_STATIC);
+        sqlite3_bind_int(s, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_text(s, 2, kTypeFloat, -1, SQLITE_STATIC);
+        sqlite3_bind_double(s, 3, static_cast<double>(*f));
+    } else {
+        const auto& str = std::get<std::string>(value);
+        sqlite3_bind_text(s, 2, kTypeString, -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+    }
+    runStatement(s, "save", key);
+}
+
+void PrefsStore::runStatement(sqlite3_stmt* statement, std::string_view verb, std::string_view key) {
+    const int rc = sqlite3_step(statement);
+    // Unbinding keeps no pointer into the caller's strings past this call.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) {
+        reportWriteFailure(rc, key.empty() ? std::string(verb) : std::string(verb) + " '" + std::string(key) + "'");
+    }
+}
+
+void PrefsStore::reportWriteFailure(int code, std::string_view what) {
+    const int kind = code & 0xff;
+    if (!m_reportedFailures.insert(kind).second) return;
+    Log::error("preferences: cannot " + std::string(what) + " in " + quoted(m_file) + " (" +
+               errorText(m_db, code) +
+               "); the value is kept for this session, and further failures of this kind are not reported");
+}
+
+bool PrefsStore::hasKey(std::string_view key) const { return m_cache.find(key) != m_cache.end(); }
+
+void PrefsStore::deleteKey(std::string_view key) {
+    const auto it = m_cache.find(key);
+    if (it == m_cache.end()) return;
+    m_cache.erase(it);
+    if (!m_db) return;
+    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    runStatement(m_delete, "delete", key);
+}
+
+void PrefsStore::deleteAll() {
+    m_cache.clear();
+    if (m_db) runStatement(m_deleteAll, "delete all preferences", {});
+}
+
+void PrefsStore::save() {
+    if (!m_db) return;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Busy only means another reader still needed some of the log; the data is
+    // committed either way and the next checkpoint picks it up.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) reportWriteFailure(rc, "write the log back");
+}
+
+std::optional<PrefValue> PrefsStore::get(std::string_view key) const {
+    const auto it = m_cache.find(key);
+    if (it == m_cache.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> PrefsStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(m_cache.size());
+    for (const auto& [key, value] : m_cache) out.push_back(key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+fs::path PrefsStore::file() const { return m_file; }
+
+bool PrefsStore::persistent() const { return m_db != nullptr; }
+
+}  // namespace platform

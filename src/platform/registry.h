@@ -1,0 +1,361 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/value.h"
+
+namespace platform {
+
+class Component;
+class Object;
+
+struct FieldInfo {
+    std::string name;
+    ValueType type = ValueType::None;
+    bool isList = false;
+    bool isStatic = false;
+    // `self` is the instance, or nullptr for a static field.
+    std::function<size_t(Component* self)> count;
+    std::function<Value(Component* self, size_t index)> get;
+    std::function<bool(Component* self, size_t index, const Value& value)> set;
+};
+
+struct OpInfo {
+    std::string name;
+    std::vector<ValueType> params;
+    ValueType result = ValueType::None;
+    bool isStatic = false;
+    std::function<Value(Component* self, std::span<const Value> args)> invoke;
+    std::string signature() const;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    const ClassInfo* base = nullptr;
+    bool isComponent = false;
+    std::function<std::unique_ptr<Component>()> factory;  // empty for abstract or static classes
+    std::function<bool(const Component*)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    std::vector<std::function<void()>> instanceResets;  // the class's `instance` statics
+
+    // Searches this class, then its bases.
+    const FieldInfo* field(std::string_view fieldName) const;
+    // The overload taking `argc` arguments; failing that, one taking a single
+    // argument when none was given is not picked (arguments never invented).
+    const OpInfo* op(std::string_view opName, size_t argc) const;
+    bool hasOp(std::string_view opName) const;
+    bool derivesFrom(const ClassInfo& other) const;
+};
+
+template <class C>
+class ClassBuilder;
+
+// Every behaviour class names itself, its fields and its operations here once;
+// calls by name, delayed calls, broadcasts, button bindings in content, the
+// scenario runner and the inspector all read the same table.
+class Registry {
+public:
+    static Registry& global();
+
+    template <class C>
+    bool define(std::string name, void (*describe)(ClassBuilder<C>&));
+
+    const ClassInfo* find(std::string_view name);
+    const ClassInfo* find(std::type_index type);
+    std::vector<const ClassInfo*> all();
+    // Resets every `instance` static (a scene change starts a fresh set of managers).
+    void resetInstances();
+
+private:
+    void build();
+    struct Pending {
+        std::function<void(ClassInfo&)> run;
+        std::unique_ptr<ClassInfo> info;
+    };
+    std::vector<Pending> m_pending;
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> m_byName;
+    std::map<std::type_index, ClassInfo*> m_byType;
+};
+
+// ---- conversions between C++ types and Value ------------------------------
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+
+template <class T>
+constexpr ValueType valueTypeOf() {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_void_v<U>) return ValueType::None;
+    else if constexpr (std::is_same_v<U, bool>) return ValueType::Bool;
+    else if constexpr (std::is_enum_v<U> || std::is_integral_v<U>) return ValueType::Int;
+    else if constexpr (std::is_floating_point_v<U>) return ValueType::Float;
+    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) return ValueType::String;
+    else if constexpr (std::is_same_v<U, glm::vec3>) return ValueType::Vec3;
+    else if constexpr (IsRef<U>::value || std::is_pointer_v<U> || std::is_same_v<U, ObjectRef>) return ValueType::Object;
+    else if constexpr (std::is_same_v<U, Value>) return ValueType::Any;
+    else return ValueType::Any;
+}
+
+namespace detail {
+Component* componentOfClass(Object* object, const std::type_info& type, bool (*test)(const Component*));
+Component* asComponent(const ObjectRef& ref, const std::type_info& type, bool (*test)(const Component*));
+Object* objectOf(Component* c);
+}  // namespace detail
+
+template <class T>
+Value toValue(const T& v) {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<U, bool>) return Value(v);
+    else if constexpr (std::is_enum_v<U> || std::is_integral_v<U>) return Value(static_cast<int>(v));
+    else if constexpr (std::is_floating_point_v<U>) return Value(static_cast<float>(v));
+    else if constexpr (std::is_same_v<U, std::string>) return Value(v);
+    else if constexpr (std::is_same_v<U, std::string_view>) return Value(std::string(v));
+    else if constexpr (std::is_same_v<U, glm::vec3>) return Value(v);
+    else if constexpr (std::is_same_v<U, ObjectRef>) return Value(v);
+    else if constexpr (std::is_same_v<U, Value>) return v;
+    else if constexpr (IsRef<U>::value) {
+        using Target = typename IsRef<U>::Target;
+        ObjectRef r;
+        if (auto* p = v.get()) {
+            if constexpr (std::is_base_of_v<Component, Target>) {
+                r.component = Ref<Component>(static_cast<Component*>(p));
+                r.object = Ref<Object>(detail::objectOf(p));
+            } else {
+                r.object = Ref<Object>(p);
+            }
+        }
+        return Value(r);
+    } else return Value::any(v);
+}
+
+template <class T>
+bool fromValue(const Value& in, T& out) {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<U, bool>) return in.toBool(out);
+    else if constexpr (std::is_enum_v<U> || std::is_integral_v<U>) {
+        int i = 0;
+        if (!in.toInt(i)) return false;
+        out = static_cast<U>(i);
+        return true;
+    } else if constexpr (std::is_floating_point_v<U>) {
+        float f = 0;
+        if (!in.toFloat(f)) return false;
+        out = static_cast<U>(f);
+        return true;
+    } else if constexpr (std::is_same_v<U, std::string>) return in.toString(out);
+    else if constexpr (std::is_same_v<U, glm::vec3>) return in.toVec3(out);
+    else if constexpr (std::is_same_v<U, ObjectRef>) return in.toRef(out);
+    else if constexpr (std::is_same_v<U, Value>) { out = in; return true; }
+    else if constexpr (IsRef<U>::value) {
+        using Target = typename IsRef<U>::Target;
+        ObjectRef r;
+        if (!in.toRef(r)) return false;
+        if constexpr (std::is_same_v<Target, Object>) {
+            out = r.object;
+            return true;
+        } else {
+            auto* c = detail::asComponent(r, typeid(Target), [](const Component* c) {
+                return dynamic_cast<const Target*>(c) != nullptr;
+            });
+            if (!c && r.get()) return false;
+            out = Ref<Target>(static_cast<Target*>(c));
+            return true;
+        }
+    } else {
+        const std::any* a = in.asAny();
+        if (!a) return false;
+        if (auto* p = std::any_cast<U>(a)) { out = *p; return true; }
+        return false;
+    }
+}
+
+// Arguments arrive as const Value&; a parameter of type const std::string& or
+// a record by const reference is read into a local first.
+template <class T>
+using ArgStorage = std::conditional_t<std::is_same_v<std::remove_cvref_t<T>, std::string_view>, std::string,
+                                      std::remove_cvref_t<T>>;
+
+template <class... Args, size_t... I>
+bool convertArgs([[maybe_unused]] std::span<const Value> in, [[maybe_unused]] std::tuple<ArgStorage<Args>...>& out, std::index_sequence<I...>) {
+    return (fromValue(in[I], std::get<I>(out)) && ...);
+}
+
+struct CallFailure {
+    std::string message;
+};
+
+template <class C>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : m_info(info) {}
+
+    template <class Base>
+    ClassBuilder& base() {
+        m_info.baseType = typeid(Base);
+        return *this;
+    }
+
+    template <class M>
+    ClassBuilder& field(std::string name, M C::*member) {
+        FieldInfo f = makeField<M>(std::move(name), [member](Component* self) -> M* {
+            return &(static_cast<C*>(self)->*member);
+        });
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class M>
+    ClassBuilder& staticField(std::string name, M* variable) {
+        FieldInfo f = makeField<M>(std::move(name), [variable](Component*) -> M* { return variable; });
+        f.isStatic = true;
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The manager's `instance` static: readable as a field, and cleared when
+    // the scene that owned it goes away.
+    template <class M>
+    ClassBuilder& instance(M* variable, std::string name = "instance") {
+        staticField(std::move(name), variable);
+        m_info.instanceResets.push_back([variable] { *variable = M{}; });
+        return *this;
+    }
+
+    template <class R, class... Args>
+    ClassBuilder& op(std::string name, R (C::*method)(Args...)) {
+        return addOp<R, Args...>(std::move(name), false, [method](Component* self, std::tuple<ArgStorage<Args>...>& a) {
+            return std::apply([&](auto&... xs) -> R { return (static_cast<C*>(self)->*method)(xs...); }, a);
+        });
+    }
+    template <class R, class... Args>
+    ClassBuilder& op(std::string name, R (C::*method)(Args...) const) {
+        return addOp<R, Args...>(std::move(name), false, [method](Component* self, std::tuple<ArgStorage<Args>...>& a) {
+            return std::apply([&](auto&... xs) -> R { return (static_cast<C*>(self)->*method)(xs...); }, a);
+        });
+    }
+    template <class R, class... Args>
+    ClassBuilder& op(std::string name, R (*fn)(Args...)) {
+        return addOp<R, Args...>(std::move(name), true, [fn](Component*, std::tuple<ArgStorage<Args>...>& a) {
+            return std::apply([&](auto&... xs) -> R { return fn(xs...); }, a);
+        });
+    }
+
+private:
+    template <class M, class Access>
+    static FieldInfo makeField(std::string name, Access access) {
+        FieldInfo f;
+        f.name = std::move(name);
+        if constexpr (IsVector<M>::value) {
+            using E = typename IsVector<M>::Element;
+            f.type = valueTypeOf<E>();
+            f.isList = true;
+            f.count = [access](Component* self) { return access(self)->size(); };
+            f.get = [access](Component* self, size_t i) -> Value {
+                auto* v = access(self);
+                if (i >= v->size()) return {};
+                return toValue<E>((*v)[i]);
+            };
+            f.set = [access](Component* self, size_t i, const Value& in) {
+                auto* v = access(self);
+                if (i >= v->size()) return false;
+                E e{};
+                if (!fromValue(in, e)) return false;
+                (*v)[i] = std::move(e);
+                return true;
+            };
+        } else {
+            f.type = valueTypeOf<M>();
+            f.count = [](Component*) { return size_t{1}; };
+            f.get = [access](Component* self, size_t) -> Value { return toValue<M>(*access(self)); };
+            f.set = [access](Component* self, size_t, const Value& in) {
+                M m{};
+                if (!fromValue(in, m)) return false;
+                *access(self) = std::move(m);
+                return true;
+            };
+        }
+        return f;
+    }
+
+    template <class R, class... Args, class Fn>
+    ClassBuilder& addOp(std::string name, bool isStatic, Fn call) {
+        OpInfo o;
+        o.name = std::move(name);
+        o.params = {valueTypeOf<Args>()...};
+        o.result = valueTypeOf<R>();
+        o.isStatic = isStatic;
+        std::string opName = o.name;
+        o.invoke = [call, opName](Component* self, std::span<const Value> in) -> Value {
+            std::tuple<ArgStorage<Args>...> args;
+            if (in.size() != sizeof...(Args) ||
+                !convertArgs<Args...>(in, args, std::index_sequence_for<Args...>{})) {
+                throw CallFailure{"arguments do not fit " + opName};
+            }
+            if constexpr (std::is_void_v<R>) {
+                call(self, args);
+                return {};
+            } else {
+                return toValue<R>(call(self, args));
+            }
+        };
+        m_info.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    ClassInfo& m_info;
+};
+
+template <class C>
+bool Registry::define(std::string name, void (*describe)(ClassBuilder<C>&)) {
+    auto info = std::make_unique<ClassInfo>();
+    info->name = std::move(name);
+    info->type = typeid(C);
+    if constexpr (std::is_base_of_v<Component, C>) {
+        info->isComponent = true;
+        info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
+        if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
+            info->factory = [] { return std::unique_ptr<Component>(new C()); };
+        }
+    }
+    m_pending.push_back({[describe](ClassInfo& ci) {
+                             ClassBuilder<C> builder(ci);
+                             describe(builder);
+                         },
+                         std::move(info)});
+    return true;
+}
+
+}  // namespace platform
+
+#define MD_CONCAT_INNER(a, b) a##b
+#define MD_CONCAT(a, b) MD_CONCAT_INNER(a, b)
+
+// Registers a class under its own name:
+//   MECHDRIVE_CLASS(Timer) { cls.field("timeLeft", &Timer::timeLeft).op("StartTimer", &Timer::StartTimer); }
+#define MECHDRIVE_CLASS(Type) MECHDRIVE_CLASS_NAMED(Type, #Type)
+#define MECHDRIVE_CLASS_NAMED(Type, Name)                                                              \
+    static void MD_CONCAT(md_describe_, __LINE__)(::platform::ClassBuilder<Type> & cls);                \
+    [[maybe_unused]] static const bool MD_CONCAT(md_registered_, __LINE__) =                          \
+        ::platform::Registry::global().define<Type>(Name, &MD_CONCAT(md_describe_, __LINE__));         \
+    static void MD_CONCAT(md_describe_, __LINE__)([[maybe_unused]] ::platform::ClassBuilder<Type> & cls)

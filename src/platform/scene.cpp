@@ -1,0 +1,380 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : m_engine(engine), m_name(std::move(name)), m_buildIndex(buildIndex) {}
+
+Scene::~Scene() { unloadAll(); }
+
+Time& Scene::time() const { return m_engine.time(); }
+Random& Scene::random() const { return m_engine.random(); }
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    auto o = std::make_unique<Object>(*this, std::move(name));
+    Object& ref = *o;
+    adopt(std::move(o), parent);
+    ref.m_activeInHierarchy = ref.m_activeSelf && (!parent || parent->m_activeInHierarchy);
+    return ref;
+}
+
+std::unique_ptr<Object> Scene::detach(Object& o) {
+    auto& list = o.m_parent ? o.m_parent->m_children : m_roots;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &o) {
+            auto out = std::move(*it);
+            list.erase(it);
+            o.m_parent = nullptr;
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::adopt(std::unique_ptr<Object> o, Object* parent, size_t index) {
+    o->m_parent = parent;
+    auto& list = parent ? parent->m_children : m_roots;
+    if (index >= list.size()) list.push_back(std::move(o));
+    else list.insert(list.begin() + static_cast<long>(index), std::move(o));
+}
+
+void Scene::endBuild(Object* onlyTree) {
+    if (m_building > 0) --m_building;
+    if (m_building > 0) return;
+    if (onlyTree) {
+        activateTree(*onlyTree);
+    } else {
+        for (size_t i = 0; i < m_roots.size(); ++i) activateTree(*m_roots[i]);
+    }
+}
+
+void Scene::activateTree(Object& o) {
+    Ref<Object> self(&o);
+    o.m_activeInHierarchy = o.m_activeSelf && (!o.m_parent || o.m_parent->m_activeInHierarchy);
+    if (!o.m_activeInHierarchy) return;
+    for (size_t i = 0; i < o.m_components.size() && self && o.m_activeInHierarchy; ++i) {
+        Component& c = *o.m_components[i];
+        if (!c.m_removed) componentActivated(c);
+    }
+    if (!self) return;
+    for (size_t i = 0; i < o.m_children.size(); ++i) activateTree(*o.m_children[i]);
+}
+
+Object& Scene::spawn(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation, Object* parent) {
+    beginBuild();
+    Object& root = createObject(tmpl.name, parent);
+    if (tmpl.build) tmpl.build(root);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    endBuild(&root);
+    return root;
+}
+
+// ---- life cycle -------------------------------------------------------------
+
+void Scene::componentActivated(Component& c) {
+    Ref<Component> alive(&c);
+    if (!c.m_awoken) {
+        c.m_awoken = true;
+        c.onAwake();
+        if (!alive || !c.m_object->m_activeInHierarchy) return;
+    }
+    if (c.m_enabled && !c.m_enableFired && c.m_object->m_activeInHierarchy && !c.m_removed) {
+        c.m_enableFired = true;
+        c.onEnable();
+        if (!alive || !c.m_enableFired) return;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            if (b->m_started) {
+                listHooks(*b);
+            } else if (!b->m_startQueued) {
+                b->m_startQueued = true;
+                m_startQueue.emplace_back(b);
+            }
+        }
+    }
+}
+
+void Scene::componentDeactivated(Component& c, bool objectWentInactive) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (b && objectWentInactive) m_scheduler.stopAll(*b);
+    if (!c.m_enableFired) return;
+    c.m_enableFired = false;
+    if (b) unlistHooks(*b);
+    c.onDisable();
+}
+
+void Scene::runStarts() {
+    // Starts may enable more behaviours; those start in the same pass.
+    for (size_t i = 0; i < m_startQueue.size(); ++i) {
+        Ref<Component> ref = m_startQueue[i];
+        Component* c = ref.get();
+        if (!c) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        b->m_startQueued = false;
+        if (b->m_started || !b->m_enableFired) continue;
+        b->m_started = true;
+        b->onStart();
+        if (ref && b->m_enableFired) listHooks(*b);
+    }
+    m_startQueue.clear();
+}
+
+void Scene::listHooks(Behaviour& b) {
+    if (!b.m_noFrame && b.m_frameSlot < 0) {
+        b.m_frameSlot = static_cast<int>(m_frameList.size());
+        m_frameList.push_back(&b);
+    }
+    if (!b.m_noPhysics && b.m_physicsSlot < 0) {
+        b.m_physicsSlot = static_cast<int>(m_physicsList.size());
+        m_physicsList.push_back(&b);
+    }
+    if (!b.m_noLate && b.m_lateSlot < 0) {
+        b.m_lateSlot = static_cast<int>(m_lateList.size());
+        m_lateList.push_back(&b);
+    }
+}
+
+void Scene::unlistFrame(Behaviour& b) {
+    if (b.m_frameSlot >= 0) {
+        m_frameList[static_cast<size_t>(b.m_frameSlot)] = nullptr;
+        b.m_frameSlot = -1;
+        m_frameDirty = true;
+    }
+}
+void Scene::unlistPhysics(Behaviour& b) {
+    if (b.m_physicsSlot >= 0) {
+        m_physicsList[static_cast<size_t>(b.m_physicsSlot)] = nullptr;
+        b.m_physicsSlot = -1;
+        m_physicsDirty = true;
+    }
+}
+void Scene::unlistLate(Behaviour& b) {
+    if (b.m_lateSlot >= 0) {
+        m_lateList[static_cast<size_t>(b.m_lateSlot)] = nullptr;
+        b.m_lateSlot = -1;
+        m_lateDirty = true;
+    }
+}
+void Scene::unlistHooks(Behaviour& b) {
+    unlistFrame(b);
+    unlistPhysics(b);
+    unlistLate(b);
+}
+
+void Scene::compact(std::vector<Behaviour*>& list, int Behaviour::*slot) {
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (Behaviour* b = list[i]) {
+            b->*slot = static_cast<int>(out);
+            list[out++] = b;
+        }
+    }
+    list.resize(out);
+}
+
+void Scene::runPhysicsHooks(const Frame& step) {
+    const size_t n = m_physicsList.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (Behaviour* b = m_physicsList[i]) Hooks::physicsStep(*b, step);
+    }
+    if (m_physicsDirty) {
+        compact(m_physicsList, &Behaviour::m_physicsSlot);
+        m_physicsDirty = false;
+    }
+}
+
+void Scene::runFrameHooks(const Frame& frame) {
+    Behaviour* const* list = m_frameList.data();
+    const size_t n = m_frameList.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Re-read the data pointer only when the list grew under us.
+        if (Behaviour* b = list[i]) Hooks::frame(*b, frame);
+        if (list != m_frameList.data()) list = m_frameList.data();
+    }
+    if (m_frameDirty) {
+        compact(m_frameList, &Behaviour::m_frameSlot);
+        m_frameDirty = false;
+    }
+}
+
+void Scene::runLateHooks(const Frame& frame) {
+    const size_t n = m_lateList.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (Behaviour* b = m_lateList[i]) Hooks::lateFrame(*b, frame);
+    }
+    if (m_lateDirty) {
+        compact(m_lateList, &Behaviour::m_lateSlot);
+        m_lateDirty = false;
+    }
+}
+
+// ---- destruction ----------------------------------------------------------------
+
+void Scene::destroy(Object& object, float delay) {
+    if (delay > 0.0f) {
+        m_delayedDestroys.push_back({Ref<Object>(&object), m_engine.time().gameTime() + delay});
+        return;
+    }
+    if (object.m_destroying) return;
+    object.visit([](Object& o) { o.m_destroying = true; });
+    m_destroyQueue.emplace_back(&object);
+}
+
+void Scene::destroy(Component& component) {
+    if (component.m_removed) return;
+    component.m_removed = true;
+    m_removeQueue.emplace_back(&component);
+}
+
+void Scene::destroyTree(Object& o) {
+    // Everything in the tree is disabled first, then told it is destroyed.
+    std::vector<Ref<Component>> comps;
+    o.visit([&](Object& x) {
+        for (auto& c : x.m_components) comps.emplace_back(c.get());
+    });
+    for (auto& r : comps) {
+        if (Component* c = r.get()) componentDeactivated(*c, true);
+    }
+    for (auto& r : comps) {
+        if (Component* c = r.get()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                m_scheduler.stopAll(*b);
+                m_scheduler.cancelAllInvokes(*b);
+                unlistHooks(*b);
+            }
+            if (c->m_awoken) c->onDestroy();
+        }
+    }
+}
+
+void Scene::processDestroys() {
+    const double now = m_engine.time().gameTime();
+    for (auto& d : m_delayedDestroys) {
+        if (d.object && d.due <= now + 1e-9) {
+            destroy(*d.object);
+            d.object.reset();
+        }
+    }
+    std::erase_if(m_delayedDestroys, [](const PendingDestroy& d) { return !d.object; });
+
+    // onDisable/onDestroy may destroy more; keep going until nothing is left,
+    // with a bound so a pathological chain cannot hang the frame.
+    for (int round = 0; round < 64 && (!m_removeQueue.empty() || !m_destroyQueue.empty()); ++round) {
+        auto removals = std::move(m_removeQueue);
+        m_removeQueue.clear();
+        for (auto& r : removals) {
+            Component* c = r.get();
+            if (!c) continue;
+            componentDeactivated(*c, true);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                m_scheduler.cancelAllInvokes(*b);
+                unlistHooks(*b);
+            }
+            if (c->m_awoken) c->onDestroy();
+            if (!r) continue;
+            auto& list = c->m_object->m_components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        auto objects = std::move(m_destroyQueue);
+        m_destroyQueue.clear();
+        for (auto& r : objects) {
+            if (Object* o = r.get()) destroyTree(*o);
+        }
+        for (auto& r : objects) {
+            if (Object* o = r.get()) {
+                auto owned = detach(*o);
+                owned.reset();
+            }
+        }
+    }
+}
+
+void Scene::unloadAll() {
+    if (m_unloading) return;
+    m_unloading = true;
+    std::vector<Ref<Object>> roots;
+    for (auto& r : m_roots) roots.emplace_back(r.get());
+    for (auto& r : roots) {
+        if (r) destroyTree(*r);
+    }
+    m_scheduler.clear();
+    m_frameList.clear();
+    m_physicsList.clear();
+    m_lateList.clear();
+    m_startQueue.clear();
+    m_roots.clear();
+    m_destroyQueue.clear();
+    m_removeQueue.clear();
+    m_delayedDestroys.clear();
+    m_unloading = false;
+}
+
+// ---- queries ------------------------------------------------------------------
+
+Object* Scene::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        Object* o = findPath(nameOrPath);
+        return (o && o->activeInHierarchy()) ? o : nullptr;
+    }
+    Object* found = nullptr;
+    for (const auto& r : m_roots) {
+        r->visit([&](Object& o) {
+            if (!found && o.name() == nameOrPath && !o.destroying()) found = &o;
+        }, false);
+        if (found) break;
+    }
+    return found;
+}
+
+Object* Scene::findPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& r : m_roots) {
+        if (r->name() != first || r->destroying()) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Object* o = r->findChild(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    visit([&](Object& o) {
+        if (!found && o.tag() == tag && !o.destroying()) found = &o;
+    }, false);
+    return found;
+}
+
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    visit([&](Object& o) {
+        if (o.tag() == tag && !o.destroying()) out.push_back(&o);
+    }, false);
+    return out;
+}
+
+int Scene::countWithTag(std::string_view tag) const { return static_cast<int>(findAllWithTag(tag).size()); }
+
+Component* Scene::findFirstOfClass(const ClassInfo& cls, bool includeInactive) const {
+    Component* found = nullptr;
+    visit([&](Object& o) {
+        if (found || o.destroying()) return;
+        for (const auto& c : o.components()) {
+            const ClassInfo* ci = c->classInfo();
+            if (ci && ci->derivesFrom(cls)) {
+                found = c.get();
+                return;
+            }
+        }
+    }, includeInactive);
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/object.h"
+#include "platform/scheduler.h"
+
+namespace platform {
+
+class Engine;
+class Random;
+class Time;
+struct ClassInfo;
+
+// An object tree defined once in code and spawned many times. The builder
+// fills the root it is given (components, children, field values); the engine
+// runs awake/enabled once the whole tree exists.
+struct Template {
+    std::string name;
+    std::function<void(Object& root)> build;
+};
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return m_name; }
+    int buildIndex() const { return m_buildIndex; }
+    Engine& engine() const { return m_engine; }
+    Time& time() const;
+    Random& random() const;
+    Scheduler& scheduler() { return m_scheduler; }
+
+    Object& createObject(std::string name, Object* parent = nullptr);
+    Object& spawn(const Template& tmpl, const glm::vec3& position = {}, const glm::quat& rotation = {1, 0, 0, 0},
+                  Object* parent = nullptr);
+    // Deferred to the end of the frame (or `delay` game seconds later).
+    void destroy(Object& object, float delay = 0.0f);
+    void destroy(Component& component);
+
+    const std::vector<std::unique_ptr<Object>>& roots() const { return m_roots; }
+    // Active objects only, by name; a name with '/' is a path from a root.
+    Object* find(std::string_view nameOrPath) const;
+    // A path of names from a root, inactive objects included.
+    Object* findPath(std::string_view path) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    int countWithTag(std::string_view tag) const;
+    template <class T>
+    T* findFirst(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const;
+    Component* findFirstOfClass(const ClassInfo& cls, bool includeInactive = true) const;
+
+    template <class F>
+    void visit(F&& f, bool includeInactive = true) const {
+        for (size_t i = 0; i < m_roots.size(); ++i) m_roots[i]->visit(f, includeInactive);
+    }
+
+    // While building (a scene builder, a template), objects and components
+    // are put together silently; the life cycle starts when building ends.
+    void beginBuild() { ++m_building; }
+    void endBuild(Object* onlyTree = nullptr);
+    bool building() const { return m_building > 0; }
+
+    // ---- driven by the engine ----
+    void runStarts();
+    void runPhysicsHooks(const Frame& step);
+    void runFrameHooks(const Frame& frame);
+    void runLateHooks(const Frame& frame);
+    void processDestroys();
+    void unloadAll();
+    size_t behaviourCount() const { return m_frameList.size(); }
+
+    // ---- used by objects and components ----
+    void componentActivated(Component& c);
+    void componentDeactivated(Component& c, bool objectWentInactive);
+    void unlistFrame(Behaviour& b);
+    void unlistPhysics(Behaviour& b);
+    void unlistLate(Behaviour& b);
+
+private:
+    friend class Object;
+    void listHooks(Behaviour& b);
+    void unlistHooks(Behaviour& b);
+    void compact(std::vector<Behaviour*>& list, int Behaviour::*slot);
+    void destroyTree(Object& o);
+    void activateTree(Object& o);
+    std::unique_ptr<Object> detach(Object& o);
+    void adopt(std::unique_ptr<Object> o, Object* parent, size_t index = SIZE_MAX);
+
+    Engine& m_engine;
+    std::string m_name;
+    int m_buildIndex;
+    std::vector<std::unique_ptr<Object>> m_roots;
+    Scheduler m_scheduler;
+    int m_building = 0;
+
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<Behaviour*> m_frameList, m_physicsList, m_lateList;
+    bool m_frameDirty = false, m_physicsDirty = false, m_lateDirty = false;
+
+    struct PendingDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<PendingDestroy> m_delayedDestroys;
+    std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<Ref<Component>> m_removeQueue;
+    bool m_unloading = false;
+};
+
+template <class T>
+T* Scene::findFirst(bool includeInactive) const {
+    T* found = nullptr;
+    for (const auto& r : m_roots) {
+        r->visit([&](Object& o) {
+            if (!found) found = o.getComponent<T>();
+        }, includeInactive);
+        if (found) break;
+    }
+    return found;
+}
+
+template <class T>
+std::vector<T*> Scene::findAll(bool includeInactive) const {
+    std::vector<T*> out;
+    visit([&](Object& o) {
+        for (auto* c : o.getComponents<T>()) out.push_back(c);
+    }, includeInactive);
+    return out;
+}
+
+}  // namespace platform

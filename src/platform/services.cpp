@@ -1,0 +1,43 @@
+#include "platform/services.h"
+
+#include <fstream>
+
+#include "platform/log.h"
+
+namespace platform {
+
+void Analytics::progressionEvent(ProgressionStatus status, std::string_view text) {
+    m_events.push_back({status, std::string(text)});
+    Log::info("analytics: progression " + std::string(status == ProgressionStatus::Start ? "Start" :
+                                                     status == ProgressionStatus::Complete ? "Complete" : "Fail") +
+              " \"" + std::string(text) + "\"");
+}
+
+bool Analytics::contains(std::string_view text) const {
+    for (const auto& e : m_events) {
+        if (e.text.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void Device::openUrl(std::string_view url) {
+    m_urls.emplace_back(url);
+    Log::info("open link " + std::string(url));
+    if (m_opener && !m_opener(std::string(url))) Log::warning("the desktop could not open " + std::string(url));
+}
+
+std::filesystem::path Device::temporaryCachePath() const { return m_dataDir / "cache"; }
+
+bool Device::writeFile(const std::filesystem::path& file, const void* bytes, size_t size) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (!out) {
+        Log::error("cannot write " + file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Everything the game remembers about the player between sessions, under the
+// key names the saved preferences have always used. Holds no state: every
+// call goes straight to platform::Prefs.
+class PlayerPrefsManager {
+public:
+    PlayerPrefsManager() = delete;
+
+    static constexpr const char* activeLevel = "CurrentLevel";
+    static constexpr const char* activePlayer = "currentPlayer";
+    static constexpr const char* playerCoins = "player_coins";
+    static constexpr const char* currentGun = "CarCurrentGun";
+    static constexpr const char* currentRobotGun = "currentRobotGun";
+
+    // Prefixes of the numbered ownership keys, e.g. "robotStatus13".
+    static constexpr const char* carGunCurrentStatus = "CarGun";
+    static constexpr const char* RobotGunCurrentStatus = "robotGun";
+    static constexpr const char* RobotCurrentStatus = "robotStatus";
+
+    // The prefix followed directly by the decimal number.
+    static std::string numberedKey(std::string_view prefix, int n);
+
+    static float GetPlayerCoins();
+    static void SetPlayerCoins(float value);
+
+    static int GetCurrentLevel();
+    static void SetCurrentLevel(int value);
+
+    static int GetCurrentPlayer();
+    static void SetCurrentPlayer(int value);
+
+    static int GetRobotGun();
+    static void SetRobotGun(int value);
+
+    static int GetCarCurrentGun();
+    static void SetCarCurrentGun(int value);
+
+    // Ownership flags: owned exactly when the stored value is 1. Setting
+    // false does nothing, so nothing the player has bought is ever taken back.
+    static bool GetRobotStatus(int robotnumber);
+    static void SetRobotStatus(int robotNumber, bool value);
+
+    static bool GetRobotGunStatus(int roboGunNumber);
+    static void SetRobotGunStatus(int roboGunNumber, bool value);
+
+    static bool GetCarGunStatus(int gunNumber);
+    static void SetCarGunStatus(int gunNumber, bool value);
+};

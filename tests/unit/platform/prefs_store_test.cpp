@@ -1,0 +1,558 @@
+#include "platform/prefs_store.h"
+
+#include "platform/log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::Log;
+using platform::PrefsStore;
+using platform::PrefValue;
+
+namespace {
+
+// A scratch directory per test, removed afterwards even when a test took
+// permissions away from something inside it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "mechdrive-prefs-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+std::vector<std::string> errorLines() {
+    std::vector<std::string> out;
+    for (const auto& line : Log::recent()) {
+        if (line.rfind("[error]", 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        if (std::isnan(*fa) || std::isnan(fb)) return std::isnan(*fa) && std::isnan(fb);
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(fb);
+    }
+    return a == b;
+}
+
+void setValue(PrefsStore& store, std::string_view key, const PrefValue& value) {
+    if (const int* i = std::get_if<int>(&value)) store.setInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value)) store.setFloat(key, *f);
+    else store.setString(key, std::get<std::string>(value));
+}
+
+void runSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    const std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// A real store spread over several pages, closed cleanly.
+void makeValidStore(const fs::path& file) {
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    for (int i = 0; i < 400; ++i) store.setString("entry" + std::to_string(i), std::string(100, 'a' + i % 26));
+}
+
+std::string stamp(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// The moved-aside files beside `file`, without their -wal/-shm companions.
+std::vector<fs::path> movedAside(const fs::path& file) {
+    std::vector<fs::path> out;
+    const std::string prefix = file.filename().string() + ".bad-";
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.rfind(prefix, 0) == 0 && !companion) out.push_back(entry.path());
+    }
+    return out;
+}
+
+// True when `line` names `file` itself, not merely as the start of the
+// moved-aside name.
+bool namesFile(const std::string& line, const fs::path& file) {
+    const std::string name = file.string();
+    for (auto at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+        if (line.compare(at + name.size(), 5, ".bad-") != 0) return true;
+    }
+    return false;
+}
+
+const PrefValue kSamples[] = {0, 2.5f, std::string("five")};
+
+}  // namespace
+
+TEST(PrefsStore, InMemoryStoreWorksWithoutFile) {
+    PrefsStore store;
+    EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(store.file().empty());
+    store.setInt("a", 4);
+    store.setString("b", "x");
+    store.save();
+    EXPECT_EQ(store.getInt("a"), 4);
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(PrefsStore, EveryValueSurvivesReopenBitForBit) {
+    const std::pair<const char*, PrefValue> values[] = {
+        {"int.zero", 0},
+        {"int.negative", -7},
+        {"int.max", INT_MAX},
+        {"int.min", INT_MIN},
+        {"float.tenth", 0.1f},
+        {"float.third", 1.0f / 3.0f},
+        {"float.whole", 3.0f},
+        {"float.negative_zero", -0.0f},
+        {"float.denormal", std::numeric_limits<float>::denorm_min()},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.lowest", std::numeric_limits<float>::lowest()},
+        {"float.infinity", std::numeric_limits<float>::infinity()},
+        {"float.nan", std::numeric_limits<float>::quiet_NaN()},
+        {"string.empty", std::string()},
+        {"string.utf8", std::string("Mech \xE2\x9C\x93 \xC3\xBC")},
+        {"string.embedded_nul", std::string("a\0b", 3)},
+        {"string.long", std::string(20000, 'x')},
+        {"", std::string("the empty key")},
+    };
+    TempDir dir;
+    // A data directory that does not exist yet is created.
+    const fs::path file = dir.path() / "data" / "prefs.sqlite";
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        EXPECT_TRUE(store.persistent());
+        EXPECT_EQ(store.file(), file);
+        for (const auto& [key, value] : values) setValue(store, key, value);
+    }
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.keys().size(), std::size(values));
+    for (const auto& [key, value] : values) {
+        SCOPED_TRACE(key);
+        const auto stored = store.get(key);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(sameValue(*stored, value));
+    }
+}
+
+TEST(PrefsStore, WriteOfAnotherTypeReplacesValueAndType) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    auto key = [](std::size_t from, std::size_t to) { return "k" + std::to_string(from) + std::to_string(to); };
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        for (std::size_t from = 0; from < std::size(kSamples); ++from) {
+            for (std::size_t to = 0; to < std::size(kSamples); ++to) {
+                setValue(store, key(from, to), kSamples[from]);
+                setValue(store, key(from, to), kSamples[to]);
+            }
+        }
+    }
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    for (std::size_t from = 0; from < std::size(kSamples); ++from) {
+        for (std::size_t to = 0; to < std::size(kSamples); ++to) {
+            SCOPED_TRACE(key(from, to));
+            const auto stored = store.get(key(from, to));
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_TRUE(sameValue(*stored, kSamples[to]));
+        }
+    }
+}
+
+TEST(PrefsStore, ReadOfAnotherTypeGivesDefaultAndChangesNothing) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        for (std::size_t i = 0; i < std::size(kSamples); ++i) {
+            const std::string key = "k" + std::to_string(i);
+            const PrefValue& value = kSamples[i];
+            setValue(store, key, value);
+            const int* asInt = std::get_if<int>(&value);
+            const float* asFloat = std::get_if<float>(&value);
+            const std::string* asString = std::get_if<std::string>(&value);
+            EXPECT_EQ(store.getInt(key, -99), asInt ? *asInt : -99) << key;
+            EXPECT_EQ(store.getFloat(key, -9.5f), asFloat ? *asFloat : -9.5f) << key;
+            EXPECT_EQ(store.getString(key, "dflt"), asString ? *asString : "dflt") << key;
+            EXPECT_TRUE(sameValue(store.get(key).value(), value)) << key;
+        }
+    }
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    for (std::size_t i = 0; i < std::size(kSamples); ++i) {
+        EXPECT_TRUE(sameValue(store.get("k" + std::to_string(i)).value(), kSamples[i])) << i;
+    }
+}
+
+TEST(PrefsStore, DeletesAreCommittedToo) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setInt("a", 1);
+        store.setFloat("b", 2.0f);
+        store.setString("c", "3");
+        store.deleteKey("b");
+        store.deleteKey("never-there");
+        EXPECT_TRUE(store.hasKey("a"));
+        EXPECT_FALSE(store.hasKey("b"));
+        EXPECT_EQ(store.getFloat("b", 7.0f), 7.0f);
+    }
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "c"}));
+        store.deleteAll();
+        EXPECT_TRUE(store.keys().empty());
+        EXPECT_FALSE(store.hasKey("a"));
+    }
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_TRUE(store.keys().empty());
+}
+
+TEST(PrefsStore, FailedWriteIsReportedOnceAndKeptForTheSession) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setInt("a", 1);
+
+        // Another connection holding the write lock makes every commit fail.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        Log::clearRecent();
+        store.setInt("a", 2);
+        store.setInt("b", 3);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        const auto errors = errorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+        EXPECT_EQ(store.getInt("a"), 2);
+        EXPECT_EQ(store.getInt("b"), 3);
+    }
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getInt("a"), 1);
+    EXPECT_FALSE(store.hasKey("b"));
+}
+
+TEST(PrefsStoreKill, EveryReportedWriteSurvivesSigkill) {
+    constexpr int kKillAfter = 300;
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    auto key = [](int i) { return "k" + std::to_string(i); };
+    auto value = [](int i) { return i * 3 + 1; };
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        PrefsStore store;
+        if (!store.open(file)) ::_exit(2);
+        // Far more writes than the parent waits for: it is killed mid-stream.
+        for (int i = 0; i < 100000000; ++i) {
+            store.setInt(key(i), value(i));
+            if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+
+    int last = -1;
+    bool killed = false;
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buf, static_cast<std::size_t>(n));
+        while (pending.size() >= sizeof(int)) {
+            std::memcpy(&last, pending.data(), sizeof(int));
+            pending.erase(0, sizeof(int));
+        }
+        if (!killed && last >= kKillAfter) {
+            ::kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    ASSERT_GE(last, kKillAfter);
+
+    Log::clearRecent();
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_TRUE(errorLines().empty());
+    EXPECT_TRUE(movedAside(file).empty());
+    int missing = 0;
+    for (int i = 0; i <= last; ++i) {
+        if (store.getInt(key(i), -1) != value(i)) ++missing;
+    }
+    EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
+}
+
+namespace {
+
+struct BadFileCase {
+    const char* name;
+    bool needsNonRoot;
+    bool staleCompanions;
+    // Puts something unusable at `file` (and a stale log beside it when
+    // staleCompanions); returns what the moved-aside copy must still hold.
+    std::function<std::string(const fs::path& file)> make;
+};
+
+std::string garbage() {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 7919) % 251);
+    return bytes;
+}
+
+// What the moved-aside thing holds: a file's bytes, or the marker file
+// inside a directory.
+std::string contentOf(const fs::path& p) {
+    std::error_code ec;
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    return fs::is_directory(p) ? readBytes(p / "inside") : readBytes(p);
+}
+
+const BadFileCase kBadFiles[] = {
+    {"garbage", false, false,
+     [](const fs::path& f) {
+         writeBytes(f, garbage());
+         return garbage();
+     }},
+    {"truncated", false, false,
+     [](const fs::path& f) {
+         makeValidStore(f);
+         std::string bytes = readBytes(f);
+         bytes.resize(bytes.size() / 2);
+         writeBytes(f, bytes);
+         return bytes;
+     }},
+    {"directory", false, false,
+     [](const fs::path& f) {
+         fs::create_directory(f);
+         writeBytes(f / "inside", "keep me");
+         return std::string("keep me");
+     }},
+    {"unreadable", true, false,
+     [](const fs::path& f) {
+         makeValidStore(f);
+         std::string bytes = readBytes(f);
+         fs::permissions(f, fs::perms::none);
+         return bytes;
+     }},
+    {"read_only", true, false,
+     [](const fs::path& f) {
+         makeValidStore(f);
+         std::string bytes = readBytes(f);
+         fs::permissions(f, fs::perms::owner_read);
+         return bytes;
+     }},
+    {"other_database", false, false,
+     [](const fs::path& f) {
+         runSql(f, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+         return readBytes(f);
+     }},
+    {"other_table_layout", false, false,
+     [](const fs::path& f) {
+         runSql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('a', 1);");
+         return readBytes(f);
+     }},
+    {"unreadable_entry", false, false,
+     [](const fs::path& f) {
+         makeValidStore(f);
+         runSql(f, "INSERT INTO prefs VALUES ('coins', 'int', 'lots')");
+         return readBytes(f);
+     }},
+    {"garbage_with_log", false, true,
+     [](const fs::path& f) {
+         writeBytes(f, garbage());
+         writeBytes(fs::path(f.string() + "-wal"), "stale log");
+         writeBytes(fs::path(f.string() + "-shm"), "stale index");
+         return garbage();
+     }},
+    {"truncated_with_log", false, true,
+     [](const fs::path& f) {
+         makeValidStore(f);
+         std::string bytes = readBytes(f);
+         bytes.resize(bytes.size() / 2);
+         writeBytes(f, bytes);
+         writeBytes(fs::path(f.string() + "-wal"), "stale log");
+         writeBytes(fs::path(f.string() + "-shm"), "stale index");
+         return bytes;
+     }},
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsStoreBadFile : public ::testing::TestWithParam<BadFileCase> {};
+
+}  // namespace
+
+TEST_P(PrefsStoreBadFile, IsMovedAsideAndAFreshStoreTakesItsPlace) {
+    const BadFileCase& c = GetParam();
+    if (c.needsNonRoot && runningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    const std::string original = c.make(file);
+    ASSERT_FALSE(HasFatalFailure());
+
+    fs::path moved;
+    {
+        Log::clearRecent();
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        EXPECT_TRUE(store.persistent());
+        EXPECT_TRUE(store.keys().empty());
+
+        const auto candidates = movedAside(file);
+        ASSERT_EQ(candidates.size(), 1u);
+        moved = candidates[0];
+        const auto errors = errorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(namesFile(errors[0], file)) << errors[0];
+        EXPECT_NE(errors[0].find(moved.string()), std::string::npos) << errors[0];
+        int naming = 0;
+        for (const auto& line : Log::recent()) naming += line.find(moved.string()) != std::string::npos;
+        EXPECT_EQ(naming, 1);
+
+        store.setInt("after", 42);
+        EXPECT_EQ(errorLines().size(), 1u);
+    }
+    EXPECT_EQ(contentOf(moved), original);
+    if (c.staleCompanions) {
+        // The log travels with its file, unreplayed; the index is rebuilt
+        // from the log whenever the file is opened, so only its presence counts.
+        EXPECT_EQ(readBytes(fs::path(moved.string() + "-wal")), "stale log");
+        EXPECT_TRUE(fs::exists(moved.string() + "-shm"));
+    }
+
+    Log::clearRecent();
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_TRUE(errorLines().empty());
+    EXPECT_EQ(store.keys(), std::vector<std::string>{"after"});
+    EXPECT_EQ(store.getInt("after"), 42);
+    EXPECT_EQ(movedAside(file), std::vector<fs::path>{moved});
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsStore, PrefsStoreBadFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsStore, MovingAsideNeverReplacesAnEarlierBadFile) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    // Earlier bad files under every name this second and the next few could give.
+    const std::time_t now = std::time(nullptr);
+    std::vector<fs::path> earlier;
+    for (int s = 0; s < 3; ++s) {
+        earlier.emplace_back(file.string() + ".bad-" + stamp(now + s));
+        writeBytes(earlier.back(), "earlier " + std::to_string(s));
+    }
+    writeBytes(file, garbage());
+
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(readBytes(earlier[s]), "earlier " + std::to_string(s));
+    const auto all = movedAside(file);
+    ASSERT_EQ(all.size(), earlier.size() + 1);
+    int withGarbage = 0;
+    for (const auto& p : all) withGarbage += readBytes(p) == garbage();
+    EXPECT_EQ(withGarbage, 1);
+}
+
+TEST(PrefsStore, BadFileThatCannotBeMovedIsLeftAloneAndMemoryIsUsed) {
+    if (runningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    writeBytes(file, garbage());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+
+    Log::clearRecent();
+    PrefsStore store;
+    EXPECT_FALSE(store.open(file));
+    EXPECT_FALSE(store.persistent());
+    store.setInt("a", 5);
+    EXPECT_EQ(store.getInt("a"), 5);
+    const auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(readBytes(file), garbage());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
