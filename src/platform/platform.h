@@ -4,6 +4,7 @@
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/multicast.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
