@@ -80,7 +80,7 @@ bool Engine::loadScene(std::string_view name) {
         Log::error("no scene named \"" + std::string(name) + "\" in this build");
         return false;
     }
-    if (m_inFrame) m_pending = e;
+    if (m_inFrame || m_callDepth > 0) m_pending = e;
     else switchTo(*e);
     return true;
 }
@@ -91,7 +91,7 @@ bool Engine::loadScene(int buildIndex) {
         Log::error("no scene with build index " + std::to_string(buildIndex) + " in this build");
         return false;
     }
-    if (m_inFrame) m_pending = e;
+    if (m_inFrame || m_callDepth > 0) m_pending = e;
     else switchTo(*e);
     return true;
 }
@@ -171,6 +171,16 @@ void Engine::applyPendingChange() {
         return;
     }
     advanceAsync();
+}
+
+Engine::CallScope::~CallScope() {
+    if (--m_engine.m_callDepth == 0 && !m_engine.m_inFrame && m_engine.m_pending) {
+        const auto* e = m_engine.m_pending;
+        m_engine.m_pending = nullptr;
+        m_engine.m_async.reset();
+        m_engine.m_asyncEntry = nullptr;
+        m_engine.switchTo(*e);
+    }
 }
 
 Frame Engine::currentFrame() const {

@@ -99,6 +99,20 @@ public:
     // Frames a background load takes to reach 0.9.
     void setAsyncLoadFrames(int frames) { m_asyncFrames = frames < 1 ? 1 : frames; }
 
+    // Game code run from outside a frame (a scenario's call or click, a
+    // debugger) runs inside one of these, so a scene change it asks for waits
+    // until that code has returned instead of pulling the scene from under it.
+    class CallScope {
+    public:
+        explicit CallScope(Engine& engine) : m_engine(engine) { ++m_engine.m_callDepth; }
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        Engine& m_engine;
+    };
+
     // One frame of `realSeconds` of real time.
     void step(double realSeconds);
     bool inFrame() const { return m_inFrame; }
@@ -134,6 +148,7 @@ private:
     std::unique_ptr<Scene> m_scene;
     std::vector<System*> m_systems;
     bool m_inFrame = false;
+    int m_callDepth = 0;
     const SceneCatalog::Entry* m_pending = nullptr;
     std::shared_ptr<AsyncLoad> m_async;
     const SceneCatalog::Entry* m_asyncEntry = nullptr;

@@ -583,6 +583,7 @@ void ScenarioRunner::execute(const Command& cmd) {
             Value v;
             std::string error;
             if (!parseValue(t[3], f->type, v, error)) return fail(cmd.line, error, join(t, 0));
+            Engine::CallScope scope(m_engine);
             if (!f->set(self, index < 0 ? 0 : static_cast<size_t>(index), v)) {
                 return fail(cmd.line, "a value " + ci->name + "." + fieldName + " accepts", join(t, 3));
             }
@@ -620,6 +621,7 @@ void ScenarioRunner::execute(const Command& cmd) {
             if (!parseValue(t[3 + i], op->params[i], args[i], error)) return fail(cmd.line, error, join(t, 0));
         }
         try {
+            Engine::CallScope scope(m_engine);
             op->invoke(op->isStatic ? nullptr : self, args);
         } catch (const CallFailure& f) {
             fail(cmd.line, "a call of " + op->signature(), f.message);
@@ -634,6 +636,7 @@ void ScenarioRunner::execute(const Command& cmd) {
         if (!b) return fail(cmd.line, "a button on " + quote(r->get()->name()), "no button");
         if (!r->get()->activeInHierarchy()) return fail(cmd.line, "button " + quote(t[1].text) + " to be active", "it is inactive");
         if (!b->interactable || !b->enabled()) return fail(cmd.line, "button " + quote(t[1].text) + " to be interactable", "it is not");
+        Engine::CallScope scope(m_engine);
         b->press();
     } else if (w == "input.axis") {
         double v = 0, s = 0;
