@@ -74,10 +74,9 @@ void Engine::addSystem(System& system) {
 
 void Engine::removeSystem(System& system) { std::erase(m_systems, &system); }
 
-bool Engine::loadScene(std::string_view name) {
-    const auto* e = m_catalog.find(name);
+bool Engine::request(const SceneCatalog::Entry* e, const std::string& asked) {
     if (!e) {
-        Log::error("no scene named \"" + std::string(name) + "\" in this build");
+        Log::error("no scene " + asked + " in this build");
         return false;
     }
     if (m_inFrame || m_callDepth > 0) m_pending = e;
@@ -85,15 +84,12 @@ bool Engine::loadScene(std::string_view name) {
     return true;
 }
 
+bool Engine::loadScene(std::string_view name) {
+    return request(m_catalog.find(name), "named \"" + std::string(name) + "\"");
+}
+
 bool Engine::loadScene(int buildIndex) {
-    const auto* e = m_catalog.find(buildIndex);
-    if (!e) {
-        Log::error("no scene with build index " + std::to_string(buildIndex) + " in this build");
-        return false;
-    }
-    if (m_inFrame || m_callDepth > 0) m_pending = e;
-    else switchTo(*e);
-    return true;
+    return request(m_catalog.find(buildIndex), "with build index " + std::to_string(buildIndex));
 }
 
 bool Engine::reloadScene() {

@@ -127,12 +127,25 @@ public:
         }
         return nullptr;
     }
+    // The engine's own instance of a service that installs itself on first
+    // use (physics, navigation): found if already added, else created, owned
+    // and added here.
+    template <class T>
+    T& ensureSystem() {
+        if (T* found = findSystem<T>()) return *found;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        m_ownedSystems.push_back(std::move(owned));
+        addSystem(ref);
+        return ref;
+    }
 
     // Where scene-change hooks outside the engine (the scenario runner, the
     // window) learn of a new scene.
     std::function<void(Scene&)> onSceneLoaded;
 
 private:
+    bool request(const SceneCatalog::Entry* entry, const std::string& asked);
     void switchTo(const SceneCatalog::Entry& entry);
     void applyPendingChange();
     void advanceAsync();
@@ -147,6 +160,7 @@ private:
     Input m_input;
     std::unique_ptr<Scene> m_scene;
     std::vector<System*> m_systems;
+    std::vector<std::unique_ptr<System>> m_ownedSystems;
     bool m_inFrame = false;
     int m_callDepth = 0;
     const SceneCatalog::Entry* m_pending = nullptr;
