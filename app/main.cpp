@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/windowed.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "platform/random.h"
+#include "platform/render/renderer.h"
 #include "platform/scenario.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +22,14 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 int runHeadless(platform::Engine& engine, const app::Options& options) {
+    // No GL here: the renderer only culls, so isVisible means the same as in a window.
+    platform::Renderer culling;
+    engine.addSystem(culling);
+    struct Detach {
+        platform::Engine& engine;
+        platform::System& system;
+        ~Detach() { engine.removeSystem(system); }
+    } detach{engine, culling};
     if (!options.scenario.empty()) {
         platform::ScenarioRunner runner(engine, std::cout);
         runner.loadFile(options.scenario);
@@ -52,6 +62,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (std::string why; !options.headless && !app::windowPossible(why)) {
+        std::cerr << why << "\n";
+        return 1;
+    }
+
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
     if (ec || !fs::is_directory(options.dataDir)) {
@@ -82,8 +97,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
         code = runHeadless(engine, options);
     } else {
-        std::cerr << "mechdrive: this build has no window yet; run it with --headless\n";
-        code = 1;
+        code = app::runWindowed(engine, options);
     }
     store.save();
     return code;

@@ -19,7 +19,10 @@ std::string usage() {
            "  --scene NAME       start in the scene NAME instead of the first one\n"
            "  --scenario FILE    play a scenario file and exit 0 only if it passed\n"
            "                     (implies --headless unless --render is given)\n"
-           "  --frames N         stop after N frames\n";
+           "  --frames N         stop after N frames\n"
+           "  --screenshot FILE  write the last frame drawn as a PNG (windowed runs;\n"
+           "                     stops after 60 frames unless --frames says otherwise)\n"
+           "  --size WxH         the window's size in pixels (default 1280x720)\n";
 }
 
 std::filesystem::path defaultDataDir() {
@@ -83,12 +86,28 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
                 error = "--frames needs a count of 0 or more, not \"" + v + "\"";
                 return ParseResult::Error;
             }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return ParseResult::Error;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return ParseResult::Error;
+            }
+            out.screenshot = v;
+        } else if (a == "--size") {
+            if (!value(v)) return ParseResult::Error;
+            const auto x = v.find('x');
+            if (x == std::string::npos || !number(v.substr(0, x), out.width) || !number(v.substr(x + 1), out.height) ||
+                out.width < 16 || out.height < 16 || out.width > 16384 || out.height > 16384) {
+                error = "--size needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+                return ParseResult::Error;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return ParseResult::Error;
         }
     }
     if (!out.scenario.empty() && !out.render) out.headless = true;
+    if (!out.screenshot.empty() && out.frames < 0 && out.scenario.empty()) out.frames = 60;
     if (!haveDataDir) out.dataDir = defaultDataDir();
     return ParseResult::Run;
 }

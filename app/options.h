@@ -14,6 +14,9 @@ struct Options {
     std::string scene;
     std::filesystem::path scenario;
     long long frames = -1;
+    std::filesystem::path screenshot;  // a PNG of the last frame drawn
+    int width = 1280;                  // the window's first size
+    int height = 720;
 };
 
 enum class ParseResult { Run, Help, Version, Error };

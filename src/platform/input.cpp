@@ -30,6 +30,7 @@ void Input::releaseAll() {
     m_scriptButtons.clear();
     m_deviceAxes.clear();
     m_deviceButtons.clear();
+    m_touches.clear();
 }
 
 void Input::beginFrame(double realTime) {

@@ -1,11 +1,23 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen, in pixels from the window's bottom-left corner.
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
 
 // Virtual axes and buttons by name ("Horizontal", "Fire2", ...). Devices (the
 // window's keyboard, mouse, touch and gamepad) write raw values each frame;
@@ -26,6 +38,26 @@ public:
     void holdButton(std::string_view name, double seconds);
     void releaseAll();
 
+    // Keys ("R", "Keypad4", "Space") and mouse buttons (0 left, 1 right,
+    // 2 middle) are buttons under reserved names, so devices and scenario
+    // files drive them the same way as the virtual buttons.
+    static std::string keyButton(std::string_view key) { return "key " + std::string(key); }
+    static std::string mouseButton(int index) { return "mouse " + std::to_string(index); }
+    bool getKey(std::string_view key) const { return getButton(keyButton(key)); }
+    bool getKeyDown(std::string_view key) const { return getButtonDown(keyButton(key)); }
+    bool getKeyUp(std::string_view key) const { return getButtonUp(keyButton(key)); }
+    bool getMouseButton(int index) const { return getButton(mouseButton(index)); }
+    bool getMouseButtonDown(int index) const { return getButtonDown(mouseButton(index)); }
+    bool getMouseButtonUp(int index) const { return getButtonUp(mouseButton(index)); }
+
+    // The pointer in pixels from the window's bottom-left corner, and the
+    // touches of this frame; written by the device side.
+    glm::vec2 mousePosition() const { return m_mouse; }
+    void setMousePosition(glm::vec2 p) { m_mouse = p; }
+    int touchCount() const { return static_cast<int>(m_touches.size()); }
+    Touch getTouch(int index) const { return index >= 0 && index < touchCount() ? m_touches[static_cast<size_t>(index)] : Touch{}; }
+    void setTouches(std::vector<Touch> touches) { m_touches = std::move(touches); }
+
     // Called once at the start of every frame with the real clock.
     void beginFrame(double realTime);
 
@@ -40,6 +72,8 @@ private:
     std::map<std::string, double, std::less<>> m_scriptButtons;
     std::set<std::string, std::less<>> m_held, m_previous;
     double m_now = 0.0;
+    glm::vec2 m_mouse{0.0f};
+    std::vector<Touch> m_touches;
 };
 
 }  // namespace platform

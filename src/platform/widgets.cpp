@@ -47,9 +47,12 @@ void InputField::setText(std::string t) {
 
 using namespace platform;
 
-MECHDRIVE_CLASS(Text) { cls.field("text", &Text::text).field("fontSize", &Text::fontSize); }
+// Colours are glm::vec4: code sets them through Value::any; scripts cannot spell them.
+MECHDRIVE_CLASS(Text) { cls.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color)
+        .field("alignment", &Text::alignment); }
 MECHDRIVE_CLASS(Image) {
-    cls.field("sprite", &Image::sprite).field("fillAmount", &Image::fillAmount).field("raycastTarget", &Image::raycastTarget);
+    cls.field("sprite", &Image::sprite).field("fillAmount", &Image::fillAmount).field("raycastTarget", &Image::raycastTarget)
+        .field("color", &Image::color).field("fillMethod", &Image::fillMethod);
 }
 MECHDRIVE_CLASS(Button) { cls.field("interactable", &Button::interactable).op("press", &Button::press); }
 MECHDRIVE_CLASS(Slider) {

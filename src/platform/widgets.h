@@ -16,9 +16,11 @@ namespace platform {
 
 class Text : public Component {
 public:
+    enum class Alignment { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, MiddleRight, LowerCenter };
     std::string text;
     glm::vec4 color{1.0f};
     int fontSize = 14;
+    Alignment alignment = Alignment::MiddleCenter;
 };
 
 class Image : public Component {
@@ -27,6 +29,9 @@ public:
     glm::vec4 color{1.0f};
     float fillAmount = 1.0f;
     bool raycastTarget = true;
+    // How fillAmount hides the image: from the right edge, or clockwise from the top.
+    enum class FillMethod { Horizontal, Radial };
+    FillMethod fillMethod = FillMethod::Horizontal;
 };
 
 // A button's click runs its persistent bindings (set in content: a target

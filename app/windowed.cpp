@@ -1,0 +1,274 @@
+#include "app/windowed.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/input/devices.h"
+#include "platform/log.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/renderer.h"
+#include "platform/scenario.h"
+#include "platform/ui/painter.h"
+#include "platform/ui/ui.h"
+
+namespace app {
+
+namespace {
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// The last system of every frame: draws the UI over the 3D scene, runs the
+// onGui pass, presents, and gathers the events the next frame will see.
+class Presenter : public platform::System {
+public:
+    Presenter(platform::Engine& engine, SDL_Window* window, platform::Renderer& renderer, platform::UiSystem& ui)
+        : m_engine(engine), m_window(window), m_renderer(renderer), m_ui(ui) {
+        m_painter.loadFont();
+        resize();
+    }
+
+    bool closed() const { return m_closed; }
+    void requestScreenshot(std::filesystem::path file) { m_screenshot = std::move(file); }
+    bool screenshotFailed() const { return m_screenshotFailed; }
+
+    void render(platform::Scene& scene, const platform::Frame&) override {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        m_painter.draw(m_ui, *ImGui::GetBackgroundDrawList(), m_pointer);
+        platform::runGuiPass(scene);
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (!m_screenshot.empty()) {
+            if (platform::writePng(m_renderer.readPixels(), m_screenshot)) platform::Log::info("screenshot " + m_screenshot.string());
+            else m_screenshotFailed = true;
+            m_screenshot.clear();
+        }
+        SDL_GL_SwapWindow(m_window);
+        pump();
+    }
+
+    // Events since the last frame go to ImGui, the UI and the device mixer,
+    // which then writes this frame's input.
+    void pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            m_devices.handleEvent(e);
+            handle(e);
+        }
+        auto& device = m_engine.device();
+        for (; m_vibrations < device.vibrations(); ++m_vibrations) {
+            if (!m_devices.rumble(0.8f, 250)) platform::Log::info("vibrate (no gamepad to rumble)");
+        }
+        if (device.keepScreenAwake() != m_awake) {
+            m_awake = device.keepScreenAwake();
+            m_awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        }
+        m_devices.apply(m_engine.input());
+    }
+
+private:
+    void resize() {
+        int w = 0, h = 0, ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        m_pixelsPerPoint = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+        m_renderer.setViewport(w, h);
+        m_ui.setScreenSize(w, h);
+        m_devices.setWindowSize(w, h);
+    }
+
+    glm::vec2 toPixels(int x, int y) const { return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * m_pixelsPerPoint; }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: m_closed = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    resize();
+                } else if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+                    platform::DebugDraw::setEnabled(!platform::DebugDraw::enabled());
+                } else if (m_ui.focused()) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) m_ui.backspace();
+                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE) m_ui.blur();
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (m_ui.focused()) m_ui.textInput(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                m_pointer = toPixels(e.motion.x, e.motion.y);
+                m_ui.pointerMove(m_pointer, 0);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                m_pointer = toPixels(e.button.x, e.button.y);
+                m_devices.setPressOnUi(m_ui.pointerDown(m_pointer, 0));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                m_pointer = toPixels(e.button.x, e.button.y);
+                m_ui.pointerUp(m_pointer, 0);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const glm::vec2 p{e.tfinger.x * m_ui.screenSize().x, e.tfinger.y * m_ui.screenSize().y};
+                const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+                if (e.type == SDL_FINGERDOWN) m_ui.pointerDown(p, id);
+                else if (e.type == SDL_FINGERMOTION) m_ui.pointerMove(p, id);
+                else m_ui.pointerUp(p, id);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    platform::Engine& m_engine;
+    SDL_Window* m_window;
+    platform::Renderer& m_renderer;
+    platform::UiSystem& m_ui;
+    platform::UiPainter m_painter;
+    platform::InputDevices m_devices;
+    glm::vec2 m_pointer{-1.0f};
+    float m_pixelsPerPoint = 1.0f;
+    bool m_closed = false;
+    bool m_awake = false;
+    int m_vibrations = 0;
+    std::filesystem::path m_screenshot;
+    bool m_screenshotFailed = false;
+};
+
+bool openLink(const std::string& url) { return platform::openLinkOnDesktop(url); }
+
+}  // namespace
+
+bool windowPossible(std::string& message) {
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
+    message = "mechdrive: no display to open a window on; run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without one";
+    return false;
+}
+
+int runWindowed(platform::Engine& engine, const Options& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "mechdrive: cannot open a window (" << SDL_GetError()
+                  << "); run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a display\n";
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow(engine.device().productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::cerr << "mechdrive: cannot start OpenGL 3.3 (" << SDL_GetError() << "); run with --headless instead\n";
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // Vsync paces a real display; a fixed frame budget (screenshots,
+    // benchmarks) runs as fast as it can.
+    SDL_GL_SetSwapInterval(options.frames >= 0 ? 0 : 1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(window, context);
+    ImGui_ImplOpenGL3_Init("#version 330");
+
+    int code = 0;
+    {
+        platform::Renderer renderer;
+        if (!renderer.initGraphics()) {
+            std::cerr << "mechdrive: the renderer could not start; see the log\n";
+            code = 1;
+        }
+        platform::UiSystem ui(engine);
+        platform::AudioSystem audio;
+        // Drawing offscreen means a server: no speakers to look for.
+        if (const char* video = std::getenv("SDL_VIDEODRIVER"); video && std::string(video) == "offscreen" && !set("SDL_AUDIODRIVER")) {
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        audio.openDevice();
+        Presenter presenter(engine, window, renderer, ui);
+        engine.addSystem(audio);
+        engine.addSystem(renderer);
+        engine.addSystem(ui);
+        engine.addSystem(presenter);
+        engine.device().setUrlOpener(&openLink);
+        presenter.pump();
+
+        std::vector<double> frameTimes;
+        std::vector<int> drawCalls;
+        if (code == 0 && !options.scenario.empty()) {
+            platform::ScenarioRunner runner(engine, std::cout);
+            runner.loadFile(options.scenario);
+            code = runner.run() ? 0 : 1;
+            if (!options.screenshot.empty()) {
+                presenter.requestScreenshot(options.screenshot);
+                engine.step(platform::ScenarioRunner::kFrameSeconds);
+            }
+        } else if (code == 0) {
+            const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+                if (presenter.closed() || engine.device().quitRequested()) break;
+                if (!options.screenshot.empty() && frame == options.frames - 1) presenter.requestScreenshot(options.screenshot);
+                const Uint64 now = SDL_GetPerformanceCounter();
+                const double dt = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / frequency;
+                last = now;
+                engine.step(dt);
+                if (frame > 0) frameTimes.push_back(dt);
+                drawCalls.push_back(renderer.stats().drawCalls);
+            }
+        }
+        if (presenter.screenshotFailed()) code = 1;
+        if (!frameTimes.empty()) {
+            std::sort(frameTimes.begin(), frameTimes.end());
+            platform::Log::info("frames: " + std::to_string(frameTimes.size() + 1) + ", median frame " +
+                                std::to_string(frameTimes[frameTimes.size() / 2] * 1000.0) + " ms, " +
+                                std::to_string(drawCalls.back()) + " draw calls, " +
+                                std::to_string(renderer.stats().instances) + " meshes drawn");
+        }
+        engine.device().setUrlOpener(nullptr);
+        // The scene goes before the systems that watch it.
+        if (auto* scene = engine.activeScene()) {
+            for (platform::System* s : std::initializer_list<platform::System*>{&audio, &renderer, &ui, &presenter}) s->sceneUnloading(*scene);
+        }
+        for (platform::System* s : std::initializer_list<platform::System*>{&audio, &renderer, &ui, &presenter}) engine.removeSystem(*s);
+        renderer.shutdownGraphics();
+        audio.closeDevice();
+    }
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,251 @@
+#include "platform/input/devices.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace platform {
+
+std::string keyName(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return "Keypad" + std::to_string(1 + (key - SDLK_KP_1));
+    switch (key) {
+        case SDLK_KP_0: return "Keypad0";
+        case SDLK_KP_ENTER: return "KeypadEnter";
+        case SDLK_KP_PLUS: return "KeypadPlus";
+        case SDLK_KP_MINUS: return "KeypadMinus";
+        case SDLK_SPACE: return "Space";
+        case SDLK_RETURN: return "Return";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_TAB: return "Tab";
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_UP: return "UpArrow";
+        case SDLK_DOWN: return "DownArrow";
+        case SDLK_LEFT: return "LeftArrow";
+        case SDLK_RIGHT: return "RightArrow";
+        case SDLK_LSHIFT: return "LeftShift";
+        case SDLK_RSHIFT: return "RightShift";
+        case SDLK_LCTRL: return "LeftControl";
+        case SDLK_RCTRL: return "RightControl";
+        case SDLK_LALT: return "LeftAlt";
+        case SDLK_RALT: return "RightAlt";
+        case SDLK_COMMA: return "Comma";
+        case SDLK_PERIOD: return "Period";
+        case SDLK_MINUS: return "Minus";
+        case SDLK_EQUALS: return "Equals";
+        default: return {};
+    }
+}
+
+// ---- on-screen controls ----------------------------------------------------------
+
+namespace {
+struct VirtualState {
+    std::map<std::string, float, std::less<>> axes;
+    std::map<std::string, bool, std::less<>> buttons;
+};
+VirtualState& virtualState() {
+    static VirtualState s;
+    return s;
+}
+}  // namespace
+
+void VirtualInput::setAxis(std::string_view name, float value) { virtualState().axes[std::string(name)] = value; }
+void VirtualInput::clearAxis(std::string_view name) {
+    auto& a = virtualState().axes;
+    if (auto it = a.find(name); it != a.end()) a.erase(it);
+}
+float VirtualInput::axis(std::string_view name) {
+    const auto& a = virtualState().axes;
+    const auto it = a.find(name);
+    return it == a.end() ? 0.0f : it->second;
+}
+void VirtualInput::setButton(std::string_view name, bool held) { virtualState().buttons[std::string(name)] = held; }
+bool VirtualInput::button(std::string_view name) {
+    const auto& b = virtualState().buttons;
+    const auto it = b.find(name);
+    return it != b.end() && it->second;
+}
+void VirtualInput::reset() { virtualState() = {}; }
+
+// ---- devices -------------------------------------------------------------------------
+
+InputDevices::InputDevices() {
+    m_bindings = {
+        {"Fire1", {Input::mouseButton(0), "LeftControl"}, {}, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+        {"Fire2", {Input::mouseButton(1), "LeftAlt"}, {SDL_CONTROLLER_BUTTON_B}, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+        {"Fire3", {Input::mouseButton(2), "LeftShift"}, {SDL_CONTROLLER_BUTTON_X}, SDL_CONTROLLER_AXIS_INVALID},
+        {"FireMissile", {"E"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}, SDL_CONTROLLER_AXIS_INVALID},
+        {"Jump", {"Space"}, {SDL_CONTROLLER_BUTTON_A}, SDL_CONTROLLER_AXIS_INVALID},
+        {"Submit", {"Return", "KeypadEnter"}, {SDL_CONTROLLER_BUTTON_START}, SDL_CONTROLLER_AXIS_INVALID},
+        {"Cancel", {"Escape"}, {SDL_CONTROLLER_BUTTON_BACK}, SDL_CONTROLLER_AXIS_INVALID},
+    };
+}
+
+void InputDevices::setWindowSize(int width, int height) {
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+}
+
+bool InputDevices::keyHeld(std::string_view name) const {
+    const auto it = m_keys.find(name);
+    return it != m_keys.end() && it->second;
+}
+
+void InputDevices::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const std::string name = keyName(e.key.keysym.sym);
+            if (!name.empty()) m_keys[name] = e.type == SDL_KEYDOWN;
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            m_mouse = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            m_mouseMotion += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // SDL numbers left, middle, right; we number left, right, middle.
+            const int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                            : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            m_mouse = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (index >= 0) m_keys[Input::mouseButton(index)] = e.type == SDL_MOUSEBUTTONDOWN;
+            break;
+        }
+        case SDL_FINGERDOWN: {
+            const glm::vec2 p{e.tfinger.x * static_cast<float>(m_width), e.tfinger.y * static_cast<float>(m_height)};
+            const int id = m_nextFinger++;
+            m_fingerIds[e.tfinger.fingerId] = id;
+            m_fingers.push_back({id, p, p, true, false, false});
+            break;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const auto it = m_fingerIds.find(e.tfinger.fingerId);
+            if (it == m_fingerIds.end()) break;
+            for (auto& f : m_fingers) {
+                if (f.id != it->second) continue;
+                f.position = {e.tfinger.x * static_cast<float>(m_width), e.tfinger.y * static_cast<float>(m_height)};
+                f.moved = f.moved || f.position != f.previous;
+                if (e.type == SDL_FINGERUP) f.ended = true;
+            }
+            if (e.type == SDL_FINGERUP) m_fingerIds.erase(it);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = m_pads.find(e.cdevice.which); it != m_pads.end()) {
+                SDL_GameControllerClose(it->second);
+                m_pads.erase(it);
+                m_padAxes.clear();
+                m_padButtons.clear();
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            m_padAxes[e.caxis.axis] = static_cast<float>(e.caxis.value) / 32767.0f;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            m_padButtons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
+            break;
+        default: break;
+    }
+}
+
+void InputDevices::apply(Input& input) {
+    auto pad = [&](int axis) {
+        const auto it = m_padAxes.find(axis);
+        const float v = it == m_padAxes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
+        return std::abs(v) < stickDeadZone ? 0.0f : v;
+    };
+    auto strongest = [](std::initializer_list<float> values) {
+        float best = 0.0f;
+        for (float v : values) {
+            if (std::abs(v) > std::abs(best)) best = v;
+        }
+        return best;
+    };
+    auto held = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys) {
+            if (keyHeld(k)) return 1.0f;
+        }
+        return 0.0f;
+    };
+    // Screen y grows downwards on the stick and the mouse; our axes grow upwards.
+    input.setDeviceAxis("Horizontal", strongest({held({"D", "RightArrow"}) - held({"A", "LeftArrow"}),
+                                                 pad(SDL_CONTROLLER_AXIS_LEFTX), VirtualInput::axis("Horizontal")}));
+    input.setDeviceAxis("Vertical", strongest({held({"W", "UpArrow"}) - held({"S", "DownArrow"}),
+                                               -pad(SDL_CONTROLLER_AXIS_LEFTY), VirtualInput::axis("Vertical")}));
+    input.setDeviceAxis("Mouse X", strongest({m_mouseMotion.x * mouseSensitivity, pad(SDL_CONTROLLER_AXIS_RIGHTX),
+                                              VirtualInput::axis("Mouse X")}));
+    input.setDeviceAxis("Mouse Y", strongest({-m_mouseMotion.y * mouseSensitivity, -pad(SDL_CONTROLLER_AXIS_RIGHTY),
+                                              VirtualInput::axis("Mouse Y")}));
+    m_mouseMotion = {0.0f, 0.0f};
+
+    for (const auto& [name, down] : m_keys) input.setDeviceButton(Input::keyButton(name), down);
+    for (int i = 0; i < 3; ++i) input.setDeviceButton(Input::mouseButton(i), keyHeld(Input::mouseButton(i)));
+    const bool anyMouse = keyHeld(Input::mouseButton(0)) || keyHeld(Input::mouseButton(1)) || keyHeld(Input::mouseButton(2));
+    if (!anyMouse) m_pressOnUi = false;
+    for (const auto& b : m_bindings) {
+        bool on = VirtualInput::button(b.button);
+        for (const auto& k : b.keys) {
+            const bool mouse = k.rfind("mouse ", 0) == 0;
+            if (keyHeld(k) && !(mouse && m_pressOnUi)) on = true;
+        }
+        for (auto pb : b.padButtons) {
+            if (auto it = m_padButtons.find(pb); it != m_padButtons.end() && it->second) on = true;
+        }
+        if (b.padTrigger != SDL_CONTROLLER_AXIS_INVALID && pad(b.padTrigger) > 0.5f) on = true;
+        input.setDeviceButton(b.button, on);
+    }
+    input.setMousePosition({m_mouse.x, static_cast<float>(m_height) - m_mouse.y});
+
+    std::vector<Touch> touches;
+    for (auto& f : m_fingers) {
+        Touch t;
+        t.fingerId = f.id;
+        t.position = {f.position.x, static_cast<float>(m_height) - f.position.y};
+        t.deltaPosition = {f.position.x - f.previous.x, f.previous.y - f.position.y};
+        t.phase = f.ended ? TouchPhase::Ended : f.began ? TouchPhase::Began : f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
+        touches.push_back(t);
+        f.previous = f.position;
+        f.began = f.moved = false;
+    }
+    std::erase_if(m_fingers, [](const Finger& f) { return f.ended; });
+    input.setTouches(std::move(touches));
+}
+
+bool InputDevices::rumble(float strength, int milliseconds) {
+    if (m_pads.empty()) return false;
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    for (auto& [id, pad] : m_pads) SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(std::max(milliseconds, 0)));
+    return true;
+}
+
+// ---- links -------------------------------------------------------------------------------
+
+bool isOpenableLink(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size() || url.substr(0, scheme.size()) != scheme) return false;
+    // No blanks or control characters: a link from settings is one token.
+    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+bool openLinkOnDesktop(const std::string& url) {
+    if (!isOpenableLink(url)) {
+        Log::warning("refused to open \"" + url + "\": only https:// links are opened");
+        return false;
+    }
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace platform

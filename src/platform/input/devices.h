@@ -1,0 +1,88 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/vec2.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace platform {
+
+// Our name of a key ("A", "7", "Space", "Keypad4", "UpArrow", "F11"); empty
+// for keys the game has no name for. Names are what Input::getKey takes.
+std::string keyName(SDL_Keycode key);
+
+// Values that on-screen controls (joystick, track pad, buttons) hold for the
+// virtual axes and buttons until they let go. The device mixer reads them.
+class VirtualInput {
+public:
+    static void setAxis(std::string_view name, float value);
+    static void clearAxis(std::string_view name);
+    static float axis(std::string_view name);
+    static void setButton(std::string_view name, bool held);
+    static bool button(std::string_view name);
+    static void reset();
+};
+
+// The device side of input: turns SDL events from keyboard, mouse, touch and
+// game controllers into the virtual axes and buttons, the key states, the
+// pointer and the touches of platform::Input. Feed it every event, then call
+// apply() once before each engine step.
+class InputDevices {
+public:
+    struct Binding {
+        std::string button;  // virtual button name
+        std::vector<std::string> keys;                        // key names; "mouse 0" style for mouse buttons
+        std::vector<SDL_GameControllerButton> padButtons;
+        SDL_GameControllerAxis padTrigger = SDL_CONTROLLER_AXIS_INVALID;
+    };
+    InputDevices();
+
+    // Default bindings (see docs/controls.md); replace or extend freely.
+    std::vector<Binding>& bindings() { return m_bindings; }
+    float mouseSensitivity = 0.1f;  // axis units per pixel of motion
+    float stickDeadZone = 0.2f;
+
+    void setWindowSize(int width, int height);
+    void handleEvent(const SDL_Event& e);
+    // While the pointer press began on the UI, it does not fire game buttons.
+    void setPressOnUi(bool onUi) { m_pressOnUi = onUi; }
+    void apply(Input& input);
+
+    int gamepadCount() const { return static_cast<int>(m_pads.size()); }
+    // Rumbles every open controller; false when there is none.
+    bool rumble(float strength, int milliseconds);
+    bool keyHeld(std::string_view name) const;
+
+private:
+    struct Finger {
+        int id;
+        glm::vec2 position, previous;
+        bool began, moved, ended;
+    };
+    std::vector<Binding> m_bindings;
+    std::map<std::string, bool, std::less<>> m_keys;
+    glm::vec2 m_mouse{0.0f};
+    glm::vec2 m_mouseMotion{0.0f};
+    std::map<int, float> m_padAxes;
+    std::map<int, bool> m_padButtons;
+    std::map<SDL_JoystickID, SDL_GameController*> m_pads;
+    std::vector<Finger> m_fingers;
+    std::map<SDL_FingerID, int> m_fingerIds;
+    int m_nextFinger = 0;
+    int m_width = 1280;
+    int m_height = 720;
+    bool m_pressOnUi = false;
+};
+
+// Links go to the desktop only when they are https:// addresses; anything
+// else is refused with a log line. Installed as the Device's URL opener in
+// windowed runs.
+bool isOpenableLink(std::string_view url);
+bool openLinkOnDesktop(const std::string& url);
+
+}  // namespace platform

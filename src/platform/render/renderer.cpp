@@ -1,0 +1,568 @@
+#include "platform/render/renderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/primitives.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+size_t DrawList::instanceCount() const {
+    size_t n = 0;
+    for (int i = 0; i < kShapes; ++i) n += opaque[static_cast<size_t>(i)].size() + transparent[static_cast<size_t>(i)].size();
+    return n;
+}
+
+namespace {
+
+int textureLayer(const std::string& name) {
+    if (name.empty()) return -1;
+    const auto& names = proceduralTextureNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+// Frustum planes (inward normals) from a GL view-projection matrix.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const glm::vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const glm::vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const glm::vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<glm::vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+    return p;
+}
+
+}  // namespace
+
+void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
+    for (auto& v : out.opaque) v.clear();
+    for (auto& v : out.transparent) v.clear();
+    out.particles.clear();
+    out.culled = 0;
+
+    Camera* cam = Camera::active(scene);
+    out.haveCamera = cam != nullptr;
+    if (cam) {
+        out.view = cam->viewMatrix();
+        out.projection = cam->projectionMatrix(aspect);
+        out.cameraPosition = cam->transform().position();
+        const glm::quat r = cam->transform().rotation();
+        out.cameraRight = r * glm::vec3(1, 0, 0);
+        out.cameraUp = r * glm::vec3(0, 1, 0);
+        out.background = cam->backgroundColor;
+    }
+    const Sky* sky = scene.findFirst<Sky>();
+    out.haveSky = sky && sky->enabled();
+    out.sky = out.haveSky ? sky->resolved() : Sky::Colors{glm::vec3(out.background), glm::vec3(out.background),
+                                                          glm::vec3(out.background), {0.4f, 0.4f, 0.45f}, 0.0f};
+    out.lightOn = false;
+    out.lightColor = glm::vec3(0.0f);
+    for (Light* l : scene.findAll<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        out.lightOn = true;
+        out.lightDirection = glm::normalize(l->transform().forward());
+        out.lightColor = l->color * std::max(l->intensity, 0.0f);
+        break;
+    }
+
+    const auto planes = frustumPlanes(out.projection * out.view);
+    for (MeshRenderer* mr : scene.findAll<MeshRenderer>(true)) {
+        mr->isVisible = false;
+        if (!cam || !mr->isActiveAndEnabled()) continue;
+        const glm::vec4 s = mr->boundingSphere();
+        bool inside = true;
+        for (const auto& p : planes) {
+            if (glm::dot(glm::vec3(p), glm::vec3(s)) + p.w < -s.w) {
+                inside = false;
+                break;
+            }
+        }
+        if (!inside) {
+            ++out.culled;
+            continue;
+        }
+        mr->isVisible = true;
+        const Material& m = mr->material;
+        DrawList::Instance inst{mr->transform().localToWorld(), m.color, glm::vec4(m.emission(), m.lit ? 1.0f : 0.0f),
+                                glm::vec4(static_cast<float>(textureLayer(m.mainTexture)), m.mainTextureOffset.x,
+                                          m.mainTextureOffset.y, m.mainTextureScale.x)};
+        const auto shape = static_cast<size_t>(std::clamp(static_cast<int>(mr->shape), 0, DrawList::kShapes - 1));
+        (m.color.a < 0.999f ? out.transparent : out.opaque)[shape].push_back(inst);
+    }
+
+    if (!cam) return;
+    for (ParticleSystem* ps : scene.findAll<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled()) continue;
+        for (const auto& p : ps->particles()) {
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            out.particles.push_back({glm::vec4(p.position, p.size), glm::mix(ps->startColor, ps->endColor, t)});
+        }
+    }
+}
+
+// ---- GL ----------------------------------------------------------------------
+
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iTex;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out float vLayer;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vUv = aUv * iTex.w + iTex.yz;
+    vColor = iColor;
+    vEmission = iEmission;
+    vLayer = iTex.x;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in float vLayer;
+uniform sampler2DArray uTextures;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (vLayer >= 0.0) base *= texture(uTextures, vec3(vUv, vLayer));
+    vec3 rgb = base.rgb;
+    if (vEmission.w > 0.5) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+        rgb = base.rgb * (ambient + uLightColor * diffuse);
+    }
+    rgb += vEmission.rgb;
+    float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPos));
+    fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 1.0)), base.a);
+}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float t = dir.y;
+    vec3 c = t > 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uGround, pow(-t, 0.35));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
+    vCorner = aCorner;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float a = smoothstep(0.5, 0.2, length(vCorner));
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* kLineVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kLineFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+GLuint compile(GLenum type, const char* source, const char* what) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::error(std::string("renderer: the ") + what + " shader does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint program(const char* vs, const char* fs, const char* what) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, what), f = compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::error(std::string("renderer: the ") + what + " shader does not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
+void setVec3(GLuint p, const char* name, const glm::vec3& v) { glUniform3fv(loc(p, name), 1, glm::value_ptr(v)); }
+void setMat4(GLuint p, const char* name, const glm::mat4& m) { glUniformMatrix4fv(loc(p, name), 1, GL_FALSE, glm::value_ptr(m)); }
+
+}  // namespace
+
+struct Renderer::Gl {
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ebo = 0, instances = 0;
+        GLsizei indexCount = 0;
+    };
+    std::array<Mesh, DrawList::kShapes> meshes;
+    GLuint meshProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0;
+    GLuint skyVao = 0;
+    GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
+    GLuint lineVao = 0, lineVbo = 0;
+    GLuint textures = 0;
+
+    ~Gl() {
+        for (auto& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            GLuint b[3] = {m.vbo, m.ebo, m.instances};
+            glDeleteBuffers(3, b);
+        }
+        GLuint b[4] = {particleCorners, particleInstances, lineVbo, 0};
+        glDeleteBuffers(3, b);
+        GLuint a[3] = {skyVao, particleVao, lineVao};
+        glDeleteVertexArrays(3, a);
+        glDeleteTextures(1, &textures);
+        for (GLuint p : {meshProgram, skyProgram, particleProgram, lineProgram}) glDeleteProgram(p);
+    }
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::shutdownGraphics() { m_gl.reset(); }
+
+void Renderer::setViewport(int width, int height) {
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+}
+
+bool Renderer::initGraphics() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        Log::error("renderer: no GL context is current");
+        return false;
+    }
+    auto gl = std::make_unique<Gl>();
+    gl->meshProgram = program(kMeshVs, kMeshFs, "surface");
+    gl->skyProgram = program(kSkyVs, kSkyFs, "sky");
+    gl->particleProgram = program(kParticleVs, kParticleFs, "particle");
+    gl->lineProgram = program(kLineVs, kLineFs, "debug line");
+    if (!gl->meshProgram || !gl->skyProgram || !gl->particleProgram || !gl->lineProgram) return false;
+
+    for (int s = 0; s < DrawList::kShapes; ++s) {
+        const MeshData data = makePrimitive(static_cast<PrimitiveShape>(s));
+        auto& m = gl->meshes[static_cast<size_t>(s)];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        using V = MeshData::Vertex;
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+        glGenBuffers(1, &m.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glGenBuffers(1, &m.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        using I = DrawList::Instance;
+        for (int c = 0; c < 7; ++c) {
+            const GLuint attr = static_cast<GLuint>(3 + c);
+            glEnableVertexAttribArray(attr);
+            glVertexAttribPointer(attr, 4, GL_FLOAT, GL_FALSE, sizeof(I), reinterpret_cast<void*>(sizeof(glm::vec4) * static_cast<size_t>(c)));
+            glVertexAttribDivisor(attr, 1);
+        }
+    }
+
+    glGenVertexArrays(1, &gl->skyVao);
+
+    glGenVertexArrays(1, &gl->particleVao);
+    glBindVertexArray(gl->particleVao);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &gl->particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &gl->particleInstances);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->particleInstances);
+    for (GLuint a = 1; a <= 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::Billboard), reinterpret_cast<void*>(sizeof(glm::vec4) * (a - 1)));
+        glVertexAttribDivisor(a, 1);
+    }
+
+    glGenVertexArrays(1, &gl->lineVao);
+    glBindVertexArray(gl->lineVao);
+    glGenBuffers(1, &gl->lineVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const int size = 64;
+    const auto& names = proceduralTextureNames();
+    glGenTextures(1, &gl->textures);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, gl->textures);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, static_cast<GLsizei>(names.size()), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto px = proceduralTexture(names[i], size);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+        Log::error("renderer: GL error " + std::to_string(err) + " while starting");
+        return false;
+    }
+    m_gl = std::move(gl);
+    Log::info(std::string("renderer: ") + version + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+void Renderer::render(Scene& scene, const Frame&) {
+    buildDrawList(scene, static_cast<float>(m_width) / static_cast<float>(m_height), m_list);
+    m_stats = {};
+    m_stats.instances = m_list.instanceCount();
+    m_stats.culled = m_list.culled;
+    m_stats.particles = m_list.particles.size();
+    if (!m_gl) {
+        DebugDraw::clear();
+        return;
+    }
+    Gl& gl = *m_gl;
+    const DrawList& d = m_list;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_width, m_height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const glm::vec4 clear = d.haveCamera ? d.background : glm::vec4(0, 0, 0, 1);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!d.haveCamera) {
+        DebugDraw::clear();
+        return;
+    }
+    const glm::mat4 viewProj = d.projection * d.view;
+    const glm::vec3 sunColor = d.lightOn ? d.lightColor : glm::vec3(0.0f);
+
+    if (d.haveSky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(gl.skyProgram);
+        setMat4(gl.skyProgram, "uInvViewProj", glm::inverse(viewProj));
+        setVec3(gl.skyProgram, "uCameraPos", d.cameraPosition);
+        setVec3(gl.skyProgram, "uTop", d.sky.top);
+        setVec3(gl.skyProgram, "uHorizon", d.sky.horizon);
+        setVec3(gl.skyProgram, "uGround", d.sky.ground);
+        setVec3(gl.skyProgram, "uSunDir", d.lightDirection);
+        setVec3(gl.skyProgram, "uSunColor", sunColor);
+        glBindVertexArray(gl.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++m_stats.drawCalls;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Triangles wind outwards in our left-handed world; the view's Z flip
+    // mirrors them, so front faces arrive clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(gl.meshProgram);
+    setMat4(gl.meshProgram, "uViewProj", viewProj);
+    setVec3(gl.meshProgram, "uLightDir", d.lightDirection);
+    setVec3(gl.meshProgram, "uLightColor", sunColor);
+    setVec3(gl.meshProgram, "uAmbient", d.sky.ambient);
+    setVec3(gl.meshProgram, "uGround", d.sky.ambient * 0.55f + d.sky.ground * 0.2f);
+    setVec3(gl.meshProgram, "uFogColor", d.sky.horizon);
+    glUniform1f(loc(gl.meshProgram, "uFogDensity"), d.haveSky ? d.sky.fog : 0.0f);
+    setVec3(gl.meshProgram, "uCameraPos", d.cameraPosition);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, gl.textures);
+    glUniform1i(loc(gl.meshProgram, "uTextures"), 0);
+    auto drawBatch = [&](size_t shape, const std::vector<DrawList::Instance>& batch) {
+        if (batch.empty()) return;
+        const auto& m = gl.meshes[shape];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(DrawList::Instance)), batch.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.size()));
+        ++m_stats.drawCalls;
+    };
+    glDisable(GL_BLEND);
+    for (size_t s = 0; s < DrawList::kShapes; ++s) drawBatch(s, d.opaque[s]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t s = 0; s < DrawList::kShapes; ++s) drawBatch(s, d.transparent[s]);
+
+    glDisable(GL_CULL_FACE);
+    if (!d.particles.empty()) {
+        glUseProgram(gl.particleProgram);
+        setMat4(gl.particleProgram, "uViewProj", viewProj);
+        setVec3(gl.particleProgram, "uRight", d.cameraRight);
+        setVec3(gl.particleProgram, "uUp", d.cameraUp);
+        glBindVertexArray(gl.particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.particleInstances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.particles.size() * sizeof(DrawList::Billboard)),
+                     d.particles.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(d.particles.size()));
+        ++m_stats.drawCalls;
+    }
+
+    const auto& lines = DebugDraw::lines();
+    if (!lines.empty()) {
+        std::vector<float> v;
+        v.reserve(lines.size() * 14);
+        for (const auto& l : lines) {
+            for (const glm::vec3& p : {l.a, l.b}) v.insert(v.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+        }
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(gl.lineProgram);
+        setMat4(gl.lineProgram, "uViewProj", viewProj);
+        glBindVertexArray(gl.lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+        ++m_stats.drawCalls;
+        DebugDraw::clear();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+PixelImage Renderer::readPixels() const {
+    PixelImage img;
+    if (!m_gl) return img;
+    img.width = m_width;
+    img.height = m_height;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    img.rgb.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(m_width) * 3;
+    for (int y = 0; y < m_height; ++y) {
+        std::copy_n(&bottomUp[static_cast<size_t>(m_height - 1 - y) * row], row, &img.rgb[static_cast<size_t>(y) * row]);
+    }
+    return img;
+}
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/ui/painter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/ui/controls.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kFontPixels = 48.0f;  // rasterised once, scaled per label
+
+ImU32 rgba(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImVec2 iv(glm::vec2 v) { return ImVec2(v.x, v.y); }
+
+void drawFill(ImDrawList& dl, const ScreenRect& r, const Image& img, glm::vec4 color, float rounding) {
+    const float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
+    const ImU32 c = rgba(color);
+    if (img.sprite == "Circle") {
+        const glm::vec2 centre = (r.min + r.max) * 0.5f;
+        const float radius = std::min(r.size().x, r.size().y) * 0.5f;
+        if (img.fillMethod == Image::FillMethod::Radial && fill < 1.0f) {
+            dl.PathLineTo(iv(centre));
+            dl.PathArcTo(iv(centre), radius, -1.5707963f, -1.5707963f + fill * 6.2831853f, 48);
+            dl.PathFillConvex(c);
+        } else {
+            dl.AddCircleFilled(iv(centre), radius, c, 48);
+        }
+        return;
+    }
+    if (img.fillMethod == Image::FillMethod::Radial && fill < 1.0f) {
+        // Clockwise from twelve o'clock, clipped to the rectangle.
+        const glm::vec2 centre = (r.min + r.max) * 0.5f;
+        const float radius = glm::length(r.size()) * 0.5f;
+        dl.PushClipRect(iv(r.min), iv(r.max), true);
+        const int steps = std::max(2, static_cast<int>(fill * 64));
+        dl.PathLineTo(iv(centre));
+        for (int i = 0; i <= steps; ++i) {
+            const float a = -1.5707963f + fill * 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
+            dl.PathLineTo(ImVec2(centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius));
+        }
+        dl.PathFillConvex(c);
+        dl.PopClipRect();
+        return;
+    }
+    glm::vec2 max = r.max;
+    max.x = r.min.x + r.size().x * fill;
+    dl.AddRectFilled(iv(r.min), iv(max), c, rounding);
+}
+
+}  // namespace
+
+bool UiPainter::loadFont() {
+    ImGuiIO& io = ImGui::GetIO();
+    std::filesystem::path file;
+    if (const char* env = std::getenv("MECHDRIVE_FONT"); env && *env) file = env;
+#ifdef MECHDRIVE_UI_FONT
+    if (file.empty()) file = MECHDRIVE_UI_FONT;
+#endif
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
+        m_font = io.Fonts->AddFontFromFileTTF(file.string().c_str(), kFontPixels);
+    }
+    if (!m_font) {
+        Log::warning("ui: no UI font file found; using the built-in pixel font");
+        ImFontConfig cfg;
+        cfg.SizePixels = 13.0f;
+        m_font = io.Fonts->AddFontDefault(&cfg);
+        return false;
+    }
+    return true;
+}
+
+void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) const {
+    ImFont* font = m_font ? m_font : ImGui::GetFont();
+    for (const auto& e : ui.elements()) {
+        Object* o = e.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const ScreenRect& r = e.rect;
+        const float s = e.scale;
+        const float rounding = 10.0f * s;
+        const bool hovered = r.contains(pointer) && ui.pick(pointer) == o;
+        const bool pressed = ui.isPressed(*o);
+
+        Button* button = o->getComponent<Button>();
+        Image* image = o->getComponent<Image>();
+        if (image && image->enabled()) {
+            glm::vec4 c = image->color;
+            if (button) {
+                // The usual tints: dim when locked, darker while held, brighter under the pointer.
+                if (!button->canPress()) c *= glm::vec4(0.55f, 0.55f, 0.55f, 0.7f);
+                else if (pressed) c *= glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
+                else if (hovered) c = glm::min(c * glm::vec4(1.15f, 1.15f, 1.15f, 1.0f), glm::vec4(1.0f));
+            }
+            drawFill(dl, r, *image, c, image->sprite == "Rounded" || button ? rounding : 0.0f);
+        } else if (button && button->enabled()) {
+            const glm::vec4 base = !button->canPress() ? glm::vec4(0.3f, 0.3f, 0.32f, 0.8f)
+                                   : pressed           ? glm::vec4(0.16f, 0.36f, 0.62f, 1.0f)
+                                   : hovered           ? glm::vec4(0.30f, 0.55f, 0.90f, 1.0f)
+                                                       : glm::vec4(0.22f, 0.45f, 0.78f, 1.0f);
+            dl.AddRectFilled(iv(r.min), iv(r.max), rgba(base), rounding);
+        }
+
+        if (auto* slider = o->getComponent<Slider>(); slider && slider->enabled()) {
+            const float span = slider->maxValue - slider->minValue;
+            const float t = span != 0.0f ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
+            const float cy = (r.min.y + r.max.y) * 0.5f, h = std::max(r.size().y * 0.3f, 2.0f);
+            dl.AddRectFilled(ImVec2(r.min.x, cy - h / 2), ImVec2(r.max.x, cy + h / 2), rgba({0.2f, 0.2f, 0.25f, 0.9f}), h / 2);
+            const float x = r.min.x + r.size().x * t;
+            dl.AddRectFilled(ImVec2(r.min.x, cy - h / 2), ImVec2(x, cy + h / 2), rgba({0.25f, 0.75f, 0.45f, 1.0f}), h / 2);
+            dl.AddCircleFilled(ImVec2(x, cy), r.size().y * 0.45f, rgba(slider->interactable ? glm::vec4(0.95f) : glm::vec4(0.6f)), 32);
+        }
+        if (auto* toggle = o->getComponent<Toggle>(); toggle && toggle->enabled()) {
+            const float side = r.size().y;
+            const ImVec2 a(r.min.x, r.min.y), b(r.min.x + side, r.max.y);
+            dl.AddRectFilled(a, b, rgba({0.95f, 0.95f, 0.95f, toggle->interactable ? 1.0f : 0.5f}), 6.0f * s);
+            if (toggle->isOn) {
+                dl.AddLine(ImVec2(a.x + side * 0.2f, a.y + side * 0.55f), ImVec2(a.x + side * 0.42f, a.y + side * 0.78f), rgba({0.1f, 0.6f, 0.2f, 1}), 6.0f * s);
+                dl.AddLine(ImVec2(a.x + side * 0.42f, a.y + side * 0.78f), ImVec2(a.x + side * 0.82f, a.y + side * 0.22f), rgba({0.1f, 0.6f, 0.2f, 1}), 6.0f * s);
+            }
+        }
+        if (auto* field = o->getComponent<InputField>(); field && field->enabled()) {
+            const bool focus = ui.focused() == field;
+            dl.AddRectFilled(iv(r.min), iv(r.max), rgba({0.97f, 0.97f, 0.97f, 1.0f}), 6.0f * s);
+            dl.AddRect(iv(r.min), iv(r.max), rgba(focus ? glm::vec4(0.2f, 0.5f, 0.95f, 1.0f) : glm::vec4(0.5f, 0.5f, 0.55f, 1.0f)), 6.0f * s, 0, 3.0f * s);
+            const float size = r.size().y * 0.55f;
+            const ImVec2 at(r.min.x + 12.0f * s, (r.min.y + r.max.y) * 0.5f - size * 0.5f);
+            dl.PushClipRect(iv(r.min), iv(r.max), true);
+            dl.AddText(font, size, at, rgba({0.1f, 0.1f, 0.12f, 1.0f}), field->text.c_str());
+            if (focus) {
+                const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, field->text.c_str()).x;
+                dl.AddLine(ImVec2(at.x + w + 2, at.y), ImVec2(at.x + w + 2, at.y + size), rgba({0.1f, 0.1f, 0.12f, 1.0f}), 2.0f * s);
+            }
+            dl.PopClipRect();
+        }
+        if (auto* stick = o->getComponent<VirtualJoystick>(); stick && stick->enabled()) {
+            const glm::vec2 centre = (r.min + r.max) * 0.5f;
+            const float radius = std::min(r.size().x, r.size().y) * 0.5f;
+            dl.AddCircleFilled(iv(centre), radius, rgba({1, 1, 1, 0.18f}), 48);
+            dl.AddCircle(iv(centre), radius, rgba({1, 1, 1, 0.5f}), 48, 3.0f * s);
+            const glm::vec2 knob = centre + glm::vec2(stick->value.x, -stick->value.y) * stick->movementRange * s;
+            dl.AddCircleFilled(iv(knob), radius * 0.4f, rgba({1, 1, 1, 0.6f}), 32);
+        }
+        if (auto* pad = o->getComponent<TouchPad>(); pad && pad->enabled()) {
+            dl.AddRect(iv(r.min), iv(r.max), rgba({1, 1, 1, 0.25f}), rounding, 0, 2.0f * s);
+        }
+        if (auto* vb = o->getComponent<VirtualButton>(); vb && vb->enabled() && !image) {
+            const glm::vec2 centre = (r.min + r.max) * 0.5f;
+            dl.AddCircleFilled(iv(centre), std::min(r.size().x, r.size().y) * 0.5f, rgba({1, 1, 1, vb->held ? 0.45f : 0.25f}), 40);
+        }
+
+        if (auto* text = o->getComponent<Text>(); text && text->enabled() && !text->text.empty()) {
+            const float size = std::max(static_cast<float>(text->fontSize) * s, 1.0f);
+            const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text->text.c_str());
+            float x = r.min.x, y = r.min.y;
+            using A = Text::Alignment;
+            const A a = text->alignment;
+            if (a == A::UpperCenter || a == A::MiddleCenter || a == A::LowerCenter) x = (r.min.x + r.max.x - extent.x) * 0.5f;
+            if (a == A::MiddleRight) x = r.max.x - extent.x;
+            if (a == A::MiddleLeft || a == A::MiddleCenter || a == A::MiddleRight) y = (r.min.y + r.max.y - extent.y) * 0.5f;
+            if (a == A::LowerCenter) y = r.max.y - extent.y;
+            dl.AddText(font, size, ImVec2(std::round(x), std::round(y)), rgba(text->color), text->text.c_str());
+        }
+    }
+}
+
+namespace gui {
+void label(glm::vec2 position, std::string_view text, glm::vec4 color, float size) {
+    if (!ImGui::GetCurrentContext() || ImGui::GetFrameCount() <= 0) return;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    if (!dl) return;
+    const std::string s(text);
+    dl->AddText(ImGui::GetFont(), size, iv(position), rgba(color), s.c_str());
+}
+}  // namespace gui
+
+}  // namespace platform

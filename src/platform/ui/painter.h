@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string_view>
+
+#include "platform/ui/ui.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace platform {
+
+// Draws the laid-out UI with Dear ImGui's draw lists, canvas by canvas, in a
+// real font. Needs an ImGui context; the GL side is the ImGui backend's.
+class UiPainter {
+public:
+    // Adds the UI font to the current context's atlas (before its first
+    // frame); falls back to ImGui's built-in font when the file is missing.
+    bool loadFont();
+    void draw(const UiSystem& ui, ImDrawList& list, glm::vec2 pointer) const;
+
+private:
+    ImFont* m_font = nullptr;
+};
+
+// For onGui hooks: a text label over everything this frame, at pixels from
+// the top-left. Does nothing outside a UI frame (headless runs).
+namespace gui {
+void label(glm::vec2 position, std::string_view text, glm::vec4 color = glm::vec4(1.0f), float size = 18.0f);
+}
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace platform {
+
+// A rectangle on the screen in pixels, from the top-left corner.
+struct ScreenRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 size() const { return max - min; }
+    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+};
+
+// The root of a UI tree. Canvases draw in ascending sorting order (ties in
+// scene order), so the highest order is on top and is hit first. Layout units
+// are pixels of the reference resolution; the canvas scales them so the whole
+// reference area fits the window (match < 0), or blends between matching
+// width (0) and height (1).
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    float matchWidthOrHeight = -1.0f;
+    // Pixels per layout unit for a window of width × height pixels.
+    float scaleFactor(float width, float height) const;
+};
+
+// Where a UI object sits inside its parent's rectangle, in layout units with
+// y upwards: anchors are fractions of the parent (0,0 bottom-left, 1,1
+// top-right); the pivot is the point of this rectangle placed at
+// anchoredPosition from the anchors' reference point; sizeDelta adds to the
+// anchors' span (the size, when both anchors coincide). An object under a
+// canvas with no layout fills its parent.
+class RectLayout : public Component {
+public:
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 anchoredPosition{0.0f};
+    glm::vec2 sizeDelta{100.0f, 100.0f};
+
+    void setAnchors(float minX, float minY, float maxX, float maxY) {
+        anchorMin = {minX, minY};
+        anchorMax = {maxX, maxY};
+    }
+    void setPivot(float x, float y) { pivot = {x, y}; }
+    void setPosition(float x, float y) { anchoredPosition = {x, y}; }
+    void setSize(float w, float h) { sizeDelta = {w, h}; }
+    // Anchored at one point of the parent, e.g. (0.5, 1) for the top centre,
+    // with the pivot there too: the usual way to place a fixed-size control.
+    void place(float anchorX, float anchorY, float x, float y, float w, float h) {
+        setAnchors(anchorX, anchorY, anchorX, anchorY);
+        setPivot(anchorX, anchorY);
+        setPosition(x, y);
+        setSize(w, h);
+    }
+    void stretch() {
+        setAnchors(0, 0, 1, 1);
+        setPivot(0.5f, 0.5f);
+        setPosition(0, 0);
+        setSize(0, 0);
+    }
+};
+
+// Lays a child rectangle (layout units, y up, origin at the parent's
+// bottom-left) out inside a parent of `parentSize`; returns {min, max}.
+std::pair<glm::vec2, glm::vec2> layoutRect(const RectLayout& r, glm::vec2 parentSize);
+
+class Toggle : public Component {
+public:
+    bool isOn = false;
+    bool interactable = true;
+    void setIsOn(bool on);
+    void toggle() { setIsOn(!isOn); }
+    void addListener(std::function<void(bool)> listener) { m_listeners.push_back(std::move(listener)); }
+    bool canPress() const { return interactable && isActiveAndEnabled(); }
+
+private:
+    std::vector<std::function<void(bool)>> m_listeners;
+};
+
+struct PointerEvent {
+    int pointerId = 0;          // 0 the mouse, then one per finger
+    glm::vec2 position{0.0f};   // pixels from the top-left
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 delta{0.0f};
+    ScreenRect rect;            // the handler's rectangle
+    float scale = 1.0f;         // its pixels per layout unit
+};
+
+// Components that want raw pointer presses on their object's rectangle
+// inherit this too (the on-screen joystick and track pad do).
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+};
+
+// Lays out every canvas, hit-tests pointers against the result and routes
+// presses to buttons, toggles, sliders, input fields and pointer handlers.
+// Needs no graphics: headless tests drive it with pointer calls.
+class UiSystem : public System {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    void setScreenSize(int width, int height);
+    glm::vec2 screenSize() const { return m_screen; }
+
+    struct Element {
+        Ref<Object> object;
+        ScreenRect rect;
+        float scale = 1.0f;       // pixels per layout unit
+        int canvasOrder = 0;      // the canvas's sorting order
+        int drawIndex = 0;        // position in drawing order
+    };
+    // Active UI objects in drawing order (last drawn is on top).
+    const std::vector<Element>& elements() const { return m_elements; }
+    const Element* find(const Object& o) const;
+    void layout(Scene& scene);
+    void afterLate(Scene& scene, const Frame& frame) override;
+    void sceneUnloading(Scene& scene) override;
+
+    // The topmost object under the point that takes pointer input: an image
+    // with raycastTarget, a button, toggle, slider, input field or pointer
+    // handler. Inactive objects are never hit; a disabled control still
+    // blocks what lies beneath it.
+    Object* pick(glm::vec2 position) const;
+
+    // Pointer input in pixels from the top-left; true when the UI took it.
+    bool pointerDown(glm::vec2 position, int pointerId = 0);
+    void pointerMove(glm::vec2 position, int pointerId = 0);
+    bool pointerUp(glm::vec2 position, int pointerId = 0);
+    // A press and release at the centre of the object, as a finger would make
+    // it. False (with the reason in `why`) when something else is hit first.
+    bool clickObject(Object& object, std::string* why = nullptr);
+
+    // Text typed while an input field has focus.
+    InputField* focused() const { return m_focus.get(); }
+    bool isPressed(const Object& o) const;
+    void textInput(std::string_view utf8);
+    void backspace();
+    void blur() { m_focus.reset(); }
+
+private:
+    struct Press {
+        int pointerId;
+        Ref<Object> target;  // what was pressed (a control or a handler's object)
+        glm::vec2 start, last;
+    };
+    void collect(Object& o, ScreenRect parent, float scale, int order);
+    Press* press(int pointerId);
+    void dragSlider(Slider& s, const Element& e, glm::vec2 p);
+
+    Engine& m_engine;
+    glm::vec2 m_screen{1280.0f, 720.0f};
+    std::vector<Element> m_elements;
+    std::vector<Press> m_presses;
+    Ref<InputField> m_focus;
+};
+
+// Only printable characters go into an input field: control characters and
+// new lines are dropped, and a character is never cut in half at the limit.
+std::string printableText(std::string_view utf8);
+
+// Calls every active behaviour's onGui hook (the immediate-mode overlay
+// pass); windowed runs call it once a frame inside the UI frame.
+void runGuiPass(Scene& scene);
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/devices.h"
+#include "platform/log.h"
+
+using namespace platform;
+
+namespace {
+
+SDL_Event key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event mouseButton(Uint8 button, bool down, int x = 0, int y = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// Devices write, then the engine's frame starts: what game code sees.
+struct Rig {
+    InputDevices devices;
+    Input input;
+    double now = 0;
+    Rig() {
+        VirtualInput::reset();
+        devices.setWindowSize(800, 600);
+    }
+    void frame(std::initializer_list<SDL_Event> events = {}) {
+        for (const auto& e : events) devices.handleEvent(e);
+        devices.apply(input);
+        input.beginFrame(now += 1.0 / 60);
+    }
+};
+
+}  // namespace
+
+TEST(Keys, HaveTheNamesGameCodeAsksFor) {
+    const std::pair<SDL_Keycode, const char*> names[] = {
+        {SDLK_r, "R"}, {SDLK_f, "F"}, {SDLK_j, "J"}, {SDLK_l, "L"}, {SDLK_KP_4, "Keypad4"}, {SDLK_KP_6, "Keypad6"},
+        {SDLK_KP_0, "Keypad0"}, {SDLK_SPACE, "Space"}, {SDLK_UP, "UpArrow"}, {SDLK_F11, "F11"}, {SDLK_7, "7"},
+        {SDLK_LSHIFT, "LeftShift"}, {SDLK_CAPSLOCK, ""}};
+    for (const auto& [code, name] : names) EXPECT_EQ(keyName(code), name);
+}
+
+TEST(Keys, DownHeldAndUpEdgesLastOneFrame) {
+    Rig r;
+    r.frame({key(SDLK_r, true)});
+    EXPECT_TRUE(r.input.getKeyDown("R"));
+    EXPECT_TRUE(r.input.getKey("R"));
+    r.frame();
+    EXPECT_FALSE(r.input.getKeyDown("R"));
+    EXPECT_TRUE(r.input.getKey("R"));
+    r.frame({key(SDLK_r, false)});
+    EXPECT_TRUE(r.input.getKeyUp("R"));
+    EXPECT_FALSE(r.input.getKey("R"));
+    r.frame();
+    EXPECT_FALSE(r.input.getKeyUp("R"));
+}
+
+TEST(Axes, KeyboardStickAndOnScreenControlsFeedTheSameAxes) {
+    struct Case {
+        std::vector<SDL_Keycode> keys;
+        float horizontal, vertical;
+    };
+    const Case cases[] = {{{SDLK_d}, 1, 0},        {{SDLK_LEFT}, -1, 0},          {{SDLK_w}, 0, 1},
+                          {{SDLK_DOWN}, 0, -1},    {{SDLK_a, SDLK_d}, 0, 0},      {{SDLK_w, SDLK_RIGHT}, 1, 1}};
+    for (const auto& c : cases) {
+        Rig r;
+        for (auto k : c.keys) r.devices.handleEvent(key(k, true));
+        r.frame();
+        EXPECT_EQ(r.input.getAxis("Horizontal"), c.horizontal);
+        EXPECT_EQ(r.input.getAxis("Vertical"), c.vertical);
+    }
+    Rig r;
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    stick.caxis.value = -16384;  // half up (SDL's y grows downwards)
+    r.frame({stick});
+    EXPECT_NEAR(r.input.getAxis("Vertical"), 0.5f, 1e-3f);
+    stick.caxis.value = -3000;  // inside the dead zone
+    r.frame({stick});
+    EXPECT_EQ(r.input.getAxis("Vertical"), 0.0f);
+    VirtualInput::setAxis("Vertical", -0.75f);
+    r.frame();
+    EXPECT_EQ(r.input.getAxis("Vertical"), -0.75f);
+    r.frame({key(SDLK_w, true)});  // the strongest source wins
+    EXPECT_EQ(r.input.getAxis("Vertical"), 1.0f);
+}
+
+TEST(Mouse, MotionButtonsAndPositionWithYUp) {
+    Rig r;
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 150;
+    move.motion.xrel = 5;
+    move.motion.yrel = 3;  // downwards on screen
+    r.frame({move});
+    EXPECT_NEAR(r.input.getAxis("Mouse X"), 0.5f, 1e-5f);
+    EXPECT_NEAR(r.input.getAxis("Mouse Y"), -0.3f, 1e-5f);
+    EXPECT_EQ(r.input.mousePosition(), glm::vec2(100, 450));
+    r.frame();
+    EXPECT_EQ(r.input.getAxis("Mouse X"), 0.0f);
+    r.frame({mouseButton(SDL_BUTTON_LEFT, true, 10, 20)});
+    EXPECT_TRUE(r.input.getMouseButtonDown(0));
+    EXPECT_TRUE(r.input.getButton("Fire1"));
+    r.frame({mouseButton(SDL_BUTTON_LEFT, false), mouseButton(SDL_BUTTON_RIGHT, true)});
+    EXPECT_TRUE(r.input.getMouseButtonUp(0));
+    EXPECT_TRUE(r.input.getMouseButton(1));
+    EXPECT_TRUE(r.input.getButton("Fire2"));
+    EXPECT_FALSE(r.input.getButton("Fire1"));
+}
+
+TEST(Mouse, APressThatLandsOnTheUiFiresNothing) {
+    Rig r;
+    r.devices.handleEvent(mouseButton(SDL_BUTTON_LEFT, true));
+    r.devices.setPressOnUi(true);
+    r.frame();
+    EXPECT_TRUE(r.input.getMouseButton(0));
+    EXPECT_FALSE(r.input.getButton("Fire1"));
+    r.frame({mouseButton(SDL_BUTTON_LEFT, false)});
+    r.frame({mouseButton(SDL_BUTTON_LEFT, true)});  // the next press is the game's again
+    EXPECT_TRUE(r.input.getButton("Fire1"));
+}
+
+TEST(Buttons, BindingsCoverKeysPadsAndOnScreenButtons) {
+    Rig r;
+    r.frame({key(SDLK_e, true)});
+    EXPECT_TRUE(r.input.getButtonDown("FireMissile"));
+    r.frame({key(SDLK_e, false), key(SDLK_SPACE, true)});
+    EXPECT_FALSE(r.input.getButton("FireMissile"));
+    EXPECT_TRUE(r.input.getButton("Jump"));
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+    r.frame({pad});
+    EXPECT_TRUE(r.input.getButton("Fire3"));
+    SDL_Event trigger{};
+    trigger.type = SDL_CONTROLLERAXISMOTION;
+    trigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    trigger.caxis.value = 30000;
+    r.frame({trigger});
+    EXPECT_TRUE(r.input.getButton("Fire1"));
+    VirtualInput::setButton("Fire2", true);
+    r.frame();
+    EXPECT_TRUE(r.input.getButtonDown("Fire2"));
+}
+
+TEST(Touch, PhasesRunBeganMovedStationaryEnded) {
+    Rig r;
+    r.frame({finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f)});
+    ASSERT_EQ(r.input.touchCount(), 1);
+    EXPECT_EQ(r.input.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(r.input.getTouch(0).position, glm::vec2(200, 300));
+    r.frame({finger(SDL_FINGERMOTION, 77, 0.5f, 0.25f)});
+    EXPECT_EQ(r.input.getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(r.input.getTouch(0).deltaPosition, glm::vec2(200, 150));  // right and up
+    r.frame({finger(SDL_FINGERDOWN, 78, 0.9f, 0.9f)});
+    ASSERT_EQ(r.input.touchCount(), 2);
+    EXPECT_EQ(r.input.getTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(r.input.getTouch(1).phase, TouchPhase::Began);
+    EXPECT_NE(r.input.getTouch(0).fingerId, r.input.getTouch(1).fingerId);
+    r.frame({finger(SDL_FINGERUP, 77, 0.5f, 0.25f)});
+    EXPECT_EQ(r.input.getTouch(0).phase, TouchPhase::Ended);
+    r.frame();
+    ASSERT_EQ(r.input.touchCount(), 1);
+    EXPECT_EQ(r.input.getTouch(0).position, glm::vec2(720, 60));
+}
+
+TEST(Links, OnlyHttpsAddressesGoToTheDesktop) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/privacy", true}, {"http://example.org", false},  {"file:///etc/passwd", false},
+        {"https://", false},                   {"javascript:alert(1)", false}, {"https://a b", false},
+        {"HTTPS://example.org", false},        {"", false}};
+    for (const auto& [url, ok] : cases) EXPECT_EQ(isOpenableLink(url), ok) << url;
+    Log::clearRecent();
+    EXPECT_FALSE(openLinkOnDesktop("http://example.org"));
+    EXPECT_TRUE(Log::contains("refused to open \"http://example.org\""));
+}

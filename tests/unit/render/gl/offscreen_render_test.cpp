@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <cstdlib>
+
+#include "platform/engine.h"
+#include "platform/render/components.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/scene.h"
+#include "platform/ui/painter.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+// A hidden window and a GL 3.3 context on SDL's offscreen driver.
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video (" << SDL_GetError() << ")";
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context) GTEST_SKIP() << "no GL 3.3 context (" << SDL_GetError() << ")";
+    }
+    void TearDown() override {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    static constexpr int kW = 320, kH = 200;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+bool near(PixelImage::Rgb p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+}  // namespace
+
+TEST_F(Offscreen, DrawsSkyUnlitPrimitivesAndTheUiWhereTheyBelong) {
+    SceneCatalog catalog;
+    catalog.add("Demo", 0, [](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>();
+        auto& sky = s.createObject("Sky").addComponent<Sky>();
+        sky.material = "Custom";
+        sky.topColor = sky.horizonColor = sky.groundColor = {0.0f, 0.0f, 1.0f};
+        sky.fogDensity = 0.0f;
+        auto box = [&](const char* name, glm::vec3 at, glm::vec4 colour) {
+            Object& o = s.createObject(name);
+            o.transform().setPosition(at);
+            auto& mr = o.addComponent<MeshRenderer>();
+            mr.material.color = colour;
+            mr.material.lit = false;
+        };
+        box("Red", {0, 0, 5}, {1, 0, 0, 1});
+        box("Green", {-3, 0, 5}, {0, 1, 0, 1});
+        Object& canvas = s.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        Object& badge = s.createObject("Badge", &canvas);
+        badge.addComponent<RectLayout>().place(1, 1, 0, 0, 300, 300);  // top-right corner
+        badge.addComponent<Image>().color = {1, 1, 0, 1};
+    });
+    Engine engine(catalog);
+    Renderer renderer;
+    ASSERT_TRUE(renderer.initGraphics());
+    renderer.setViewport(kW, kH);
+    UiSystem ui(engine);
+    ui.setScreenSize(kW, kH);
+    engine.addSystem(renderer);
+    engine.addSystem(ui);
+    engine.loadScene("Demo");
+
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().DisplaySize = ImVec2(kW, kH);
+    ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330"));
+    UiPainter painter;
+    painter.loadFont();
+
+    engine.step(1.0 / 60.0);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    painter.draw(ui, *ImGui::GetBackgroundDrawList(), {-1, -1});
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    const PixelImage shot = renderer.readPixels();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+    engine.removeSystem(renderer);
+    engine.removeSystem(ui);
+
+    ASSERT_EQ(shot.width, kW);
+    ASSERT_EQ(shot.height, kH);
+    EXPECT_EQ(renderer.stats().instances, 2u);
+    EXPECT_TRUE(near(shot.at(kW / 2, kH / 2), 255, 0, 0)) << "the red box fills the centre";
+    EXPECT_TRUE(near(shot.at(10, kH - 10), 0, 0, 255)) << "sky at the bottom-left";
+    // The green box sits left of centre (our +X is screen right).
+    bool greenLeft = false, greenRight = false;
+    for (int x = 0; x < kW; ++x) {
+        if (near(shot.at(x, kH / 2), 0, 255, 0)) (x < kW / 2 ? greenLeft : greenRight) = true;
+    }
+    EXPECT_TRUE(greenLeft);
+    EXPECT_FALSE(greenRight);
+    // A 300-unit badge at a 1920×1080 reference is 50 px here (scale 1/6).
+    EXPECT_TRUE(near(shot.at(kW - 10, 10), 255, 255, 0)) << "the UI badge in the top-right corner";
+    EXPECT_FALSE(near(shot.at(kW - 60, 60), 255, 255, 0));
+    // What is read back survives PNG encoding unchanged.
+    const PixelImage back = decodePng(encodePng(shot));
+    EXPECT_EQ(back.rgb, shot.rgb);
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/render/components.h"
+#include "platform/render/image.h"
+#include "platform/render/models.h"
+#include "platform/render/primitives.h"
+#include "platform/render/renderer.h"
+#include "platform/scene.h"
+#include "scene_fixture.h"
+
+using namespace platform;
+
+TEST(Primitives, AreClosedOutwardWoundMeshesOfTheirDocumentedSize) {
+    struct Case {
+        PrimitiveShape shape;
+        glm::vec3 halfExtent;
+    };
+    const Case cases[] = {{PrimitiveShape::Box, {0.5f, 0.5f, 0.5f}},
+                          {PrimitiveShape::Sphere, {0.5f, 0.5f, 0.5f}},
+                          {PrimitiveShape::Cylinder, {0.5f, 1.0f, 0.5f}},
+                          {PrimitiveShape::Capsule, {0.5f, 1.0f, 0.5f}},
+                          {PrimitiveShape::Plane, {5.0f, 0.0f, 5.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        const MeshData m = makePrimitive(c.shape);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        }
+        EXPECT_LT(glm::length(hi - c.halfExtent), 1e-4f);
+        EXPECT_LT(glm::length(lo + c.halfExtent), 1e-4f);
+        int inward = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            ASSERT_LT(std::max({m.indices[i], m.indices[i + 1], m.indices[i + 2]}), m.vertices.size());
+            const auto& a = m.vertices[m.indices[i]];
+            const auto& b = m.vertices[m.indices[i + 1]];
+            const auto& d = m.vertices[m.indices[i + 2]];
+            const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(face) > 1e-7f && glm::dot(face, a.normal) <= 0.0f) ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+    }
+}
+
+TEST(Primitives, ProceduralTexturesHaveAPatternAndUnknownNamesNone) {
+    for (const auto& name : proceduralTextureNames()) {
+        SCOPED_TRACE(name);
+        const auto px = proceduralTexture(name, 32);
+        ASSERT_EQ(px.size(), 32u * 32u * 4u);
+        uint8_t lo = 255, hi = 0;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            lo = std::min(lo, px[i]);
+            hi = std::max(hi, px[i]);
+            EXPECT_EQ(px[i + 3], 255);
+        }
+        EXPECT_GT(hi - lo, 40);
+    }
+    EXPECT_TRUE(proceduralTexture("NoSuchPattern", 32).empty());
+}
+
+TEST(Png, RoundTripsPixelsAndRefusesAnEmptyImage) {
+    PixelImage img;
+    img.width = 3;
+    img.height = 2;
+    img.rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    const auto bytes = encodePng(img);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes[1], 'P');
+    const PixelImage back = decodePng(bytes);
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgb, img.rgb);
+    EXPECT_EQ(back.at(2, 0).b, 255);  // rows stay top-first
+    EXPECT_EQ(back.at(0, 1).r, 10);
+    EXPECT_TRUE(encodePng(PixelImage{}).empty());
+}
+
+TEST(Material, EmissionNeedsItsKeywordAndPropertiesGoByName) {
+    Material m;
+    m.emissionColor = {1, 0.5f, 0};
+    EXPECT_EQ(m.emission(), glm::vec3(0.0f));
+    m.enableKeyword("_EMISSION");
+    EXPECT_EQ(m.emission(), glm::vec3(1, 0.5f, 0));
+    m.disableKeyword("_EMISSION");
+    EXPECT_FALSE(m.isKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(m.setColor("_Color", {0, 1, 0, 1}));
+    EXPECT_EQ(m.color, glm::vec4(0, 1, 0, 1));
+    EXPECT_FALSE(m.setColor("_NoSuchColor", {1, 1, 1, 1}));
+    EXPECT_TRUE(m.setTextureOffset("_MainTex", {0.25f, 0.5f}));
+    EXPECT_EQ(m.textureOffset("_MainTex"), glm::vec2(0.25f, 0.5f));
+    EXPECT_FALSE(m.setTextureOffset("_BumpMap", {1, 1}));
+}
+
+namespace {
+Object& withMesh(Scene& s, const char* name, glm::vec3 at, PrimitiveShape shape = PrimitiveShape::Box, float alpha = 1.0f) {
+    Object& o = s.createObject(name);
+    o.transform().setPosition(at);
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.shape = shape;
+    mr.material.color.a = alpha;
+    return o;
+}
+}  // namespace
+
+TEST(Camera, ProjectsRightAsRightAndUpAsUp) {
+    TestWorld w([](Scene& s) { s.createObject("Cam").addComponent<Camera>(); });
+    Camera* cam = Camera::active(w.scene());
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 ahead = cam->worldToScreenPoint({0, 0, 10}, 800, 600);
+    EXPECT_NEAR(ahead.x, 400, 0.5f);
+    EXPECT_NEAR(ahead.y, 300, 0.5f);
+    EXPECT_NEAR(ahead.z, 10, 1e-3f);
+    EXPECT_GT(cam->worldToScreenPoint({2, 0, 10}, 800, 600).x, 400);
+    EXPECT_GT(cam->worldToScreenPoint({0, 2, 10}, 800, 600).y, 300);
+    EXPECT_LT(cam->worldToScreenPoint({0, 0, -10}, 800, 600).z, 0);
+    // Turned to face +X, a point on +X is straight ahead.
+    cam->transform().setEulerAngles({0, 90, 0});
+    const glm::vec3 side = cam->worldToScreenPoint({10, 0, 0}, 800, 600);
+    EXPECT_NEAR(side.x, 400, 0.5f);
+    EXPECT_NEAR(side.z, 10, 1e-3f);
+}
+
+TEST(Camera, TheActiveOneIsTheEnabledWithTheHighestDepth) {
+    TestWorld w([](Scene& s) {
+        s.createObject("Low").addComponent<Camera>().depth = -1;
+        s.createObject("High").addComponent<Camera>().depth = 5;
+        s.createObject("Off").addComponent<Camera>().depth = 9;
+        s.find("Off")->getComponent<Camera>()->setEnabled(false);
+    });
+    EXPECT_EQ(Camera::active(w.scene())->object().name(), "High");
+    w.scene().find("High")->setActive(false);
+    EXPECT_EQ(Camera::active(w.scene())->object().name(), "Low");
+}
+
+TEST(DrawList, CullsToTheCameraAndBatchesByShapeAndBlend) {
+    TestWorld w([](Scene& s) {
+        auto& cam = s.createObject("Cam").addComponent<Camera>();
+        cam.farClipPlane = 100.0f;
+        withMesh(s, "Ahead", {0, 0, 10});
+        withMesh(s, "AheadToo", {1, 0, 12});
+        withMesh(s, "Ball", {-1, 0, 8}, PrimitiveShape::Sphere);
+        withMesh(s, "Glass", {0, 1, 9}, PrimitiveShape::Box, 0.5f);
+        withMesh(s, "Behind", {0, 0, -10});
+        withMesh(s, "FarAway", {0, 0, 500});
+        withMesh(s, "WayLeft", {-200, 0, 10});
+        withMesh(s, "Off", {0, 0, 10}).getComponent<MeshRenderer>()->setEnabled(false);
+    });
+    DrawList list;
+    buildDrawList(w.scene(), 16.0f / 9.0f, list);
+    const auto box = static_cast<size_t>(PrimitiveShape::Box), sphere = static_cast<size_t>(PrimitiveShape::Sphere);
+    EXPECT_EQ(list.opaque[box].size(), 2u);
+    EXPECT_EQ(list.opaque[sphere].size(), 1u);
+    EXPECT_EQ(list.transparent[box].size(), 1u);
+    EXPECT_EQ(list.instanceCount(), 4u);
+    EXPECT_EQ(list.culled, 3);
+    const struct {
+        const char* name;
+        bool visible;
+    } expect[] = {{"Ahead", true}, {"Ball", true}, {"Glass", true}, {"Behind", false}, {"FarAway", false}, {"WayLeft", false}, {"Off", false}};
+    for (const auto& e : expect) {
+        EXPECT_EQ(w.scene().find(e.name)->getComponent<MeshRenderer>()->isVisible, e.visible) << e.name;
+    }
+    w.scene().find("Cam")->setActive(false);
+    buildDrawList(w.scene(), 1.0f, list);
+    EXPECT_FALSE(list.haveCamera);
+    EXPECT_EQ(list.instanceCount(), 0u);
+    EXPECT_FALSE(w.scene().find("Ahead")->getComponent<MeshRenderer>()->isVisible);
+}
+
+TEST(DrawList, TakesTheLightAndTheSkyPreset) {
+    TestWorld w([](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>();
+        Object& sun = s.createObject("Sun");
+        sun.transform().setEulerAngles({90, 0, 0});  // straight down
+        sun.addComponent<Light>().intensity = 2.0f;
+        s.createObject("Sky").addComponent<Sky>().material = "Night";
+    });
+    DrawList list;
+    buildDrawList(w.scene(), 1.0f, list);
+    EXPECT_TRUE(list.lightOn);
+    EXPECT_NEAR(list.lightDirection.y, -1.0f, 1e-4f);
+    EXPECT_LT(list.sky.top.b, 0.1f);
+    w.scene().find("Sun")->getComponent<Light>()->setEnabled(false);
+    w.scene().find("Sky")->getComponent<Sky>()->material = "Custom";
+    w.scene().find("Sky")->getComponent<Sky>()->topColor = {1, 0, 1};
+    buildDrawList(w.scene(), 1.0f, list);
+    EXPECT_FALSE(list.lightOn);
+    EXPECT_EQ(list.sky.top, glm::vec3(1, 0, 1));
+}
+
+TEST(Particles, EmitAtTheirRateStopEmittingAndDieOut) {
+    TestWorld w([](Scene& s) {
+        auto& ps = s.createObject("Fx").addComponent<ParticleSystem>();
+        ps.emissionRate = 30.0f;
+        ps.startLifetime = 0.5f;
+    });
+    auto* ps = w.scene().findFirst<ParticleSystem>();
+    ASSERT_TRUE(ps->isPlaying());
+    w.frames(15);  // 0.25 s
+    EXPECT_NEAR(ps->particleCount(), 7, 1);
+    w.frames(45);  // lifetime caps the count at rate × lifetime
+    EXPECT_NEAR(ps->particleCount(), 15, 1);
+    ps->stop();
+    w.frames(40);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isAlive());
+    ps->duration = 0.2f;
+    ps->play();
+    w.frames(30);
+    EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST(Models, BuildNamedPartsUnderTheRoot) {
+    TestWorld w;
+    for (size_t i = 0; i < modelNames().size(); ++i) {
+        Object& root = spawnModel(w.scene(), static_cast<Model>(i), {1, 0, 0, 1});
+        EXPECT_EQ(root.name(), modelNames()[i]);
+        EXPECT_GE(root.childCount(), 5u);
+        EXPECT_EQ(root.getComponentsInChildren<MeshRenderer>().size(), root.childCount());
+    }
+    EXPECT_NE(w.scene().find("Tank/Turret"), nullptr);
+    EXPECT_NE(w.scene().find("Helicopter/Rotor"), nullptr);
+}
