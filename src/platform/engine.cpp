@@ -79,8 +79,15 @@ bool Engine::request(const SceneCatalog::Entry* e, const std::string& asked) {
         Log::error("no scene " + asked + " in this build");
         return false;
     }
-    if (m_inFrame || m_callDepth > 0) m_pending = e;
-    else switchTo(*e);
+    if (m_inFrame || m_callDepth > 0) {
+        m_pending = e;
+    } else {
+        // A direct load supersedes a background one still running, here as
+        // at the end of a frame.
+        m_async.reset();
+        m_asyncEntry = nullptr;
+        switchTo(*e);
+    }
     return true;
 }
 
@@ -135,7 +142,7 @@ void Engine::switchTo(const SceneCatalog::Entry& entry) {
     m_scene->beginBuild();
     if (entry.build) entry.build(*m_scene);
     m_scene->endBuild();
-    for (auto* s : m_systems) s->sceneLoaded(*m_scene);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->sceneLoaded(*m_scene);
     Log::info("scene \"" + entry.name + "\" loaded");
     if (onSceneLoaded) onSceneLoaded(*m_scene);
 }
@@ -204,7 +211,7 @@ void Engine::step(double realSeconds) {
     const Frame frame = currentFrame();
 
     scene.runStarts();
-    for (auto* s : m_systems) s->beginFrame(scene, frame);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->beginFrame(scene, frame);
 
     for (int i = 0; i < steps; ++i) {
         m_time.consumeFixedStep();
@@ -212,15 +219,15 @@ void Engine::step(double realSeconds) {
         step.dt = Time::kFixedStep;
         step.time = m_time.fixedTime();
         scene.runPhysicsHooks(step);
-        for (auto* s : m_systems) s->physicsStep(scene, step);
+        for (size_t k = 0; k < m_systems.size(); ++k) m_systems[k]->physicsStep(scene, step);
         scene.runStarts();
     }
 
     scene.runFrameHooks(frame);
     sched.runFramePhase();
     scene.runLateHooks(frame);
-    for (auto* s : m_systems) s->afterLate(scene, frame);
-    for (auto* s : m_systems) s->render(scene, frame);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->afterLate(scene, frame);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->render(scene, frame);
     sched.runEndOfFramePhase();
     scene.processDestroys();
     m_inFrame = false;

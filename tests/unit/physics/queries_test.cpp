@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "unit/physics/physics_fixture.h"
+
+namespace mdtest {
+namespace {
+
+using namespace platform;
+
+using QueryTest = PhysicsTest;
+
+TEST_F(QueryTest, RayThroughStackedBoxesHitsTheNearestAndAllInOrder) {
+    // Created out of order, so creation order cannot pass for distance order.
+    box("Middle", {0, 3, 0});
+    box("Top", {0, 5, 0});
+    box("Bottom", {0, 1, 0});
+    const Ray down{{0, 10, 0}, {0, -2, 0}};  // direction need not be unit length
+
+    auto hit = world().raycast(down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Top");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.y, 5.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+
+    std::vector<std::string> order;
+    for (const auto& h : world().raycastAll(down)) order.push_back(h.object->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Top", "Middle", "Bottom"}));
+
+    EXPECT_FALSE(world().raycast(down, 4.0f)) << "max distance stops short of the top";
+    EXPECT_EQ(world().raycastAll(down, 7.0f).size(), 2u);
+}
+
+TEST_F(QueryTest, RayFiltersLayersAndTriggersAndFindsBodyChildren) {
+    auto& zone = box("Zone", {0, 7, 0});
+    zone.getComponent<BoxCollider>()->isTrigger = true;
+    auto& top = box("Top", {0, 5, 0});
+    top.setLayer(8);
+    auto& car = scene().createObject("Car");
+    car.transform().setPosition({0, 1, 0});
+    car.addComponent<Rigidbody>().useGravity = false;
+    auto& roof = scene().createObject("Roof", &car);
+    roof.transform().setLocalPosition({0, 0.5f, 0});
+    roof.addComponent<BoxCollider>().size = {2, 0.2f, 2};
+    const Ray down{{0, 10, 0}, {0, -1, 0}};
+
+    EXPECT_EQ(world().raycast(down)->object->name(), "Zone");
+    EXPECT_EQ(world().raycast(down, 100.0f, kAllLayers, QueryTriggers::Ignore)->object->name(), "Top");
+    const uint32_t notEight = kAllLayers & ~(1u << 8);
+    auto hit = world().raycast(down, 100.0f, notEight, QueryTriggers::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Roof");
+    EXPECT_EQ(hit->rigidbody.get(), car.getComponent<Rigidbody>());
+    EXPECT_NEAR(hit->point.y, 1.6f, 1e-3f);
+}
+
+TEST_F(QueryTest, OverlapSphereOrdersByCentreDistanceThenAgeAndIsStable) {
+    // Two at the same distance (the older first), one too far, one a trigger.
+    ball("Far", {9, 0, 0});
+    ball("TieA", {0, 0, 4});
+    ball("TieB", {0, 0, -4});
+    ball("Near", {2, 0, 0});
+    ball("Outside", {20, 0, 0});
+    auto& sensor = ball("Sensor", {0, 6, 0});
+    sensor.getComponent<SphereCollider>()->isTrigger = true;
+
+    auto names = [&](QueryTriggers triggers) {
+        std::vector<std::string> out;
+        for (Collider* c : world().overlapSphere({0, 0, 0}, 10.0f, kAllLayers, triggers)) out.push_back(c->object().name());
+        return out;
+    };
+    const std::vector<std::string> expected{"Near", "TieA", "TieB", "Sensor", "Far"};
+    EXPECT_EQ(names(QueryTriggers::Collide), expected);
+    steps(3);
+    EXPECT_EQ(names(QueryTriggers::Collide), expected) << "same answer on every call";
+    EXPECT_EQ(names(QueryTriggers::Ignore), (std::vector<std::string>{"Near", "TieA", "TieB", "Far"}));
+
+    // A sphere that only grazes a collider still finds it; the centre is not what counts.
+    std::vector<Collider*> out;
+    EXPECT_EQ(world().overlapSphere({0, 0, 0}, 19.6f, out), 6u);
+    EXPECT_EQ(out.back()->object().name(), "Outside");
+}
+
+TEST_F(QueryTest, ExplosionPushesAwayAndUpFallingOffWithDistance) {
+    auto make = [&](const char* name, glm::vec3 p) -> Rigidbody& {
+        auto& o = box(name, p, glm::vec3(1.0f), 1.0f);
+        body(o).useGravity = false;
+        return body(o);
+    };
+    auto& near = make("Near", {2, 0, 0});
+    auto& far = make("Far", {0, 0, -6});
+    auto& beyond = make("Beyond", {12, 0, 0});
+    for (Collider* c : world().overlapSphere({0, 0, 0}, 10.0f)) {
+        if (Rigidbody* rb = c->attachedRigidbody()) rb->addExplosionForce(20.0f, {0, 0, 0}, 10.0f, 1.0f, ForceMode::Impulse);
+    }
+    steps(1);
+    EXPECT_GT(near.velocity.x, 0.0f);
+    EXPECT_GT(near.velocity.y, 0.0f) << "the upwards modifier lifts";
+    EXPECT_LT(far.velocity.z, 0.0f);
+    EXPECT_GT(far.velocity.y, 0.0f);
+    EXPECT_GT(glm::length(near.velocity), glm::length(far.velocity)) << "nearer is pushed harder";
+    EXPECT_EQ(beyond.velocity, glm::vec3(0.0f));
+    // 2 m out of 10: 80 % of 20 N·s on 1 kg, along (2, 1, 0) normalised.
+    EXPECT_NEAR(glm::length(near.velocity), 16.0f, 0.05f);
+}
+
+TEST_F(QueryTest, DebugOutlinesFollowTheCollider) {
+    auto& crate = box("Crate", {10, 0, 0}, {2, 4, 6});
+    std::vector<DebugLine> lines;
+    world().debugLines(lines);
+    ASSERT_EQ(lines.size(), 12u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& l : lines) {
+        lo = glm::min(lo, glm::min(l.from, l.to));
+        hi = glm::max(hi, glm::max(l.from, l.to));
+    }
+    EXPECT_EQ(lo, glm::vec3(9, -2, -3));
+    EXPECT_EQ(hi, glm::vec3(11, 2, 3));
+    crate.addComponent<SphereCollider>();
+    lines.clear();
+    world().debugLines(lines);
+    EXPECT_EQ(lines.size(), 12u + 48u);
+}
+
+}  // namespace
+}  // namespace mdtest
