@@ -4,8 +4,78 @@
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace platform {
+
+// ---- component slabs ------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MD_COMPONENT_SLABS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MD_COMPONENT_SLABS 0
+#endif
+#endif
+#ifndef MD_COMPONENT_SLABS
+#define MD_COMPONENT_SLABS 1
+#endif
+
+#if MD_COMPONENT_SLABS
+namespace {
+constexpr std::size_t kGrain = 16;       // the heap's own alignment
+constexpr std::size_t kLargest = 512;    // bigger components use the heap
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+// Never destroyed: components may outlive every other static.
+FreeSlot** freeLists() {
+    static FreeSlot** lists = new FreeSlot*[kLargest / kGrain + 1]();
+    return lists;
+}
+
+void refill(FreeSlot*& list, std::size_t slotBytes) {
+    char* slab = static_cast<char*>(::operator new(kSlabBytes));
+    const std::size_t count = kSlabBytes / slotBytes;
+    // Threaded from the back, so components made one after another get
+    // rising addresses.
+    for (std::size_t i = count; i-- > 0;) {
+        auto* slot = reinterpret_cast<FreeSlot*>(slab + i * slotBytes);
+        slot->next = list;
+        list = slot;
+    }
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+    if (size > kLargest) return ::operator new(size);
+    const std::size_t sizeClass = (size + kGrain - 1) / kGrain;
+    FreeSlot*& list = freeLists()[sizeClass];
+    if (!list) refill(list, sizeClass * kGrain);
+    FreeSlot* slot = list;
+    list = slot->next;
+    return slot;
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (size > kLargest) {
+        ::operator delete(p, size);
+        return;
+    }
+    FreeSlot*& list = freeLists()[(size + kGrain - 1) / kGrain];
+    auto* slot = static_cast<FreeSlot*>(p);
+    slot->next = list;
+    list = slot;
+}
+#else
+// The sanitizer build keeps the heap's own checks on every component.
+void* Component::operator new(std::size_t size) { return ::operator new(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+#endif
 
 Transform& Component::transform() const { return m_object->transform(); }
 Scene& Component::scene() const { return m_object->scene(); }
@@ -88,7 +158,9 @@ void Behaviour::stopSequence(SequenceHandle handle) { scene().scheduler().stop(h
 void Behaviour::stopAllSequences() { scene().scheduler().stopAll(*this); }
 bool Behaviour::sequenceRunning(SequenceHandle handle) const { return scene().scheduler().running(handle); }
 
-void Behaviour::invoke(std::string_view op, float delay) { scene().scheduler().invoke(*this, op, delay, 0.0); }
+void Behaviour::invoke(std::string_view op, float delay) {
+    scene().scheduler().invoke(*this, op, Time::delaySeconds(delay), 0.0);
+}
 void Behaviour::invokeRepeating(std::string_view op, float delay, float period) {
     if (period <= 0.0f) {
         Log::error("invokeRepeating of " + std::string(op) + " on \"" + object().name() +
@@ -96,7 +168,7 @@ void Behaviour::invokeRepeating(std::string_view op, float delay, float period) 
         invoke(op, delay);
         return;
     }
-    scene().scheduler().invoke(*this, op, delay, period);
+    scene().scheduler().invoke(*this, op, Time::delaySeconds(delay), Time::delaySeconds(period));
 }
 void Behaviour::cancelInvoke(std::string_view op) { scene().scheduler().cancelInvoke(*this, op); }
 void Behaviour::cancelInvoke() { scene().scheduler().cancelAllInvokes(*this); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,20 @@ class Component : public Trackable {
 public:
     Component() = default;
     ~Component() override = default;
+
+    // Components come from slabs of their own, one size class each, so the
+    // behaviours a frame walks sit next to each other instead of between
+    // their objects; a scene of 100 000 behaviours otherwise spreads its
+    // frame hooks over more memory than the caches and the page tables hold.
+    // Main thread only, like the handle table every component registers in.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     Object& object() const { return *m_object; }
     Transform& transform() const;

@@ -184,6 +184,10 @@ bool ScenarioRunner::loadText(const std::string& text, std::string fileName) {
                 ok = false;
                 continue;
             }
+            if (c.tokens.size() == 1) {
+                fail(lineNo, "until EXPECTATION", "an empty until");
+                ok = false;
+            }
             open.back()->condition.assign(c.tokens.begin() + 1, c.tokens.end());
             open.pop_back();
             stack.pop_back();
@@ -484,7 +488,11 @@ void ScenarioRunner::execute(const Command& cmd) {
     const std::string& w = t[0].text;
     const size_t n = t.size();
     auto usage = [&](const std::string& form) { fail(cmd.line, form, join(t, 0)); };
-    auto number = [&](size_t i, double& out) { return i < n && parseNumber(t[i].text, out) && out >= 0; };
+    // Waits are bounded to a simulated day: longer is a typo, and the frame
+    // count must fit.
+    auto number = [&](size_t i, double& out) {
+        return i < n && parseNumber(t[i].text, out) && out >= 0 && out <= 86400.0;
+    };
     auto& prefs = m_engine.prefs();
 
     if (w == "prefs.clear") {
@@ -515,7 +523,7 @@ void ScenarioRunner::execute(const Command& cmd) {
         frames(static_cast<int>(std::llround(s / kFrameSeconds)));
     } else if (w == "wait.frames") {
         int f = 0;
-        if (n != 2 || !parseInt(t[1].text, f) || f < 0) return usage("wait.frames N");
+        if (n != 2 || !parseInt(t[1].text, f) || f < 0 || f > 5184000) return usage("wait.frames N");
         frames(f);
     } else if (w == "wait.game") {
         double s = 0;
@@ -546,7 +554,8 @@ void ScenarioRunner::execute(const Command& cmd) {
     } else if (w == "repeat") {
         int times = 0;
         if (n != 2 || !parseInt(t[1].text, times) || times < 1) return usage("repeat N");
-        if (cmd.condition.empty()) return fail(cmd.line, "until EXPECTATION", "an empty until");
+        // An unclosed repeat was reported when the file was read.
+        if (cmd.condition.empty()) return;
         Check c;
         for (int i = 0; i < times; ++i) {
             for (const auto& inner : cmd.body) execute(inner);

@@ -1,12 +1,18 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 
 namespace platform {
+
+namespace {
+// How many hooks ahead the frame loop asks for a behaviour's memory.
+constexpr size_t kPrefetchAhead = 16;
+}  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : m_engine(engine), m_name(std::move(name)), m_buildIndex(buildIndex) {}
@@ -193,6 +199,10 @@ void Scene::runFrameHooks(const Frame& frame) {
     Behaviour* const* list = m_frameList.data();
     const size_t n = m_frameList.size();
     for (size_t i = 0; i < n; ++i) {
+        // Behaviours live wherever their objects were allocated, so the list
+        // walks memory out of order; ask for one a little ahead while this
+        // one runs, or large scenes wait on memory for every hook.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead]);
         // Re-read the data pointer only when the list grew under us.
         if (Behaviour* b = list[i]) Hooks::frame(*b, frame);
         if (list != m_frameList.data()) list = m_frameList.data();
@@ -218,7 +228,7 @@ void Scene::runLateHooks(const Frame& frame) {
 
 void Scene::destroy(Object& object, float delay) {
     if (delay > 0.0f) {
-        m_delayedDestroys.push_back({Ref<Object>(&object), m_engine.time().gameTime() + delay});
+        m_delayedDestroys.push_back({Ref<Object>(&object), m_engine.time().gameTime() + Time::delaySeconds(delay)});
         return;
     }
     if (object.m_destroying) return;
@@ -283,6 +293,20 @@ void Scene::processDestroys() {
         }
         auto objects = std::move(m_destroyQueue);
         m_destroyQueue.clear();
+        // A child queued before its parent goes with the parent's tree;
+        // destroying both trees would tell the child's behaviours twice.
+        if (objects.size() > 1) {
+            std::unordered_set<const Object*> queued;
+            for (auto& r : objects) queued.insert(r.get());
+            std::erase_if(objects, [&](const Ref<Object>& r) {
+                const Object* o = r.get();
+                if (!o) return true;
+                for (const Object* p = o->parent(); p; p = p->parent()) {
+                    if (queued.count(p)) return true;
+                }
+                return false;
+            });
+        }
         for (auto& r : objects) {
             if (Object* o = r.get()) destroyTree(*o);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -12,6 +13,12 @@ public:
     static constexpr float kFixedStep = 0.02f;
     // A long stall (a debugger, a slow load) must not become one giant game step.
     static constexpr float kMaximumDelta = 1.0f / 3.0f;
+
+    // Delays reach the engine as floats a designer wrote (0.1f, 0.2f); those
+    // sit a few billionths of a second above the decimal they spell, enough
+    // to push a call due "at 0.2 s" of 60 Hz frames to the frame after. They
+    // are read to the microsecond.
+    static double delaySeconds(float seconds) { return std::round(static_cast<double>(seconds) * 1e6) / 1e6; }
 
     float timeScale() const { return m_timeScale; }
     void setTimeScale(float scale);

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/scenario.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class SrProbe : public Behaviour {
+public:
+    static int bumps;
+
+    int count = 0;
+    int frames = 0;
+    float ratio = 1.5f;
+    float axis = 0.0f;
+    bool on = false;
+    bool fireHeld = false;
+    bool gameWaitDone = false;
+    std::string title;
+    glm::vec3 where{0.0f};
+    Ref<Object> target;
+    Ref<Text> label;
+    std::vector<Ref<Object>> items;
+
+    void Add(int n) { count += n; }
+    void Scale(float by) { ratio *= by; }
+    void SetTitle(std::string t) { title = std::move(t); }
+    void Aim(Ref<Object> at) { target = at; }
+    void StartGameWait(float seconds) { startSequence(gameWait(seconds)); }
+    void Say(std::string text) { Log::info("the probe says " + text); }
+    void Report(std::string text) { scene().engine().analytics().progressionEvent(ProgressionStatus::Complete, text); }
+    // Changes the scene from inside a call, then keeps using itself.
+    void Go(std::string sceneName) {
+        scene().engine().loadScene(sceneName);
+        title = "leaving " + scene().name();
+    }
+    static void Bump() { ++bumps; }
+
+protected:
+    void onFrame(const Frame&) override {
+        ++frames;
+        fireHeld = scene().engine().input().getButton("Fire");
+        axis = scene().engine().input().getAxis("Horizontal");
+    }
+
+private:
+    Sequence gameWait(float seconds) {
+        gameWaitDone = false;
+        co_await waitGame(seconds);
+        gameWaitDone = true;
+    }
+};
+
+int SrProbe::bumps = 0;
+
+class SrLamp : public Behaviour {
+public:
+    bool lit = false;
+    void Toggle() { lit = !lit; }
+};
+
+}  // namespace
+
+MECHDRIVE_CLASS(SrProbe) {
+    cls.staticField("bumps", &SrProbe::bumps)
+        .field("count", &SrProbe::count)
+        .field("frames", &SrProbe::frames)
+        .field("ratio", &SrProbe::ratio)
+        .field("axis", &SrProbe::axis)
+        .field("on", &SrProbe::on)
+        .field("fireHeld", &SrProbe::fireHeld)
+        .field("gameWaitDone", &SrProbe::gameWaitDone)
+        .field("title", &SrProbe::title)
+        .field("where", &SrProbe::where)
+        .field("target", &SrProbe::target)
+        .field("label", &SrProbe::label)
+        .field("items", &SrProbe::items)
+        .op("Add", &SrProbe::Add)
+        .op("Scale", &SrProbe::Scale)
+        .op("SetTitle", &SrProbe::SetTitle)
+        .op("Aim", &SrProbe::Aim)
+        .op("StartGameWait", &SrProbe::StartGameWait)
+        .op("Say", &SrProbe::Say)
+        .op("Report", &SrProbe::Report)
+        .op("Go", &SrProbe::Go)
+        .op("Bump", &SrProbe::Bump);
+}
+MECHDRIVE_CLASS(SrLamp) { cls.field("lit", &SrLamp::lit).op("Toggle", &SrLamp::Toggle); }
+
+namespace {
+
+// Manager, a lamp it points at, two markers, and a canvas of a label and
+// buttons: one that works, one under an inactive panel, one locked.
+void buildHome(Scene& s) {
+    SrProbe& probe = s.createObject("Manager").addComponent<SrProbe>();
+    probe.target = Ref<Object>(&s.createObject("Lamp"));
+    probe.target->addComponent<SrLamp>();
+    for (const char* name : {"M0", "M1"}) probe.items.emplace_back(&s.createObject(name));
+
+    Object& canvas = s.createObject("Canvas");
+    Text& label = s.createObject("Label", &canvas).addComponent<Text>();
+    label.text = "ready";
+    probe.label = Ref<Text>(&label);
+    s.createObject("AddButton", &canvas).addComponent<Button>().bind(probe, "Add", Value(1));
+    Object& panel = s.createObject("Panel", &canvas);
+    s.createObject("HiddenButton", &panel).addComponent<Button>().bind(probe, "Add", Value(100));
+    panel.setActive(false);
+    Button& locked = s.createObject("LockedButton", &canvas).addComponent<Button>();
+    locked.interactable = false;
+    locked.bind(probe, "Add", Value(100));
+    s.createObject("Plain", &canvas);
+}
+
+void buildAway(Scene& s) { s.createObject("Manager").addComponent<SrProbe>().title = "away"; }
+
+class Scenario : public mdtest::EngineTest {
+protected:
+    struct Result {
+        bool loaded = false;
+        bool ok = false;
+        int passed = 0;
+        int failed = 0;
+        std::string out;
+    };
+
+    Scenario() {
+        addScene("SrHome", buildHome);
+        addScene("SrAway", buildAway);
+        EXPECT_TRUE(engine.loadScene("SrHome"));
+        SrProbe::bumps = 0;
+    }
+    Result play(const std::string& text) {
+        std::ostringstream out;
+        ScenarioRunner runner(engine, out);
+        Result r;
+        r.loaded = runner.loadText(text, "case.scenario");
+        r.ok = runner.run();
+        r.passed = runner.passed();
+        r.failed = runner.failed();
+        r.out = out.str();
+        return r;
+    }
+};
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    int passed;
+    int failed;
+    const char* output;  // a piece of what the run must print
+};
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+const ScriptCase kScripts[] = {
+    // preferences
+    {"prefs_written_and_read",
+     "prefs.clear\nprefs.set int Level 3\nprefs.set float Coins 12.5\nprefs.set string Pilot \"Ada Vega\"\n"
+     "prefs.save\nexpect pref Level == 3\nexpect pref Coins >= 12.5\nexpect pref Pilot == \"Ada Vega\"\n"
+     "expect pref Missing == 0\nexpect pref MissingText == \"\"",
+     5, 0, ""},
+    {"prefs_bad_int", "prefs.set int Level many", 0, 1, "an integer, not \"many\""},
+    {"prefs_bad_type", "prefs.set bool Level 1", 0, 1, "prefs.set int|float|string KEY VALUE"},
+    {"prefs_false_expectation", "prefs.set int Level 3\nexpect pref Level == 4", 0, 1,
+     "case.scenario:2: expected pref Level == 4 got 3"},
+    // scenes
+    {"scene_load_by_name_and_index", "scene.load SrAway\nexpect scene == SrAway\nscene.load 0\nexpect scene == SrHome",
+     2, 0, ""},
+    {"scene_unknown", "scene.load Nowhere", 0, 1, "no such scene in this build"},
+    {"scene_false_expectation", "expect scene == SrAway", 0, 1, "got \"SrHome\""},
+    {"scene_change_inside_a_call_waits_for_it",
+     "call SrProbe Go SrAway\nexpect scene == SrAway\nexpect field SrProbe title == away", 2, 0, ""},
+    // waiting
+    {"wait_frames_and_seconds",
+     "wait.frames 3\nexpect field SrProbe frames == 3\nwait 0.5\nexpect field SrProbe frames == 33", 2, 0, ""},
+    {"wait_frames_negative", "wait.frames -1", 0, 1, "expected wait.frames N"},
+    {"wait_seconds_malformed", "wait soon", 0, 1, "expected wait SECONDS"},
+    {"wait_game", "call SrProbe StartGameWait 0.5\nwait.game 0.5\nexpect field SrProbe gameWaitDone == true", 1, 0,
+     ""},
+    {"wait_game_paused_fails_and_goes_on", "time.scale 0\nwait.game 1\nexpect time.scale == 0", 1, 1,
+     "it stood still (time scale 0)"},
+    {"wait_until_already_true", "call SrProbe Add 2\nwait.until field SrProbe count == 2 timeout 1", 1, 0, ""},
+    {"wait_until_comes_true",
+     "call SrProbe StartGameWait 0.5\nwait.until field SrProbe gameWaitDone == true timeout 1", 1, 0, ""},
+    {"wait_until_times_out", "wait.until field SrProbe count == 5 timeout 0.1", 0, 1,
+     "expected field SrProbe count == 5 within 0.1 s got 0"},
+    {"wait_until_without_timeout", "wait.until field SrProbe count == 5", 0, 1,
+     "wait.until EXPECTATION timeout SECONDS"},
+    // calls
+    {"call_converts_arguments",
+     "call SrProbe Add 4\ncall SrProbe Scale 2\ncall SrProbe SetTitle \"two words\"\n"
+     "expect field SrProbe count == 4\nexpect field SrProbe ratio == 3\nexpect field SrProbe title == \"two words\"",
+     3, 0, ""},
+    {"call_unknown_class", "call SrNobody Add 1", 0, 1, "a registered class SrNobody got none by that name"},
+    {"call_unknown_operation", "call SrProbe Fly", 0, 1, "an operation Fly with 0 argument(s) on SrProbe got none"},
+    {"call_wrong_arity", "call SrProbe Add", 0, 1, "another number of arguments"},
+    {"call_bad_argument", "call SrProbe Add lots", 0, 1, "an integer, not \"lots\""},
+    {"call_through_a_reference", "call SrProbe.target Toggle\nexpect field SrLamp lit == true", 1, 0, ""},
+    {"call_through_a_reference_without_the_operation", "call SrProbe.items[1] Toggle", 0, 1,
+     "an operation Toggle on \"M1\""},
+    {"call_through_a_missing_element", "call SrProbe.items[5] Toggle", 0, 1, "has 2 element(s), no [5]"},
+    {"call_with_an_object_argument", "call SrProbe Aim Canvas/Plain\nexpect field SrProbe target == Plain", 1, 0, ""},
+    {"call_with_a_missing_object", "call SrProbe Aim Nowhere", 0, 1, "no object \"Nowhere\""},
+    {"call_static", "call SrProbe Bump\ncall SrProbe Bump\nexpect field SrProbe bumps == 2", 1, 0, ""},
+    // fields
+    {"set_fields",
+     "set SrProbe count 7\nset SrProbe on true\nset SrProbe where 1,2,3\nset SrProbe target null\n"
+     "expect field SrProbe count == 7\nexpect field SrProbe on == true\n"
+     "expect field SrProbe where == \"(1, 2, 3)\"\nexpect field SrProbe target == null",
+     4, 0, ""},
+    {"set_list_element", "set SrProbe items[1] Canvas/Label\nexpect field SrProbe items[1] == Label", 1, 0, ""},
+    {"set_unknown_field", "set SrProbe nothing 1", 0, 1, "a field nothing on SrProbe got none by that name"},
+    {"set_bad_value", "set SrProbe count abc", 0, 1, "an integer, not \"abc\""},
+    {"set_unknown_class", "set SrGhost count 1", 0, 1, "a registered class SrGhost"},
+    // clicks
+    {"click_presses", "click Canvas/AddButton\nclick Canvas/AddButton\nexpect field SrProbe count == 2", 1, 0, ""},
+    {"click_inactive", "click Canvas/Panel/HiddenButton\nexpect field SrProbe count == 0", 1, 1, "it is inactive"},
+    {"click_locked", "click Canvas/LockedButton", 0, 1, "to be interactable"},
+    {"click_no_button", "click Canvas/Plain", 0, 1, "a button on \"Plain\" got no button"},
+    {"click_nothing", "click Nowhere", 0, 1, "no object \"Nowhere\""},
+    // input and time
+    {"input_button_held_for_a_while",
+     "input.button Fire 0.5\nwait.frames 1\nexpect field SrProbe fireHeld == true\nwait 1\n"
+     "expect field SrProbe fireHeld == false",
+     2, 0, ""},
+    {"input_axis", "input.axis Horizontal -0.5 1\nwait.frames 1\nexpect field SrProbe axis == -0.5", 1, 0, ""},
+    {"input_axis_malformed", "input.axis Horizontal left 1", 0, 1, "input.axis NAME VALUE SECONDS"},
+    {"time_scale", "time.scale 0.5\nexpect time.scale == 0.5\nexpect time.scale > 1", 1, 1,
+     "expected time.scale > 1 got 0.5"},
+    {"time_scale_negative", "time.scale -1", 0, 1, "expected time.scale VALUE"},
+    // expectations
+    {"expect_active_and_exists",
+     "expect active Canvas/Panel false\nexpect active Canvas/Panel/HiddenButton false\n"
+     "expect exists Canvas/Panel/HiddenButton true\nexpect exists Canvas/Gone false\nexpect active M1 true",
+     5, 0, ""},
+    {"expect_active_under_an_inactive_parent", "expect active Canvas/Panel/HiddenButton true", 0, 1,
+     "false (a parent is inactive)"},
+    {"expect_active_of_nothing", "expect active Canvas/Gone true", 0, 1, "no object \"Canvas/Gone\""},
+    {"expect_text", "expect text Canvas/Label == \"ready\"\nexpect text SrProbe.label != \"\"", 2, 0, ""},
+    {"expect_text_without_a_label", "expect text Canvas/Plain == \"x\"", 0, 1, "no text label on \"Plain\""},
+    {"expect_analytics", "call SrProbe Report \"level 1\"\nexpect analytics contains \"level 1\"", 1, 0, ""},
+    {"expect_analytics_of_nothing", "expect analytics contains \"never\"", 0, 1, "got no events"},
+    {"expect_log", "call SrProbe Say ripple-7731\nexpect log contains ripple-7731", 1, 0, ""},
+    {"expect_log_missing", "expect log contains never-written-5512", 0, 1, "got no such line"},
+    {"expect_list_length_and_element", "expect field SrProbe items == 2\nexpect field SrProbe items[0] == M0", 2, 0,
+     ""},
+    {"expect_unknown_field", "expect field SrProbe nothing == 1", 0, 1, "no field nothing on SrProbe"},
+    {"expect_unknown_class", "expect field SrGhost count == 1", 0, 1, "no registered class SrGhost"},
+    {"expect_incomparable", "expect field SrProbe count == abc", 0, 1, "not comparable with \"abc\""},
+    {"expect_malformed_field", "expect field SrProbe", 0, 1, "expected field CLASS FIELD OP VALUE"},
+    {"expect_unknown_kind", "expect weather == sunny", 0, 1, "expected an expectation"},
+    // blocks, comments, the rest
+    {"repeat_until_holds",
+     "repeat 5\n  call SrProbe Add 1\nuntil field SrProbe count >= 3\nexpect field SrProbe count == 3", 2, 0, ""},
+    {"repeat_until_never", "repeat 2\n  call SrProbe Add 1\nuntil field SrProbe count >= 3", 0, 1,
+     "expected field SrProbe count >= 3 after 2 passes got 2"},
+    {"repeat_nested",
+     "repeat 3\n  repeat 10\n    call SrProbe Add 1\n  until field SrProbe count >= 2\n  call SrProbe Scale 2\n"
+     "until field SrProbe ratio >= 6\nexpect field SrProbe count == 3",
+     4, 0, ""},
+    {"repeat_zero", "repeat 0\n  call SrProbe Add 1\nuntil field SrProbe count == 1", 0, 1, "expected repeat N"},
+    {"repeat_until_malformed", "repeat 3\n  call SrProbe Add 1\nuntil field SrProbe", 0, 1,
+     "expected field CLASS FIELD OP VALUE"},
+    {"unknown_command", "teleport SrProbe", 0, 1, "unknown command \"teleport\""},
+    {"log_prints", "log hello there", 0, 0, "case.scenario:1: hello there"},
+    {"comments_and_blank_lines", "# only a comment\n\n   \nexpect scene == SrHome # trailing words", 1, 0, ""},
+    {"failures_do_not_stop_the_run",
+     "call SrNobody X\nteleport\nset SrProbe count many\ncall SrProbe Add 1\nexpect field SrProbe count == 1", 1, 3,
+     "case.scenario:3:"},
+};
+
+class ScenarioScripts : public Scenario, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ScenarioScripts, PassAndFailAsTheyShould) {
+    const ScriptCase& c = GetParam();
+    const Result r = play(c.script);
+    SCOPED_TRACE(r.out);
+    EXPECT_TRUE(r.loaded);
+    EXPECT_EQ(r.passed, c.passed);
+    EXPECT_EQ(r.failed, c.failed);
+    EXPECT_EQ(r.ok, c.failed == 0);
+    EXPECT_NE(r.out.find(c.output), std::string::npos) << "missing: " << c.output;
+    const std::string closing = std::to_string(c.passed) + " passed, " + std::to_string(c.failed) + " failed\n";
+    EXPECT_EQ(r.out.size() >= closing.size() ? r.out.substr(r.out.size() - closing.size()) : r.out, closing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ScenarioScripts, ::testing::ValuesIn(kScripts),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Scenario, BrokenBlocksAndQuotesFailAtLoadNamingTheirLine) {
+    struct Case {
+        const char* script;
+        int failed;
+        const char* output;
+    };
+    const Case cases[] = {
+        // Reported once, where the file is read.
+        {"expect scene == SrHome\nrepeat 3\n  call SrProbe Add 1", 1,
+         "case.scenario:2: expected an until closing this repeat"},
+        {"repeat 3\n  call SrProbe Add 1\nuntil", 1, "case.scenario:3: expected until EXPECTATION got an empty until"},
+        {"until field SrProbe count == 1", 1, "case.scenario:1: expected a repeat before until"},
+        {"expect scene == SrHome\nexpect text Canvas/Label == \"open", 1, "case.scenario:2: expected a closing quote"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Result r = play(c.script);
+        EXPECT_FALSE(r.loaded);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failed, c.failed);
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(Scenario, AGameWaitWhilePausedGivesUpWithinABoundedNumberOfFrames) {
+    const uint64_t before = engine.time().frameCount();
+    const Result r = play("time.scale 0\nwait.game 2\nexpect field SrProbe frames > 0");
+    const uint64_t ran = engine.time().frameCount() - before;
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_EQ(r.passed, 1);
+    EXPECT_GT(ran, 0u);
+    EXPECT_LE(ran, 2u * 60u * 20u + 600u);
+}
+
+}  // namespace
