@@ -234,20 +234,15 @@ bool InputDevices::rumble(float strength, int milliseconds) {
 // ---- links -------------------------------------------------------------------------------
 
 bool isOpenableLink(std::string_view url) {
-    // Web links only: a link handed to the desktop must not start a program
-    // or open a local file.
-    std::string_view rest;
-    for (std::string_view scheme : {std::string_view("https://"), std::string_view("http://")}) {
-        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) rest = url.substr(scheme.size());
-    }
-    if (rest.empty()) return false;
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size() || url.substr(0, scheme.size()) != scheme) return false;
     // No blanks or control characters: a link from settings is one token.
     return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 bool openLinkOnDesktop(const std::string& url) {
     if (!isOpenableLink(url)) {
-        Log::warning("refused to open \"" + url + "\": only http:// and https:// links are opened");
+        Log::warning("refused to open \"" + url + "\": only https:// links are opened");
         return false;
     }
     return SDL_OpenURL(url.c_str()) == 0;

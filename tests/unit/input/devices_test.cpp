@@ -184,13 +184,13 @@ TEST(Touch, PhasesRunBeganMovedStationaryEnded) {
     EXPECT_EQ(r.input.getTouch(0).position, glm::vec2(720, 60));
 }
 
-TEST(Links, OnlyWebAddressesGoToTheDesktop) {
+TEST(Links, OnlyHttpsAddressesGoToTheDesktop) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.org/privacy", true}, {"http://example.org", true}, {"ftp://example.org", false},  {"file:///etc/passwd", false},
+        {"https://example.org/privacy", true}, {"http://example.org", false},  {"file:///etc/passwd", false},
         {"https://", false},                   {"javascript:alert(1)", false}, {"https://a b", false},
         {"HTTPS://example.org", false},        {"", false}};
     for (const auto& [url, ok] : cases) EXPECT_EQ(isOpenableLink(url), ok) << url;
     Log::clearRecent();
-    EXPECT_FALSE(openLinkOnDesktop("file:///etc/passwd"));
-    EXPECT_TRUE(Log::contains("refused to open \"file:///etc/passwd\""));
+    EXPECT_FALSE(openLinkOnDesktop("http://example.org"));
+    EXPECT_TRUE(Log::contains("refused to open \"http://example.org\""));
 }
