@@ -25,7 +25,7 @@ namespace platform {
 class NavMeshAgent;
 
 struct NavBuildSettings {
-    float cellSize = 0.3f;     // voxel width; smaller is finer and slower
+    float cellSize = 0.5f;     // voxel width; smaller is finer and slower
     float cellHeight = 0.2f;
     float agentRadius = 0.5f;  // walls are kept this far away
     float agentHeight = 2.0f;
