@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/render/renderer.h"
 #include "platform/scenario.h"
+#include "platform/ui/ui.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,14 @@ int runHeadless(platform::Engine& engine, const app::Options& options) {
         platform::System& system;
         ~Detach() { engine.removeSystem(system); }
     } detach{engine, culling};
+    // Layout and hit-testing only (no painter, no fonts), so a scripted click
+    // is blocked by whatever a player would see drawn over the button. The
+    // screen is the canvases' reference size unless --size names another.
+    platform::UiSystem ui(engine);
+    if (options.sizeGiven) ui.setScreenSize(options.width, options.height);
+    else ui.setScreenSize(1920, 1080);
+    engine.addSystem(ui);
+    Detach detachUi{engine, ui};
     if (!options.scenario.empty()) {
         platform::ScenarioRunner runner(engine, std::cout);
         runner.loadFile(options.scenario);

@@ -101,6 +101,7 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
                 error = "--size needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
                 return ParseResult::Error;
             }
+            out.sizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return ParseResult::Error;

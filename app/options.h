@@ -17,6 +17,7 @@ struct Options {
     std::filesystem::path screenshot;  // a PNG of the last frame drawn
     int width = 1280;                  // the window's first size
     int height = 720;
+    bool sizeGiven = false;            // --size was on the command line
 };
 
 enum class ParseResult { Run, Help, Version, Error };

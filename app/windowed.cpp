@@ -1,5 +1,7 @@
 #include "app/windowed.h"
 
+#include "app/debug_overlay.h"
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -14,6 +16,7 @@
 #include "platform/input/devices.h"
 #include "platform/log.h"
 #include "platform/render/debug_draw.h"
+#include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
 #include "platform/scenario.h"
 #include "platform/ui/painter.h"
@@ -168,35 +171,31 @@ bool windowPossible(std::string& message) {
 }
 
 int runWindowed(platform::Engine& engine, const Options& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "mechdrive: cannot open a window (" << SDL_GetError()
-                  << "); run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a display\n";
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow(engine.device().productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::cerr << "mechdrive: cannot start OpenGL 3.3 (" << SDL_GetError() << "); run with --headless instead\n";
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    SDL_GL_MakeCurrent(window, context);
+    platform::GlWindow gl;
+    platform::GlWindow::Config config;
+    config.title = engine.device().productName();
+    config.width = options.width;
+    config.height = options.height;
+    config.gamepads = true;
     // Vsync paces a real display; a fixed frame budget (screenshots,
     // benchmarks) runs as fast as it can.
-    SDL_GL_SetSwapInterval(options.frames >= 0 ? 0 : 1);
+    config.vsync = options.frames < 0;
+    switch (gl.open(config)) {
+        case platform::GlWindow::Result::Open: break;
+        case platform::GlWindow::Result::NoVideo:
+            std::cerr << "mechdrive: cannot open a window (" << gl.error()
+                      << "); run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a display\n";
+            return 1;
+        case platform::GlWindow::Result::NoContext:
+            std::cerr << "mechdrive: cannot start OpenGL 3.3 (" << gl.error() << "); run with --headless instead\n";
+            return 1;
+    }
+    SDL_Window* window = gl.window();
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(window, context);
+    ImGui_ImplSDL2_InitForOpenGL(window, gl.context());
     ImGui_ImplOpenGL3_Init("#version 330");
 
     int code = 0;
@@ -214,6 +213,8 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         }
         audio.openDevice();
         Presenter presenter(engine, window, renderer, ui);
+        app::DebugOverlay overlay(engine);
+        engine.addSystem(overlay);
         engine.addSystem(audio);
         engine.addSystem(renderer);
         engine.addSystem(ui);
@@ -258,16 +259,14 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         if (auto* scene = engine.activeScene()) {
             for (platform::System* s : std::initializer_list<platform::System*>{&audio, &renderer, &ui, &presenter}) s->sceneUnloading(*scene);
         }
-        for (platform::System* s : std::initializer_list<platform::System*>{&audio, &renderer, &ui, &presenter}) engine.removeSystem(*s);
+        for (platform::System* s : std::initializer_list<platform::System*>{&overlay, &audio, &renderer, &ui, &presenter}) engine.removeSystem(*s);
         renderer.shutdownGraphics();
         audio.closeDevice();
     }
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    gl.close();
     return code;
 }
 

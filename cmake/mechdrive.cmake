@@ -20,7 +20,7 @@ endfunction()
 # Every engine service library that this build has, dependencies last.
 function(mechdrive_service_libraries out)
   set(libs)
-  foreach(service ui render audio input nav physics)
+  foreach(service ui render audio input animation nav physics)
     if(TARGET platform_${service})
       list(APPEND libs platform_${service})
     endif()

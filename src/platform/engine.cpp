@@ -69,10 +69,14 @@ void Engine::usePrefs(PrefsStore& store) {
 }
 
 void Engine::addSystem(System& system) {
-    if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end()) m_systems.push_back(&system);
+    if (std::find(m_systems.begin(), m_systems.end(), &system) != m_systems.end()) return;
+    m_systems.push_back(&system);
+    system.added(*this);
 }
 
-void Engine::removeSystem(System& system) { std::erase(m_systems, &system); }
+void Engine::removeSystem(System& system) {
+    if (std::erase(m_systems, &system) > 0) system.removed(*this);
+}
 
 bool Engine::request(const SceneCatalog::Entry* e, const std::string& asked) {
     if (!e) {

@@ -16,6 +16,7 @@
 namespace platform {
 
 using SceneBuilder = std::function<void(Scene&)>;
+class Engine;
 
 // Every scene of the build, by name and build index. Content registers its
 // scenes here from static initialisers (MECHDRIVE_SCENE).
@@ -59,12 +60,26 @@ private:
 class System {
 public:
     virtual ~System() = default;
+    // Once each when the engine takes the system on and when it lets it go.
+    virtual void added(Engine&) {}
+    virtual void removed(Engine&) {}
     virtual void sceneLoaded(Scene&) {}
     virtual void sceneUnloading(Scene&) {}
     virtual void beginFrame(Scene&, const Frame&) {}      // input
     virtual void physicsStep(Scene&, const Frame&) {}     // after the behaviours' physics hooks
     virtual void afterLate(Scene&, const Frame&) {}       // animation, UI layout
     virtual void render(Scene&, const Frame&) {}
+};
+
+// Presses a UI control the way a pointer would, hit-testing included. The
+// core knows no layout, so the UI system offers itself as one of these while
+// it is installed; with none, callers press the control directly.
+class PointerRouter {
+public:
+    virtual ~PointerRouter() = default;
+    // False, with the reason in `why`, when a press at the object's centre
+    // would not reach it.
+    virtual bool click(Object& object, std::string& why) = 0;
 };
 
 class Engine {
@@ -140,6 +155,10 @@ public:
         return ref;
     }
 
+    // The UI's pointer path for scripted clicks, or null without a UI.
+    PointerRouter* pointerRouter() const { return m_pointerRouter; }
+    void setPointerRouter(PointerRouter* router) { m_pointerRouter = router; }
+
     // Where scene-change hooks outside the engine (the scenario runner, the
     // window) learn of a new scene.
     std::function<void(Scene&)> onSceneLoaded;
@@ -167,6 +186,7 @@ private:
     std::shared_ptr<AsyncLoad> m_async;
     const SceneCatalog::Entry* m_asyncEntry = nullptr;
     int m_asyncFrames = 6;
+    PointerRouter* m_pointerRouter = nullptr;
 };
 
 }  // namespace platform

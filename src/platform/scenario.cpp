@@ -644,7 +644,15 @@ void ScenarioRunner::execute(const Command& cmd) {
         if (!b) b = r->get()->getComponent<Button>();
         if (!b) return fail(cmd.line, "a button on " + quote(r->get()->name()), "no button");
         if (!r->get()->activeInHierarchy()) return fail(cmd.line, "button " + quote(t[1].text) + " to be active", "it is inactive");
-        if (!b->interactable || !b->enabled()) return fail(cmd.line, "button " + quote(t[1].text) + " to be interactable", "it is not");
+        if (!b->interactable || !b->enabled()) return fail(cmd.line, "button " + quote(t[1].text) + " to be interactable", "it is not interactable");
+        // With a UI installed the press goes where a finger would: a control
+        // drawn over the button takes it instead, and the click fails.
+        if (PointerRouter* router = m_engine.pointerRouter()) {
+            std::string why;
+            Engine::CallScope scope(m_engine);
+            if (!router->click(*r->get(), why)) fail(cmd.line, "button " + quote(t[1].text) + " to take a pointer at its centre", why);
+            return;
+        }
         Engine::CallScope scope(m_engine);
         b->press();
     } else if (w == "input.axis") {

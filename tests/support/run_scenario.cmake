@@ -22,6 +22,17 @@ if(EXPECT_FAIL)
   if(NOT out MATCHES "[0-9]+ passed, [1-9][0-9]* failed")
     message(FATAL_ERROR "no closing 'N passed, N failed' line with a failure")
   endif()
+  # A "# fails with: TEXT" line pins the failure down: the run must print
+  # TEXT, so a script failing for some other reason (a typo, a missing
+  # object) does not pass for the one it was written to catch.
+  file(STRINGS "${SCENARIO}" wanted REGEX "^# fails with: ")
+  foreach(line IN LISTS wanted)
+    string(REGEX REPLACE "^# fails with: " "" text "${line}")
+    string(FIND "${out}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the run did not print the failure it must: ${text}")
+    endif()
+  endforeach()
 elseif(NOT rc EQUAL 0)
   message(FATAL_ERROR "scenario failed (exit ${rc})")
 endif()

@@ -83,7 +83,24 @@ size_t utf8Cut(const std::string& s, size_t limit) {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : m_engine(engine) {}
-UiSystem::~UiSystem() = default;
+
+UiSystem::~UiSystem() {
+    // Dropped without being removed: leave no router pointing at freed memory.
+    if (m_engine.pointerRouter() == this) m_engine.setPointerRouter(nullptr);
+}
+
+void UiSystem::added(Engine& engine) { engine.setPointerRouter(this); }
+
+void UiSystem::removed(Engine& engine) {
+    if (engine.pointerRouter() == this) engine.setPointerRouter(nullptr);
+}
+
+bool UiSystem::click(Object& object, std::string& why) {
+    // Scripts click between frames, often straight after opening a panel the
+    // last frame's layout has not seen yet.
+    if (Scene* scene = m_engine.activeScene()) layout(*scene);
+    return clickObject(object, &why);
+}
 
 void UiSystem::setScreenSize(int width, int height) {
     m_screen = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
@@ -236,6 +253,7 @@ bool UiSystem::clickObject(Object& object, std::string* why) {
     const Element* e = find(object);
     if (!e) return reason("it is not on a canvas");
     const glm::vec2 centre = (e->rect.min + e->rect.max) * 0.5f;
+    if (!ScreenRect{{0.0f, 0.0f}, m_screen}.contains(centre)) return reason("it is off the screen");
     Object* top = controlOf(pick(centre));
     if (top != &object) {
         Object* cover = pick(centre);

@@ -110,11 +110,19 @@ public:
 
 // Lays out every canvas, hit-tests pointers against the result and routes
 // presses to buttons, toggles, sliders, input fields and pointer handlers.
-// Needs no graphics: headless tests drive it with pointer calls.
-class UiSystem : public System {
+// Needs no graphics: layout works in rectangles and never measures text, so
+// headless runs and tests drive it with pointer calls and no GL or fonts.
+// While installed it is the engine's pointer router, so scripted clicks
+// hit-test like a finger.
+class UiSystem : public System, public PointerRouter {
 public:
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
+
+    void added(Engine& engine) override;
+    void removed(Engine& engine) override;
+    // clickObject on a fresh layout of the active scene.
+    bool click(Object& object, std::string& why) override;
 
     void setScreenSize(int width, int height);
     glm::vec2 screenSize() const { return m_screen; }
@@ -144,7 +152,8 @@ public:
     void pointerMove(glm::vec2 position, int pointerId = 0);
     bool pointerUp(glm::vec2 position, int pointerId = 0);
     // A press and release at the centre of the object, as a finger would make
-    // it. False (with the reason in `why`) when something else is hit first.
+    // it. False (with the reason in `why`) when something else is hit first
+    // or the centre is off the screen.
     bool clickObject(Object& object, std::string* why = nullptr);
 
     // Text typed while an input field has focus.

@@ -1,0 +1,88 @@
+// A scene for checking the animation service end to end: a mech that idles,
+// walks (a footstep event twice a lap) and strikes on a trigger (a strike
+// event part-way through), and a banner that pops up and fades with the
+// legacy clip player.
+#include "platform/animation/animation.h"
+#include "platform/platform.h"
+
+using namespace platform;
+
+class AnimProbe : public Behaviour {
+public:
+    int strikes = 0;
+    int footsteps = 0;
+    float armAngle = 0.0f;
+    float bannerScale = 0.0f;
+    float bannerAlpha = 0.0f;
+    Ref<Object> arm;
+    Ref<Image> banner;
+
+    void OnStrike() { ++strikes; }
+    void OnFootstep() { ++footsteps; }
+
+protected:
+    // Late, so the values read are those the animation pass wrote last frame.
+    void onLateFrame(const Frame&) override {
+        if (arm) armAngle = arm->transform().localEulerAngles().x;
+        if (banner) {
+            bannerScale = banner->transform().localScale().x;
+            bannerAlpha = banner->color.a;
+        }
+    }
+};
+
+MECHDRIVE_CLASS(AnimProbe) {
+    cls.field("strikes", &AnimProbe::strikes)
+        .field("footsteps", &AnimProbe::footsteps)
+        .field("armAngle", &AnimProbe::armAngle)
+        .field("bannerScale", &AnimProbe::bannerScale)
+        .field("bannerAlpha", &AnimProbe::bannerAlpha)
+        .op("OnStrike", &AnimProbe::OnStrike)
+        .op("OnFootstep", &AnimProbe::OnFootstep);
+}
+
+namespace {
+
+std::shared_ptr<const AnimatorController> mechController() {
+    AnimatorController c;
+    c.addBool("Walking").addTrigger("Attack");
+    AnimLayer& base = c.addLayer("Base");
+    base.addState("Idle", 2.0f, true)
+        .track({"Body", AnimProperty::Position, {{0.0f, glm::vec3(0, 1.0f, 0)}, {1.0f, glm::vec3(0, 1.05f, 0)}, {2.0f, glm::vec3(0, 1.0f, 0)}}});
+    base.addState("Walk", 1.0f, true)
+        .track({"Body", AnimProperty::Position, {{0.0f, glm::vec3(0, 1.0f, 0)}, {0.5f, glm::vec3(0, 0.9f, 0)}, {1.0f, glm::vec3(0, 1.0f, 0)}}})
+        .event(0.25f, "OnFootstep")
+        .event(0.75f, "OnFootstep");
+    // The arm swings down and the blow lands as it passes the front.
+    base.addState("Attack", 0.6f)
+        .track({"Body/Arm", AnimProperty::Rotation, {{0.0f, glm::vec3(-60, 0, 0)}, {0.25f, glm::vec3(30, 0, 0)}, {0.6f, glm::vec3(0)}}})
+        .event(0.2f, "OnStrike");
+    base.addState("Taunt", 0.5f).event(0.1f, "OnTaunt");
+    base.addAnyStateTransition("Attack").when("Attack");
+    base.addTransition("Idle", "Walk").when("Walking");
+    base.addTransition("Walk", "Idle").whenNot("Walking");
+    base.addTransition("Attack", "Idle").afterExitTime();
+    base.addTransition("Taunt", "Idle").afterExitTime();
+    return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+}  // namespace
+
+MECHDRIVE_SCENE("AnimationSandbox", 103) {
+    Object& mech = scene.createObject("Mech");
+    Object& body = scene.createObject("Body", &mech);
+    body.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+    Object& arm = scene.createObject("Arm", &body);
+    arm.transform().setLocalPosition({0.6f, 0.3f, 0.0f});
+    auto& probe = mech.addComponent<AnimProbe>();
+    probe.arm = Ref<Object>(&arm);
+    mech.addComponent<Animator>().setController(mechController());
+
+    Object& canvas = scene.createObject("Canvas");
+    Object& bannerObject = scene.createObject("Banner", &canvas);
+    auto& banner = bannerObject.addComponent<Image>();
+    banner.sprite = "banner";
+    bannerObject.addComponent<Text>().text = "WAVE CLEARED";
+    bannerObject.addComponent<Animation>();
+    probe.banner = Ref<Image>(&banner);
+}
