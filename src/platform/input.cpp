@@ -8,7 +8,9 @@ float Input::getAxis(std::string_view name) const {
     if (auto it = m_scriptAxes.find(name); it != m_scriptAxes.end() && it->second.until > m_now) {
         return it->second.value;
     }
-    if (auto it = m_deviceAxes.find(name); it != m_deviceAxes.end()) return std::clamp(it->second, -1.0f, 1.0f);
+    // Sticks and keys stay within -1..1 by themselves; pointer motion axes
+    // ("Mouse X") are deltas and must not be cut short on a fast swipe.
+    if (auto it = m_deviceAxes.find(name); it != m_deviceAxes.end()) return it->second;
     return 0.0f;
 }
 

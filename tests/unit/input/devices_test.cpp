@@ -118,6 +118,10 @@ TEST(Mouse, MotionButtonsAndPositionWithYUp) {
     EXPECT_EQ(r.input.mousePosition(), glm::vec2(100, 450));
     r.frame();
     EXPECT_EQ(r.input.getAxis("Mouse X"), 0.0f);
+    // A fast swipe turns the camera further, not just as far as a slow one.
+    move.motion.xrel = 40;
+    r.frame({move});
+    EXPECT_NEAR(r.input.getAxis("Mouse X"), 4.0f, 1e-5f);
     r.frame({mouseButton(SDL_BUTTON_LEFT, true, 10, 20)});
     EXPECT_TRUE(r.input.getMouseButtonDown(0));
     EXPECT_TRUE(r.input.getButton("Fire1"));
