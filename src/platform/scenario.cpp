@@ -217,21 +217,21 @@ void ScenarioRunner::frames(int n) {
     for (int i = 0; i < n; ++i) m_engine.step(kFrameSeconds);
 }
 
-std::optional<ObjectRef> ScenarioRunner::resolveObject(const std::string& spec, std::string& error) {
+std::optional<ObjectRef> ScenarioRunner::resolveObject(const std::string& written, std::string& error) {
     Scene* scene = m_engine.activeScene();
     if (!scene) {
         error = "no active scene";
         return std::nullopt;
     }
     // CLASS.FIELD or CLASS.FIELD[i]: a reference field of the first instance.
-    const size_t dot = spec.find('.');
-    if (dot != std::string::npos && spec.find('/') == std::string::npos) {
-        const std::string className = spec.substr(0, dot);
+    const size_t dot = written.find('.');
+    if (dot != std::string::npos && written.find('/') == std::string::npos) {
+        const std::string className = written.substr(0, dot);
         if (const ClassInfo* ci = Registry::global().find(className)) {
             std::string fieldName;
             int index = -1;
-            if (!splitIndex(spec.substr(dot + 1), fieldName, index)) {
-                error = "a malformed index in " + spec;
+            if (!splitIndex(written.substr(dot + 1), fieldName, index)) {
+                error = "a malformed index in " + written;
                 return std::nullopt;
             }
             const FieldInfo* f = ci->field(fieldName);
@@ -262,20 +262,20 @@ std::optional<ObjectRef> ScenarioRunner::resolveObject(const std::string& spec, 
             ObjectRef r;
             f->get(self, i).toRef(r);
             if (!r.get()) {
-                error = spec + " is null";
+                error = written + " is null";
                 return std::nullopt;
             }
             return r;
         }
     }
-    Object* o = scene->findPath(spec);
-    if (!o && spec.find('/') == std::string::npos) {
+    Object* o = scene->findPath(written);
+    if (!o && written.find('/') == std::string::npos) {
         scene->visit([&](Object& x) {
-            if (!o && x.name() == spec && !x.destroying()) o = &x;
+            if (!o && x.name() == written && !x.destroying()) o = &x;
         });
     }
     if (!o) {
-        error = "no object " + quote(spec) + " in scene " + scene->name();
+        error = "no object " + quote(written) + " in scene " + scene->name();
         return std::nullopt;
     }
     ObjectRef r;

@@ -55,7 +55,7 @@ private:
     void pass() { ++m_passed; }
     Check evaluate(const std::vector<Token>& t, size_t from);
     void frames(int n);
-    std::optional<ObjectRef> resolveObject(const std::string& spec, std::string& error);
+    std::optional<ObjectRef> resolveObject(const std::string& written, std::string& error);
     bool parseValue(const Token& token, ValueType type, Value& out, std::string& error);
 
     Engine& m_engine;
