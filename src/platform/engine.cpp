@@ -51,9 +51,22 @@ void SceneCatalog::remove(std::string_view name) {
     std::erase_if(m_entries, [&](const Entry& e) { return e.name == name; });
 }
 
-Engine::Engine(SceneCatalog& catalog) : m_catalog(catalog) { Prefs::bind(m_prefs); }
+namespace {
+Engine*& currentEngine() {
+    static Engine* e = nullptr;
+    return e;
+}
+}  // namespace
+
+Engine* Engine::current() { return currentEngine(); }
+
+Engine::Engine(SceneCatalog& catalog) : m_catalog(catalog), m_previous(currentEngine()) {
+    Prefs::bind(m_prefs);
+    currentEngine() = this;
+}
 
 Engine::~Engine() {
+    if (currentEngine() == this) currentEngine() = m_previous;
     if (m_scene) {
         for (auto* s : m_systems) s->sceneUnloading(*m_scene);
         m_scene->unloadAll();

@@ -89,6 +89,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of this run (the newest one alive), for the few static
+    // settings scripts reach by class name, such as the time scale.
+    static Engine* current();
+
     Time& time() { return m_time; }
     Random& random() { return m_random; }
     PrefsStore& prefs() { return *m_prefs; }
@@ -182,6 +186,7 @@ private:
     std::vector<std::unique_ptr<System>> m_ownedSystems;
     bool m_inFrame = false;
     int m_callDepth = 0;
+    Engine* m_previous = nullptr;
     const SceneCatalog::Entry* m_pending = nullptr;
     std::shared_ptr<AsyncLoad> m_async;
     const SceneCatalog::Entry* m_asyncEntry = nullptr;

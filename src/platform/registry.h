@@ -233,6 +233,27 @@ public:
         return *this;
     }
 
+    // A static value behind accessor functions (an engine setting, say);
+    // without a setter it is read-only.
+    template <class T>
+    ClassBuilder& staticProperty(std::string name, T (*get)(), void (*set)(T) = nullptr) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = valueTypeOf<T>();
+        f.isStatic = true;
+        f.count = [](Component*) { return size_t{1}; };
+        f.get = [get](Component*, size_t) -> Value { return toValue<T>(get()); };
+        f.set = [set](Component*, size_t, const Value& in) {
+            if (!set) return false;
+            std::remove_cvref_t<T> v{};
+            if (!fromValue(in, v)) return false;
+            set(v);
+            return true;
+        };
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // The manager's `instance` static: readable as a field, and cleared when
     // the scene that owned it goes away.
     template <class M>
