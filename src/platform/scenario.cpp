@@ -483,7 +483,18 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<Token>& t, size
     return malformed("an expectation (scene, pref, field, active, exists, text, analytics, log, time.scale)");
 }
 
+void ScenarioRunner::settle() {
+    // A scene that has just loaded has run awake and enabled; its start steps
+    // would run at the beginning of the next frame. Running them now lets a
+    // script check what a scene sets up when it starts without a wait first.
+    if (Scene* scene = m_engine.activeScene(); scene && !m_engine.inFrame()) {
+        Engine::CallScope scope(m_engine);
+        scene->runStarts();
+    }
+}
+
 void ScenarioRunner::execute(const Command& cmd) {
+    settle();
     const auto& t = cmd.tokens;
     const std::string& w = t[0].text;
     const size_t n = t.size();

@@ -51,6 +51,7 @@ private:
         bool malformed = false;
     };
     void execute(const Command& c);
+    void settle();
     void fail(int line, const std::string& expected, const std::string& got);
     void pass() { ++m_passed; }
     Check evaluate(const std::vector<Token>& t, size_t from);

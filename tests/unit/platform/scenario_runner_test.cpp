@@ -23,6 +23,7 @@ public:
     bool on = false;
     bool fireHeld = false;
     bool gameWaitDone = false;
+    bool started = false;
     std::string title;
     glm::vec3 where{0.0f};
     Ref<Object> target;
@@ -44,6 +45,7 @@ public:
     static void Bump() { ++bumps; }
 
 protected:
+    void onStart() override { started = true; }
     void onFrame(const Frame&) override {
         ++frames;
         fireHeld = scene().engine().input().getButton("Fire");
@@ -77,6 +79,7 @@ MECHDRIVE_CLASS(SrProbe) {
         .field("on", &SrProbe::on)
         .field("fireHeld", &SrProbe::fireHeld)
         .field("gameWaitDone", &SrProbe::gameWaitDone)
+        .field("started", &SrProbe::started)
         .field("title", &SrProbe::title)
         .field("where", &SrProbe::where)
         .field("target", &SrProbe::target)
@@ -192,6 +195,8 @@ const ScriptCase kScripts[] = {
      "expected field SrProbe count == 5 within 0.1 s got 0"},
     {"wait_until_without_timeout", "wait.until field SrProbe count == 5", 0, 1,
      "wait.until EXPECTATION timeout SECONDS"},
+    // A scene's start steps have run before a script looks at it, with no frame yet.
+    {"starts_before_the_first_line", "expect field SrProbe started == true\nexpect field SrProbe frames == 0", 2, 0, ""},
     // calls
     {"call_converts_arguments",
      "call SrProbe Add 4\ncall SrProbe Scale 2\ncall SrProbe SetTitle \"two words\"\n"
