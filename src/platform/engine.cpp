@@ -96,15 +96,8 @@ bool Engine::request(const SceneCatalog::Entry* e, const std::string& asked) {
         Log::error("no scene " + asked + " in this build");
         return false;
     }
-    if (m_inFrame || m_callDepth > 0) {
-        m_pending = e;
-    } else {
-        // A direct load supersedes a background one still running, here as
-        // at the end of a frame.
-        m_async.reset();
-        m_asyncEntry = nullptr;
-        switchTo(*e);
-    }
+    if (m_inFrame || m_callDepth > 0) m_pending = e;
+    else switchTo(*e);
     return true;
 }
 
@@ -143,7 +136,11 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
 }
 
 void Engine::switchTo(const SceneCatalog::Entry& entry) {
+    // Any change, asked for directly or finishing a background load, ends
+    // whatever load was still waiting.
     m_pending = nullptr;
+    m_async.reset();
+    m_asyncEntry = nullptr;
     if (m_scene) {
         for (auto* s : m_systems) s->sceneUnloading(*m_scene);
         m_scene->unloadAll();
@@ -171,35 +168,20 @@ void Engine::advanceAsync() {
     a.m_progress = std::min(0.9f, 0.9f * static_cast<float>(a.m_framesElapsed) / static_cast<float>(m_asyncFrames));
     if (a.m_framesElapsed > m_asyncFrames) {
         auto done = m_async;
-        const auto* entry = m_asyncEntry;
-        m_async.reset();
-        m_asyncEntry = nullptr;
-        switchTo(*entry);
+        switchTo(*m_asyncEntry);
         done->m_progress = 1.0f;
         done->m_done = true;
     }
 }
 
 void Engine::applyPendingChange() {
-    if (m_pending) {
-        const auto* e = m_pending;
-        m_pending = nullptr;
-        // A direct load supersedes a background one still running.
-        m_async.reset();
-        m_asyncEntry = nullptr;
-        switchTo(*e);
-        return;
-    }
-    advanceAsync();
+    if (m_pending) switchTo(*m_pending);
+    else advanceAsync();
 }
 
 Engine::CallScope::~CallScope() {
     if (--m_engine.m_callDepth == 0 && !m_engine.m_inFrame && m_engine.m_pending) {
-        const auto* e = m_engine.m_pending;
-        m_engine.m_pending = nullptr;
-        m_engine.m_async.reset();
-        m_engine.m_asyncEntry = nullptr;
-        m_engine.switchTo(*e);
+        m_engine.switchTo(*m_engine.m_pending);
     }
 }
 

@@ -137,7 +137,7 @@ Component* Object::getComponent(std::string_view className) const {
     return nullptr;
 }
 
-void Object::collectComponents(const std::type_info&, bool (*test)(const Component*), bool includeInactive,
+void Object::collectComponents(bool (*test)(const Component*), bool includeInactive,
                                std::vector<Component*>& out, bool firstOnly) const {
     if (!includeInactive && !m_activeInHierarchy) return;
     for (const auto& c : m_components) {
@@ -147,7 +147,7 @@ void Object::collectComponents(const std::type_info&, bool (*test)(const Compone
         }
     }
     for (const auto& child : m_children) {
-        child->collectComponents(typeid(void), test, includeInactive, out, firstOnly);
+        child->collectComponents(test, includeInactive, out, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
 }

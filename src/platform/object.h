@@ -90,7 +90,7 @@ private:
     friend class Component;
     void attachComponent(std::unique_ptr<Component> c);
     void propagateActive(bool parentActive);
-    void collectComponents(const std::type_info&, bool (*)(const Component*), bool includeInactive,
+    void collectComponents(bool (*)(const Component*), bool includeInactive,
                            std::vector<Component*>& out, bool firstOnly) const;
 
     Scene& m_scene;
@@ -142,7 +142,7 @@ std::vector<T*> Object::getComponents() const {
 template <class T>
 T* Object::getComponentInChildren(bool includeInactive) const {
     std::vector<Component*> out;
-    collectComponents(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+    collectComponents([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
                       includeInactive, out, true);
     return out.empty() ? nullptr : static_cast<T*>(out.front());
 }
@@ -150,7 +150,7 @@ T* Object::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> found;
-    collectComponents(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+    collectComponents([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
                       includeInactive, found, false);
     std::vector<T*> out;
     out.reserve(found.size());

@@ -107,7 +107,7 @@ void Registry::resetInstances() {
 namespace detail {
 Object* objectOf(Component* c) { return c ? &c->object() : nullptr; }
 
-Component* componentOfClass(Object* object, const std::type_info&, bool (*test)(const Component*)) {
+Component* componentOfClass(Object* object, bool (*test)(const Component*)) {
     if (!object) return nullptr;
     for (const auto& c : object->components()) {
         if (test(c.get())) return c.get();
@@ -115,9 +115,9 @@ Component* componentOfClass(Object* object, const std::type_info&, bool (*test)(
     return nullptr;
 }
 
-Component* asComponent(const ObjectRef& ref, const std::type_info& type, bool (*test)(const Component*)) {
+Component* asComponent(const ObjectRef& ref, bool (*test)(const Component*)) {
     if (Component* c = ref.component.get(); c && test(c)) return c;
-    return componentOfClass(ref.object.get(), type, test);
+    return componentOfClass(ref.object.get(), test);
 }
 }  // namespace detail
 

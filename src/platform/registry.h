@@ -118,8 +118,8 @@ constexpr ValueType valueTypeOf() {
 }
 
 namespace detail {
-Component* componentOfClass(Object* object, const std::type_info& type, bool (*test)(const Component*));
-Component* asComponent(const ObjectRef& ref, const std::type_info& type, bool (*test)(const Component*));
+Component* componentOfClass(Object* object, bool (*test)(const Component*));
+Component* asComponent(const ObjectRef& ref, bool (*test)(const Component*));
 Object* objectOf(Component* c);
 }  // namespace detail
 
@@ -175,7 +175,7 @@ bool fromValue(const Value& in, T& out) {
             out = r.object;
             return true;
         } else {
-            auto* c = detail::asComponent(r, typeid(Target), [](const Component* c) {
+            auto* c = detail::asComponent(r, [](const Component* c) {
                 return dynamic_cast<const Target*>(c) != nullptr;
             });
             if (!c && r.get()) return false;

@@ -69,6 +69,11 @@ void NavMeshAgent::applyParams() {
     m_appliedAcceleration = acceleration;
     m_appliedRadius = radius;
     m_appliedHeight = height;
+    const dtCrowdAgentParams p = crowdParams();
+    m_nav->crowd()->updateAgentParameters(m_crowdIndex, &p);
+}
+
+dtCrowdAgentParams NavMeshAgent::crowdParams() {
     dtCrowdAgentParams p{};
     p.radius = radius;
     p.height = height;
@@ -82,7 +87,7 @@ void NavMeshAgent::applyParams() {
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = this;
-    m_nav->crowd()->updateAgentParameters(m_crowdIndex, &p);
+    return p;
 }
 
 bool NavMeshAgent::place(const glm::vec3& position) {
@@ -98,21 +103,18 @@ bool NavMeshAgent::place(const glm::vec3& position) {
         return false;
     }
     m_reportedOffMesh = false;
-    dtCrowdAgentParams p{};
-    p.radius = radius;
-    p.height = height;
-    p.maxSpeed = speed;
-    p.maxAcceleration = acceleration;
-    p.collisionQueryRange = radius * 12.0f;
-    p.pathOptimizationRange = radius * 30.0f;
+    applyParams();  // not in the crowd yet: only puts bad field values back
+    const dtCrowdAgentParams p = crowdParams();
     const int index = m_nav->crowd()->addAgent(nearest, &p);
     if (index < 0) {
         Log::error(who(*this) + ": the crowd is full (" + std::to_string(m_nav->settings().maxAgents) + " agents)");
         return false;
     }
     m_crowdIndex = index;
-    m_appliedSpeed = -1.0f;  // pushes the full parameters
-    applyParams();
+    m_appliedSpeed = speed;
+    m_appliedAcceleration = acceleration;
+    m_appliedRadius = radius;
+    m_appliedHeight = height;
     if (updatePosition) transform().setPosition({nearest[0], nearest[1], nearest[2]});
     m_seenPosition = transform().position();
     if (m_wantsDestination && !isStopped) requestTarget();

@@ -20,6 +20,8 @@ class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
 
+struct dtCrowdAgentParams;
+
 namespace platform {
 
 class NavMeshAgent;
@@ -156,6 +158,7 @@ private:
     void leaveCrowd();
     bool requestTarget();
     void applyParams();
+    dtCrowdAgentParams crowdParams();
 
     NavMesh* m_nav = nullptr;
     int m_crowdIndex = -1;
