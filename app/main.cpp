@@ -13,7 +13,7 @@
 #include "platform/prefs_store.h"
 #include "platform/random.h"
 #include "platform/render/renderer.h"
-#include "platform/scenario.h"
+#include "platform/scenario/runner.h"
 #include "platform/ui/ui.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 #include "platform/render/debug_draw.h"
 #include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
-#include "platform/scenario.h"
+#include "platform/scenario/runner.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/ui.h"
 

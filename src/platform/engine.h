@@ -80,6 +80,10 @@ public:
     // False, with the reason in `why`, when a press at the object's centre
     // would not reach it.
     virtual bool click(Object& object, std::string& why) = 0;
+    virtual bool clickAt(Object& object, glm::vec2 fraction, std::string& why) { (void)object; (void)fraction; why = "no UI for that"; return false; }
+    virtual bool choose(Object& dropdown, int option, std::string& why) { (void)dropdown; (void)option; why = "no UI for that"; return false; }
+    virtual bool drag(Object& from, Object& to, std::string& why) { (void)from; (void)to; why = "no UI for that"; return false; }
+    virtual bool type(Object& field, std::string_view text, std::string& why) { (void)field; (void)text; why = "no UI for that"; return false; }
 };
 
 class Engine {

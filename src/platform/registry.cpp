@@ -50,12 +50,24 @@ bool ClassInfo::derivesFrom(const ClassInfo& other) const {
     return false;
 }
 
+const RecordFieldInfo* RecordInfo::field(std::string_view fieldName) const {
+    for (const auto& f : fields) {
+        if (f.name == fieldName) return &f;
+    }
+    return nullptr;
+}
+
 Registry& Registry::global() {
     static Registry r;
     return r;
 }
 
 void Registry::build() {
+    if (!m_pendingRecords.empty()) {
+        auto records = std::move(m_pendingRecords);
+        m_pendingRecords.clear();
+        for (auto& define : records) define();
+    }
     if (m_pending.empty()) return;
     auto pending = std::move(m_pending);
     m_pending.clear();
@@ -88,6 +100,23 @@ const ClassInfo* Registry::find(std::type_index type) {
     build();
     auto it = m_byType.find(type);
     return it == m_byType.end() ? nullptr : it->second;
+}
+
+const RecordInfo* Registry::findRecord(std::string_view name) {
+    build();
+    auto it = m_recordsByName.find(name);
+    return it == m_recordsByName.end() ? nullptr : it->second.get();
+}
+
+const RecordInfo* Registry::findRecord(std::type_index type) {
+    build();
+    auto it = m_recordsByType.find(type);
+    return it == m_recordsByType.end() ? nullptr : it->second;
+}
+
+const RecordInfo* Registry::recordOf(const Value& value) {
+    const std::any* a = value.asAny();
+    return a && a->has_value() ? findRecord(std::type_index(a->type())) : nullptr;
 }
 
 std::vector<const ClassInfo*> Registry::all() {

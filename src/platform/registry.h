@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ class Object;
 struct FieldInfo {
     std::string name;
     ValueType type = ValueType::None;
+    std::type_index recordType = typeid(void);  // the record type of an Any field
     bool isList = false;
     bool isStatic = false;
     // `self` is the instance, or nullptr for a static field.
@@ -31,6 +33,7 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::vector<ValueType> params;
+    std::vector<std::type_index> paramRecords;  // the record type of each Any parameter
     ValueType result = ValueType::None;
     bool isStatic = false;
     std::function<Value(Component* self, std::span<const Value> args)> invoke;
@@ -60,6 +63,27 @@ struct ClassInfo {
 
 template <class C>
 class ClassBuilder;
+template <class R>
+class RecordBuilder;
+
+// A plain value type of the game's (a damage package, say) that crosses the
+// registry inside a Value: scripts write it as TYPE{FIELD=VALUE,…} and read
+// its fields by name.
+struct RecordFieldInfo {
+    std::string name;
+    ValueType type = ValueType::None;
+    std::type_index recordType = typeid(void);
+    std::function<Value(const std::any& record)> get;
+    std::function<bool(std::any& record, const Value& value)> set;
+};
+
+struct RecordInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::any()> make;  // a default-constructed record
+    std::vector<RecordFieldInfo> fields;
+    const RecordFieldInfo* field(std::string_view fieldName) const;
+};
 
 // Every behaviour class names itself, its fields and its operations here once;
 // calls by name, delayed calls, broadcasts, button bindings in content, the
@@ -71,8 +95,15 @@ public:
     template <class C>
     bool define(std::string name, void (*describe)(ClassBuilder<C>&));
 
+    template <class R>
+    bool defineRecord(std::string name, void (*describe)(RecordBuilder<R>&));
+
     const ClassInfo* find(std::string_view name);
     const ClassInfo* find(std::type_index type);
+    const RecordInfo* findRecord(std::string_view name);
+    const RecordInfo* findRecord(std::type_index type);
+    // The registered record a value carries, or null.
+    const RecordInfo* recordOf(const Value& value);
     std::vector<const ClassInfo*> all();
     // Resets every `instance` static (a scene change starts a fresh set of managers).
     void resetInstances();
@@ -84,8 +115,11 @@ private:
         std::unique_ptr<ClassInfo> info;
     };
     std::vector<Pending> m_pending;
+    std::vector<std::function<void()>> m_pendingRecords;
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> m_byName;
     std::map<std::type_index, ClassInfo*> m_byType;
+    std::map<std::string, std::unique_ptr<RecordInfo>, std::less<>> m_recordsByName;
+    std::map<std::type_index, RecordInfo*> m_recordsByType;
 };
 
 // ---- conversions between C++ types and Value ------------------------------
@@ -111,10 +145,20 @@ constexpr ValueType valueTypeOf() {
     else if constexpr (std::is_enum_v<U> || std::is_integral_v<U>) return ValueType::Int;
     else if constexpr (std::is_floating_point_v<U>) return ValueType::Float;
     else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) return ValueType::String;
+    else if constexpr (std::is_same_v<U, glm::vec2>) return ValueType::Vec2;
     else if constexpr (std::is_same_v<U, glm::vec3>) return ValueType::Vec3;
+    else if constexpr (std::is_same_v<U, glm::vec4>) return ValueType::Color;
     else if constexpr (IsRef<U>::value || std::is_pointer_v<U> || std::is_same_v<U, ObjectRef>) return ValueType::Object;
     else if constexpr (std::is_same_v<U, Value>) return ValueType::Any;
     else return ValueType::Any;
+}
+
+// The C++ type behind an Any value type (a record), else void.
+template <class T>
+std::type_index recordTypeOf() {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (valueTypeOf<U>() == ValueType::Any && !std::is_same_v<U, Value> && !std::is_void_v<U>) return typeid(U);
+    else return typeid(void);
 }
 
 namespace detail {
@@ -131,7 +175,7 @@ Value toValue(const T& v) {
     else if constexpr (std::is_floating_point_v<U>) return Value(static_cast<float>(v));
     else if constexpr (std::is_same_v<U, std::string>) return Value(v);
     else if constexpr (std::is_same_v<U, std::string_view>) return Value(std::string(v));
-    else if constexpr (std::is_same_v<U, glm::vec3>) return Value(v);
+    else if constexpr (std::is_same_v<U, glm::vec2> || std::is_same_v<U, glm::vec3> || std::is_same_v<U, glm::vec4>) return Value(v);
     else if constexpr (std::is_same_v<U, ObjectRef>) return Value(v);
     else if constexpr (std::is_same_v<U, Value>) return v;
     else if constexpr (IsRef<U>::value) {
@@ -164,7 +208,9 @@ bool fromValue(const Value& in, T& out) {
         out = static_cast<U>(f);
         return true;
     } else if constexpr (std::is_same_v<U, std::string>) return in.toString(out);
+    else if constexpr (std::is_same_v<U, glm::vec2>) return in.toVec2(out);
     else if constexpr (std::is_same_v<U, glm::vec3>) return in.toVec3(out);
+    else if constexpr (std::is_same_v<U, glm::vec4>) return in.toColor(out);
     else if constexpr (std::is_same_v<U, ObjectRef>) return in.toRef(out);
     else if constexpr (std::is_same_v<U, Value>) { out = in; return true; }
     else if constexpr (IsRef<U>::value) {
@@ -240,6 +286,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = valueTypeOf<T>();
+        f.recordType = recordTypeOf<T>();
         f.isStatic = true;
         f.count = [](Component*) { return size_t{1}; };
         f.get = [get](Component*, size_t) -> Value { return toValue<T>(get()); };
@@ -290,6 +337,7 @@ private:
         if constexpr (IsVector<M>::value) {
             using E = typename IsVector<M>::Element;
             f.type = valueTypeOf<E>();
+            f.recordType = recordTypeOf<E>();
             f.isList = true;
             f.count = [access](Component* self) { return access(self)->size(); };
             f.get = [access](Component* self, size_t i) -> Value {
@@ -307,6 +355,7 @@ private:
             };
         } else {
             f.type = valueTypeOf<M>();
+            f.recordType = recordTypeOf<M>();
             f.count = [](Component*) { return size_t{1}; };
             f.get = [access](Component* self, size_t) -> Value { return toValue<M>(*access(self)); };
             f.set = [access](Component* self, size_t, const Value& in) {
@@ -324,6 +373,7 @@ private:
         OpInfo o;
         o.name = std::move(name);
         o.params = {valueTypeOf<Args>()...};
+        o.paramRecords = {recordTypeOf<Args>()...};
         o.result = valueTypeOf<R>();
         o.isStatic = isStatic;
         std::string opName = o.name;
@@ -367,6 +417,59 @@ bool Registry::define(std::string name, void (*describe)(ClassBuilder<C>&)) {
     return true;
 }
 
+template <class R>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& info) : m_info(info) {}
+
+    template <class M>
+    RecordBuilder& field(std::string name, M R::*member) {
+        static_assert(!IsVector<M>::value, "record fields are single values");
+        RecordFieldInfo f;
+        f.name = std::move(name);
+        f.type = valueTypeOf<M>();
+        f.recordType = recordTypeOf<M>();
+        f.get = [member](const std::any& a) -> Value {
+            const R* r = std::any_cast<R>(&a);
+            return r ? toValue<M>(r->*member) : Value{};
+        };
+        f.set = [member](std::any& a, const Value& in) {
+            R* r = std::any_cast<R>(&a);
+            if (!r) return false;
+            M m{};
+            if (!fromValue(in, m)) return false;
+            r->*member = std::move(m);
+            return true;
+        };
+        m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    RecordInfo& m_info;
+};
+
+template <class R>
+bool Registry::defineRecord(std::string name, void (*describe)(RecordBuilder<R>&)) {
+    static_assert(std::is_default_constructible_v<R> && std::is_copy_constructible_v<R>,
+                  "a record is a plain value: default-constructible and copyable");
+    m_pendingRecords.push_back([this, name = std::move(name), describe] {
+        auto info = std::make_unique<RecordInfo>();
+        info->name = name;
+        info->type = typeid(R);
+        info->make = [] { return std::any(R{}); };
+        RecordBuilder<R> builder(*info);
+        describe(builder);
+        if (m_recordsByName.count(info->name) || m_byName.count(info->name)) {
+            Log::error("record \"" + info->name + "\" has the name of another registered type; the first one stays");
+            return;
+        }
+        m_recordsByType[info->type] = info.get();
+        m_recordsByName.emplace(info->name, std::move(info));
+    });
+    return true;
+}
+
 }  // namespace platform
 
 #define MD_CONCAT_INNER(a, b) a##b
@@ -380,3 +483,12 @@ bool Registry::define(std::string name, void (*describe)(ClassBuilder<C>&)) {
     [[maybe_unused]] static const bool MD_CONCAT(md_registered_, __LINE__) =                          \
         ::platform::Registry::global().define<Type>(Name, &MD_CONCAT(md_describe_, __LINE__));         \
     static void MD_CONCAT(md_describe_, __LINE__)([[maybe_unused]] ::platform::ClassBuilder<Type> & cls)
+
+// Registers a record type under its own name:
+//   MECHDRIVE_RECORD(DamagePackage) { rec.field("Damage", &DamagePackage::Damage).field("Owner", &DamagePackage::Owner); }
+#define MECHDRIVE_RECORD(Type) MECHDRIVE_RECORD_NAMED(Type, #Type)
+#define MECHDRIVE_RECORD_NAMED(Type, Name)                                                             \
+    static void MD_CONCAT(md_describe_record_, __LINE__)(::platform::RecordBuilder<Type> & rec);        \
+    [[maybe_unused]] static const bool MD_CONCAT(md_record_registered_, __LINE__) =                   \
+        ::platform::Registry::global().defineRecord<Type>(Name, &MD_CONCAT(md_describe_record_, __LINE__)); \
+    static void MD_CONCAT(md_describe_record_, __LINE__)([[maybe_unused]] ::platform::RecordBuilder<Type> & rec)

@@ -1,6 +1,7 @@
 #include "platform/value.h"
 
 #include "platform/object.h"
+#include "platform/registry.h"
 #include "platform/text_format.h"
 
 namespace platform {
@@ -12,7 +13,9 @@ const char* valueTypeName(ValueType type) {
         case ValueType::Int: return "int";
         case ValueType::Float: return "float";
         case ValueType::String: return "string";
+        case ValueType::Vec2: return "vec2";
         case ValueType::Vec3: return "vec3";
+        case ValueType::Color: return "colour";
         case ValueType::Object: return "object";
         case ValueType::Any: return "record";
     }
@@ -42,6 +45,16 @@ bool Value::toString(std::string& out) const {
     return false;
 }
 
+bool Value::toVec2(glm::vec2& out) const {
+    if (auto* v = std::get_if<glm::vec2>(&m_v)) { out = *v; return true; }
+    return false;
+}
+
+bool Value::toColor(glm::vec4& out) const {
+    if (auto* v = std::get_if<glm::vec4>(&m_v)) { out = *v; return true; }
+    return false;
+}
+
 bool Value::toVec3(glm::vec3& out) const {
     if (auto* v = std::get_if<glm::vec3>(&m_v)) { out = *v; return true; }
     return false;
@@ -64,11 +77,30 @@ std::string Value::text() const {
             auto v = std::get<glm::vec3>(m_v);
             return "(" + text::floatDefault(v.x) + ", " + text::floatDefault(v.y) + ", " + text::floatDefault(v.z) + ")";
         }
+        case ValueType::Vec2: {
+            auto v = std::get<glm::vec2>(m_v);
+            return "(" + text::floatDefault(v.x) + ", " + text::floatDefault(v.y) + ")";
+        }
+        case ValueType::Color: {
+            auto v = std::get<glm::vec4>(m_v);
+            return "(" + text::floatDefault(v.r) + ", " + text::floatDefault(v.g) + ", " + text::floatDefault(v.b) + ", " +
+                   text::floatDefault(v.a) + ")";
+        }
         case ValueType::Object: {
             auto* o = std::get<ObjectRef>(m_v).get();
             return o ? o->name() : "null";
         }
-        case ValueType::Any: return "<record>";
+        case ValueType::Any: {
+            const RecordInfo* r = Registry::global().recordOf(*this);
+            if (!r) return "<record>";
+            std::string out = r->name + "{";
+            for (size_t i = 0; i < r->fields.size(); ++i) {
+                if (i) out += ",";
+                const Value v = r->fields[i].get(std::get<std::any>(m_v));
+                out += r->fields[i].name + "=" + (v.type() == ValueType::String ? "\"" + v.text() + "\"" : v.text());
+            }
+            return out + "}";
+        }
     }
     return "";
 }

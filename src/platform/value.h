@@ -1,7 +1,9 @@
 #pragma once
 
 #include <any>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <variant>
 
@@ -12,7 +14,8 @@ namespace platform {
 class Object;
 class Component;
 
-enum class ValueType { None, Bool, Int, Float, String, Vec3, Object, Any };
+// The order matches Value::Storage.
+enum class ValueType { None, Bool, Int, Float, String, Vec2, Vec3, Color, Object, Any };
 
 const char* valueTypeName(ValueType type);
 
@@ -26,11 +29,12 @@ struct ObjectRef {
 
 // The one value type that crosses the registry: arguments of calls by name,
 // broadcasts, delayed calls and scenario commands, and field reads and writes.
-// `Any` carries the game's own record types (a damage package, say) through a
-// broadcast; scripts cannot spell those.
+// `Any` carries the game's own record types (a damage package, say); the
+// registry knows the registered ones by name and field, so scripts can write
+// and read them too. Colours are r, g, b, a in 0..1.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, bool, int, float, std::string, glm::vec3, ObjectRef, std::any>;
+    using Storage = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, ObjectRef, std::any>;
 
     Value() = default;
     Value(bool v) : m_v(v) {}
@@ -39,7 +43,9 @@ public:
     Value(double v) : m_v(static_cast<float>(v)) {}
     Value(const char* v) : m_v(std::string(v)) {}
     Value(std::string v) : m_v(std::move(v)) {}
+    Value(glm::vec2 v) : m_v(v) {}
     Value(glm::vec3 v) : m_v(v) {}
+    Value(glm::vec4 v) : m_v(v) {}
     Value(ObjectRef v) : m_v(std::move(v)) {}
     template <class T>
     static Value any(T v) {
@@ -57,7 +63,9 @@ public:
     bool toInt(int& out) const;
     bool toFloat(float& out) const;
     bool toString(std::string& out) const;
+    bool toVec2(glm::vec2& out) const;
     bool toVec3(glm::vec3& out) const;
+    bool toColor(glm::vec4& out) const;
     bool toRef(ObjectRef& out) const;
     const std::any* asAny() const { return std::get_if<std::any>(&m_v); }
 

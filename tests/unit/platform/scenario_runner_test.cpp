@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/scenario.h"
+#include "platform/scenario/runner.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -194,7 +194,7 @@ const ScriptCase kScripts[] = {
     {"wait_until_times_out", "wait.until field SrProbe count == 5 timeout 0.1", 0, 1,
      "expected field SrProbe count == 5 within 0.1 s got 0"},
     {"wait_until_without_timeout", "wait.until field SrProbe count == 5", 0, 1,
-     "wait.until EXPECTATION timeout SECONDS"},
+     "wait.until EXPECTATION… timeout SECONDS"},
     // A scene's start steps have run before a script looks at it, with no frame yet.
     {"starts_before_the_first_line", "expect field SrProbe started == true\nexpect field SrProbe frames == 0", 2, 0, ""},
     // calls
@@ -258,7 +258,7 @@ const ScriptCase kScripts[] = {
     {"expect_unknown_field", "expect field SrProbe nothing == 1", 0, 1, "no field nothing on SrProbe"},
     {"expect_unknown_class", "expect field SrGhost count == 1", 0, 1, "no registered class SrGhost"},
     {"expect_incomparable", "expect field SrProbe count == abc", 0, 1, "not comparable with \"abc\""},
-    {"expect_malformed_field", "expect field SrProbe", 0, 1, "expected field CLASS FIELD OP VALUE"},
+    {"expect_malformed_field", "expect field SrProbe", 0, 1, "expected field TARGET FIELD OP VALUE"},
     {"expect_unknown_kind", "expect weather == sunny", 0, 1, "expected an expectation"},
     // blocks, comments, the rest
     {"repeat_until_holds",
@@ -271,7 +271,7 @@ const ScriptCase kScripts[] = {
      4, 0, ""},
     {"repeat_zero", "repeat 0\n  call SrProbe Add 1\nuntil field SrProbe count == 1", 0, 1, "expected repeat N"},
     {"repeat_until_malformed", "repeat 3\n  call SrProbe Add 1\nuntil field SrProbe", 0, 1,
-     "expected field CLASS FIELD OP VALUE"},
+     "expected field TARGET FIELD OP VALUE"},
     {"unknown_command", "teleport SrProbe", 0, 1, "unknown command \"teleport\""},
     {"log_prints", "log hello there", 0, 0, "case.scenario:1: hello there"},
     {"comments_and_blank_lines", "# only a comment\n\n   \nexpect scene == SrHome # trailing words", 1, 0, ""},

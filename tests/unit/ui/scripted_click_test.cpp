@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
-#include "platform/scenario.h"
+#include "platform/scenario/runner.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 

@@ -1,0 +1,372 @@
+// The commands of a scenario file. Each is one row of the table at the end:
+// its name, its argument shape (the docs list the same shapes) and one
+// function. Expectations are in expectations.cpp.
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/registry.h"
+#include "platform/scenario/runner.h"
+#include "platform/scene.h"
+#include "platform/text_format.h"
+#include "platform/widgets.h"
+
+namespace platform::scenario {
+namespace {
+
+constexpr double kFrame = Runner::kFrameSeconds;
+
+void prefsClear(const Step& s) { s.engine().prefs().deleteAll(); }
+void prefsSave(const Step& s) { s.engine().prefs().save(); }
+
+void prefsSet(const Step& s) {
+    auto& prefs = s.engine().prefs();
+    const std::string& type = s.word(0);
+    const std::string& key = s.word(1);
+    Value v;
+    std::string error;
+    const auto objects = s.finder().resolver();
+    if (type == "int" && readValue(s.token(2), {ValueType::Int}, objects, v, error)) prefs.setInt(key, std::get<int>(v.storage()));
+    else if (type == "float" && readValue(s.token(2), {ValueType::Float}, objects, v, error)) prefs.setFloat(key, std::get<float>(v.storage()));
+    else if (type == "string") prefs.setString(key, s.word(2));
+    else if (type != "int" && type != "float") s.fail("prefs.set int|float|string KEY VALUE", "prefs.set " + s.written());
+    else s.fail(error, "prefs.set " + s.written());
+}
+
+void sceneLoad(const Step& s) {
+    int index = 0;
+    Engine& e = s.engine();
+    const bool ok = parseInt(s.word(0), index) ? e.loadScene(index) : e.loadScene(s.word(0));
+    if (!ok) s.fail("a scene named " + quote(s.word(0)), "no such scene in this build");
+}
+
+void wait(const Step& s) {
+    double seconds = 0;
+    if (!s.seconds(0, seconds)) return s.fail("wait SECONDS", "wait " + s.written());
+    s.runner().frames(static_cast<int>(std::llround(seconds / kFrame)));
+}
+
+void waitFrames(const Step& s) {
+    int n = 0;
+    if (!parseInt(s.word(0), n) || n < 0 || n > 5184000) return s.fail("wait.frames N", "wait.frames " + s.written());
+    s.runner().frames(n);
+}
+
+void waitGame(const Step& s) {
+    double seconds = 0;
+    if (!s.seconds(0, seconds)) return s.fail("wait.game SECONDS", "wait.game " + s.written());
+    Engine& e = s.engine();
+    const double target = e.time().gameTime() + seconds - 1e-9;
+    // Bounded: with the time scale at 0 game time never moves.
+    const int limit = static_cast<int>(seconds / kFrame) * 20 + 600;
+    for (int i = 0; i < limit && e.time().gameTime() < target; ++i) e.step(kFrame);
+    if (e.time().gameTime() < target) {
+        s.fail("game time to pass " + text::floatDefault(static_cast<float>(seconds)) + " s",
+               "it stood still (time scale " + text::floatDefault(e.time().timeScale()) + ")");
+    }
+}
+
+void waitUntil(const Step& s) {
+    const size_t n = s.count();
+    double seconds = 0;
+    if (s.word(n - 2) != "timeout" || !s.seconds(n - 1, seconds)) {
+        return s.fail("wait.until EXPECTATION… timeout SECONDS", "wait.until " + s.written());
+    }
+    Command expectation = s.command();
+    expectation.tokens.resize(expectation.tokens.size() - 2);
+    const int limit = static_cast<int>(std::llround(seconds / kFrame));
+    Check c = s.runner().evaluate(expectation, 1);
+    for (int i = 0; !c.ok && !c.malformed && i < limit; ++i) {
+        s.engine().step(kFrame);
+        c = s.runner().evaluate(expectation, 1);
+    }
+    if (c.ok) s.runner().pass();
+    else if (c.malformed) s.fail(c.expected, c.got);
+    else s.fail(c.expected + " within " + s.word(n - 1) + " s", c.got);
+}
+
+void repeat(const Step& s) {
+    int times = 0;
+    if (!parseInt(s.word(0), times) || times < 1) return s.fail("repeat N", "repeat " + s.written());
+    // An unclosed repeat was reported when the file was read.
+    const Command& cmd = s.command();
+    if (cmd.condition.empty()) return;
+    Command until;
+    until.line = cmd.line;
+    until.tokens = cmd.condition;
+    Check c;
+    for (int i = 0; i < times; ++i) {
+        for (const auto& inner : cmd.body) s.runner().execute(inner);
+        c = s.runner().evaluate(until, 0);
+        if (c.ok || c.malformed) break;
+    }
+    if (c.ok) s.runner().pass();
+    else if (c.malformed) s.fail(c.expected, c.got);
+    else s.fail(c.expected + " after " + s.word(0) + " passes", c.got);
+}
+
+void expect(const Step& s) {
+    Check c = s.runner().evaluate(s.command(), 1);
+    if (c.ok) s.runner().pass();
+    else s.fail(c.expected, c.got);
+}
+
+// The receiver of a call through a reference: the referenced component when
+// it has the operation, else the first component of that object that does.
+Component* receiverOn(const Target& t, const std::string& op, size_t argc) {
+    if (t.self && t.cls && t.cls->op(op, argc)) return t.self;
+    for (const auto& c : t.object->components()) {
+        if (c->classInfo() && c->classInfo()->op(op, argc)) return c.get();
+    }
+    return nullptr;
+}
+
+// A class named on its own that the registry does not know.
+bool unknownClass(const Step& s) {
+    const std::string& w = s.word(0);
+    if (w.find_first_of(".:/") != std::string::npos || Registry::global().find(w)) return false;
+    s.fail("a registered class " + w, "none by that name");
+    return true;
+}
+
+void call(const Step& s) {
+    Target t;
+    std::string error;
+    if (unknownClass(s)) return;
+    if (!s.finder().target(s.word(0), t, error)) return s.fail("a class or component to call", error);
+    const std::string& opName = s.word(1);
+    const size_t argc = s.count() - 2;
+    Component* self = t.self;
+    const ClassInfo* cls = t.cls;
+    if (t.viaReference) {
+        self = receiverOn(t, opName, argc);
+        if (!self) {
+            return s.fail("an operation " + opName + " on " + quote(t.object->name()),
+                          "none takes " + std::to_string(argc) + " argument(s)");
+        }
+        cls = self->classInfo();
+    }
+    const OpInfo* op = cls->op(opName, argc);
+    if (!op) {
+        return s.fail("an operation " + opName + " with " + std::to_string(argc) + " argument(s) on " + cls->name,
+                      cls->hasOp(opName) ? "another number of arguments" : "none by that name");
+    }
+    if (!op->isStatic && !self) return s.fail("a " + cls->name + " in the scene", "none in " + s.engine().activeSceneName());
+    std::vector<Value> args(argc);
+    for (size_t i = 0; i < argc; ++i) {
+        if (!readValue(s.token(2 + i), {op->params[i], op->paramRecords[i]}, s.finder().resolver(), args[i], error)) {
+            return s.fail(error, "call " + s.written());
+        }
+    }
+    try {
+        Engine::CallScope scope(s.engine());
+        op->invoke(op->isStatic ? nullptr : self, args);
+    } catch (const CallFailure& f) {
+        s.fail("a call of " + op->signature(), f.message);
+    }
+}
+
+void set(const Step& s) {
+    Target t;
+    std::string error;
+    if (unknownClass(s)) return;
+    if (!s.finder().target(s.word(0), t, error)) return s.fail("a class or component to set a field of", error);
+    if (t.viaReference) return s.fail("set CLASS|OBJECT:CLASS FIELD VALUE", "set " + s.written());
+    // Where the field is wrong the line says so; where the value is, it says
+    // what the field takes.
+    std::string base;
+    int index = -1;
+    splitIndex(s.word(1).substr(0, s.word(1).find('.')), base, index);
+    if (!t.cls->field(base)) return s.fail("a field " + base + " on " + t.cls->name, "none by that name");
+    Value current;
+    bool isList = false;
+    if (!s.finder().readField(t, s.word(1), current, isList, error)) return s.fail("a field " + s.word(1) + " to set", error);
+    if (!s.finder().writeField(t, s.word(1), s.token(2), error)) s.fail(error, "set " + s.written());
+}
+
+// The type a message's argument is read as: that of the first receiver that
+// takes one, so `send Manager AddClicks 3` reaches an int parameter as an int.
+bool messageArgument(const Step& s, Object& first, bool upwards, Value& out, std::string& error) {
+    const std::string& name = s.word(1);
+    for (Object* o = &first; o; o = upwards ? o->parent() : nullptr) {
+        for (const auto& c : o->components()) {
+            const ClassInfo* ci = c->classInfo();
+            const OpInfo* op = ci ? ci->op(name, 1) : nullptr;
+            if (op) return readValue(s.token(2), {op->params[0], op->paramRecords[0]}, s.finder().resolver(), out, error);
+        }
+    }
+    bool ok = false;
+    out = guessValue(s.token(2), s.finder().resolver(), error, ok);
+    return ok;
+}
+
+void sendWith(const Step& s, bool upwards) {
+    std::string error;
+    auto r = s.finder().object(s.word(0), error);
+    if (!r) return s.fail("an object to send " + s.word(1) + " to", error);
+    Value arg;
+    if (s.count() == 3 && !messageArgument(s, *r->get(), upwards, arg, error)) {
+        return s.fail(error, std::string(upwards ? "send.up " : "send ") + s.written());
+    }
+    Engine::CallScope scope(s.engine());
+    // Missing receivers are allowed, as they are for the game's own broadcasts.
+    if (upwards) r->get()->sendMessageUpwards(s.word(1), arg);
+    else r->get()->sendMessage(s.word(1), arg);
+}
+
+void send(const Step& s) { sendWith(s, false); }
+void sendUp(const Step& s) { sendWith(s, true); }
+
+// The dropdown option a click names: its index, or its text.
+bool optionIndex(Component& dropdown, const Token& at, int& index) {
+    if (!at.quoted && parseInt(at.text, index)) return true;
+    const ClassInfo* ci = dropdown.classInfo();
+    const FieldInfo* options = ci ? ci->field("options") : nullptr;
+    if (!options) return false;
+    for (size_t i = 0; i < options->count(&dropdown); ++i) {
+        if (options->get(&dropdown, i).text() == at.text) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+Component* dropdownOn(Object& o) {
+    for (const auto& c : o.components()) {
+        if (c->classInfo() && c->classInfo()->name == "Dropdown") return c.get();
+    }
+    return nullptr;
+}
+
+void click(const Step& s) {
+    const std::string& name = s.word(0);
+    std::string error;
+    auto r = s.finder().object(name, error);
+    if (!r) return s.fail("a control " + quote(name), error);
+    Object& o = *r->get();
+    Button* b = dynamic_cast<Button*>(r->component.get());
+    if (!b) b = o.getComponent<Button>();
+    PointerRouter* router = s.engine().pointerRouter();
+    if (s.count() == 1 && b) {
+        if (!o.activeInHierarchy()) return s.fail("button " + quote(name) + " to be active", "it is inactive");
+        if (!b->interactable || !b->enabled()) return s.fail("button " + quote(name) + " to be interactable", "it is not interactable");
+    }
+    if (!router) {
+        if (s.count() == 1 && !b) return s.fail("a button on " + quote(o.name()), "no button");
+        if (s.count() == 1 && b) {
+            Engine::CallScope scope(s.engine());
+            b->press();
+            return;
+        }
+        return s.fail("a UI to press " + quote(name) + " through", "none is installed");
+    }
+    Engine::CallScope scope(s.engine());
+    std::string why;
+    if (s.count() == 1) {
+        if (!router->click(o, why)) s.fail((b ? "button " : "control ") + quote(name) + " to take a pointer at its centre", why);
+        return;
+    }
+    if (Component* dropdown = dropdownOn(o)) {
+        int option = -1;
+        if (!optionIndex(*dropdown, s.token(1), option)) return s.fail("an option of dropdown " + quote(name), quote(s.word(1)));
+        if (!router->choose(o, option, why)) s.fail("dropdown " + quote(name) + " to take option " + s.word(1), why);
+        return;
+    }
+    Value at;
+    glm::vec2 fraction{0.5f};
+    if (readValue(s.token(1), {ValueType::Vec2}, s.finder().resolver(), at, error)) {
+        at.toVec2(fraction);
+    } else if (double x = 0; !s.token(1).quoted && parseNumber(s.word(1), x) && s.word(1) != "true" && s.word(1) != "false") {
+        fraction.x = static_cast<float>(x);
+    } else {
+        return s.fail("a point X or X,Y in 0..1 of " + quote(name), quote(s.word(1)));
+    }
+    if (fraction.x < 0 || fraction.x > 1 || fraction.y < 0 || fraction.y > 1) {
+        return s.fail("a point X or X,Y in 0..1 of " + quote(name), quote(s.word(1)));
+    }
+    if (!router->clickAt(o, fraction, why)) s.fail("control " + quote(name) + " to take a pointer at " + s.word(1), why);
+}
+
+void type(const Step& s) {
+    std::string error;
+    auto r = s.finder().object(s.word(0), error);
+    if (!r) return s.fail("a text input " + quote(s.word(0)), error);
+    PointerRouter* router = s.engine().pointerRouter();
+    if (!router) return s.fail("a UI to type into " + quote(s.word(0)) + " through", "none is installed");
+    Engine::CallScope scope(s.engine());
+    std::string why;
+    if (!router->type(*r->get(), s.word(1), why)) s.fail("text input " + quote(s.word(0)) + " to take typing", why);
+}
+
+void drag(const Step& s) {
+    std::string error;
+    auto from = s.finder().object(s.word(0), error);
+    if (!from) return s.fail("a control to drag from", error);
+    auto to = s.finder().object(s.word(1), error);
+    if (!to) return s.fail("a control to drag to", error);
+    PointerRouter* router = s.engine().pointerRouter();
+    if (!router) return s.fail("a UI to drag across", "none is installed");
+    Engine::CallScope scope(s.engine());
+    std::string why;
+    if (!router->drag(*from->get(), *to->get(), why)) s.fail("a drag from " + quote(s.word(0)) + " to " + quote(s.word(1)), why);
+}
+
+void inputAxis(const Step& s) {
+    double v = 0, seconds = 0;
+    if (!parseNumber(s.word(1), v) || !s.seconds(2, seconds)) return s.fail("input.axis NAME VALUE SECONDS", "input.axis " + s.written());
+    s.engine().input().holdAxis(s.word(0), static_cast<float>(v), seconds);
+}
+
+void inputButton(const Step& s) {
+    double seconds = 0;
+    if (!s.seconds(1, seconds)) return s.fail("input.button NAME SECONDS", "input.button " + s.written());
+    s.engine().input().holdButton(s.word(0), seconds);
+}
+
+void inputKey(const Step& s) {
+    double seconds = 0;
+    if (!s.seconds(1, seconds)) return s.fail("input.key KEY SECONDS", "input.key " + s.written());
+    s.engine().input().holdButton(Input::keyButton(s.word(0)), seconds);
+}
+
+void timeScale(const Step& s) {
+    double v = 0;
+    if (!s.seconds(0, v)) return s.fail("time.scale VALUE", "time.scale " + s.written());
+    s.engine().time().setTimeScale(static_cast<float>(v));
+}
+
+void log(const Step& s) { s.runner().note(s.command().line, s.written()); }
+
+constexpr CommandSpec kCommands[] = {
+    {"prefs.clear", "", prefsClear},
+    {"prefs.set", "int|float|string KEY VALUE", prefsSet},
+    {"prefs.save", "", prefsSave},
+    {"scene.load", "NAME", sceneLoad},
+    {"wait", "SECONDS", wait},
+    {"wait.game", "SECONDS", waitGame},
+    {"wait.frames", "N", waitFrames},
+    {"wait.until", "EXPECTATION… timeout SECONDS", waitUntil},
+    {"repeat", "N", repeat},
+    {"expect", "EXPECTATION…", expect},
+    {"call", "TARGET OPERATION [ARGS…]", call},
+    {"set", "TARGET FIELD VALUE", set},
+    {"send", "OBJECT MESSAGE [ARG]", send},
+    {"send.up", "OBJECT MESSAGE [ARG]", sendUp},
+    {"click", "OBJECT [AT]", click},
+    {"type", "OBJECT TEXT", type},
+    {"drag", "OBJECT OBJECT", drag},
+    {"input.axis", "NAME VALUE SECONDS", inputAxis},
+    {"input.button", "NAME SECONDS", inputButton},
+    {"input.key", "KEY SECONDS", inputKey},
+    {"time.scale", "VALUE", timeScale},
+    {"log", "[TEXT…]", log},
+};
+
+}  // namespace
+
+std::span<const CommandSpec> commands() { return kCommands; }
+
+}  // namespace platform::scenario

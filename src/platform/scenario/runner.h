@@ -1,0 +1,123 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scenario/finder.h"
+#include "platform/scenario/script.h"
+
+namespace platform {
+
+class Engine;
+
+namespace scenario {
+
+class Runner;
+
+// The outcome of an expectation: whether it holds, what the line asked for
+// and what the game had. A malformed one is a failure that waiting cannot mend.
+struct Check {
+    bool ok = false;
+    std::string expected;
+    std::string got;
+    bool malformed = false;
+};
+
+// One line being run: its words after the command name, and the runner.
+class Step {
+public:
+    Step(Runner& runner, const Command& command, size_t first) : m_runner(runner), m_command(command), m_first(first) {}
+
+    Runner& runner() const { return m_runner; }
+    Engine& engine() const;
+    const Finder& finder() const;
+    const Command& command() const { return m_command; }
+    size_t count() const { return m_command.tokens.size() - m_first; }
+    const Token& token(size_t i) const { return m_command.tokens[m_first + i]; }
+    const std::string& word(size_t i) const { return token(i).text; }
+    std::span<const Token> tokens() const { return std::span<const Token>(m_command.tokens).subspan(m_first); }
+    std::string written() const { return join(m_command.tokens, m_first); }
+
+    // A failing line: what it needed, what it found.
+    void fail(const std::string& expected, const std::string& got) const;
+    // A number of seconds, at most a simulated day (longer is a typo).
+    bool seconds(size_t i, double& out) const;
+
+private:
+    Runner& m_runner;
+    const Command& m_command;
+    size_t m_first;
+};
+
+// A command: its name, its argument shape as the docs give it (`NAME
+// SECONDS`, `[ARGS…]` optional or repeated), and the function that runs it.
+struct CommandSpec {
+    std::string_view name;
+    std::string_view shape;
+    void (*run)(const Step& step);
+};
+
+// An expectation, the same way; `evaluate` reads the game without changing it.
+struct ExpectationSpec {
+    std::string_view name;
+    std::string_view shape;
+    Check (*evaluate)(const Step& step);
+};
+
+std::span<const CommandSpec> commands();
+std::span<const ExpectationSpec> expectations();
+
+// How many words a shape takes after the name: the fixed ones, and whether
+// more may follow ("…") or some may be left out ("[…]").
+struct Arity {
+    size_t min = 0;
+    size_t max = 0;  // SIZE_MAX for a repeated last word
+};
+Arity arityOf(std::string_view shape);
+
+// Plays a scenario file against the running game. The format is in
+// docs/scenarios.md, whose tables list exactly the commands and expectations
+// above.
+class Runner {
+public:
+    Runner(Engine& engine, std::ostream& out);
+
+    bool loadFile(const std::filesystem::path& file);
+    bool loadText(const std::string& text, std::string fileName = "<text>");
+    // Every command in order; prints each failure and "N passed, N failed".
+    bool run();
+
+    int passed() const { return m_passed; }
+    int failed() const { return m_failed; }
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    Engine& engine() const { return m_engine; }
+    const Finder& finder() const { return m_finder; }
+    void execute(const Command& command);
+    Check evaluate(const Command& command, size_t first);
+    void frames(int n);
+    void pass() { ++m_passed; }
+    void fail(int line, const std::string& expected, const std::string& got);
+    void note(int line, const std::string& text);
+
+private:
+    void settle();
+
+    Engine& m_engine;
+    Finder m_finder;
+    std::ostream& m_out;
+    std::string m_file;
+    std::vector<Command> m_commands;
+    int m_passed = 0;
+    int m_failed = 0;
+};
+
+}  // namespace scenario
+
+using ScenarioRunner = scenario::Runner;
+
+}  // namespace platform
