@@ -113,8 +113,8 @@ bool splitRecord(const std::string& s, RecordText& out, std::string& error) {
             continue;
         }
         if (c == '"') inQuote = true;
-        if (c == '{') ++depth;
-        if (c == '}') --depth;
+        if (c == '{' || c == '(') ++depth;
+        if (c == '}' || c == ')') --depth;
         if (c == ',' && depth == 0) {
             parts.push_back(cur);
             cur.clear();
@@ -123,7 +123,14 @@ bool splitRecord(const std::string& s, RecordText& out, std::string& error) {
         cur += c;
     }
     if (!cur.empty() || !parts.empty()) parts.push_back(cur);
+    // A vector or colour written bare (tint=0,0.5,1,1) was split at its own
+    // commas: a piece with no '=' belongs to the value before it.
+    std::vector<std::string> merged;
     for (std::string& p : parts) {
+        if (!merged.empty() && p.find('=') == std::string::npos && p.find('"') == std::string::npos) merged.back() += "," + p;
+        else merged.push_back(p);
+    }
+    for (std::string& p : merged) {
         const size_t eq = p.find('=');
         auto trim = [](std::string x) {
             while (!x.empty() && x.front() == ' ') x.erase(x.begin());

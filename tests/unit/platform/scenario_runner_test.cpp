@@ -12,6 +12,14 @@ using namespace platform;
 
 namespace {
 
+// A plain value a script writes as SrNote{amount=3,text="…",from=OBJECT,tint=r,g,b,a}.
+struct SrNote {
+    int amount = 0;
+    std::string text;
+    Ref<Object> from;
+    glm::vec4 tint{1.0f};
+};
+
 class SrProbe : public Behaviour {
 public:
     static int bumps;
@@ -29,8 +37,13 @@ public:
     Ref<Object> target;
     Ref<Text> label;
     std::vector<Ref<Object>> items;
+    SrNote lastNote;
+    std::vector<SrNote> notes{SrNote{}, SrNote{}};
+    glm::vec4 tint{1.0f};
+    bool keyHeld = false;
 
     void Add(int n) { count += n; }
+    void Take(const SrNote& note) { lastNote = note; }
     void Scale(float by) { ratio *= by; }
     void SetTitle(std::string t) { title = std::move(t); }
     void Aim(Ref<Object> at) { target = at; }
@@ -50,6 +63,7 @@ protected:
         ++frames;
         fireHeld = scene().engine().input().getButton("Fire");
         axis = scene().engine().input().getAxis("Horizontal");
+        keyHeld = scene().engine().input().getKey("R");
     }
 
 private:
@@ -85,7 +99,12 @@ MECHDRIVE_CLASS(SrProbe) {
         .field("target", &SrProbe::target)
         .field("label", &SrProbe::label)
         .field("items", &SrProbe::items)
+        .field("lastNote", &SrProbe::lastNote)
+        .field("notes", &SrProbe::notes)
+        .field("tint", &SrProbe::tint)
+        .field("keyHeld", &SrProbe::keyHeld)
         .op("Add", &SrProbe::Add)
+        .op("Take", &SrProbe::Take)
         .op("Scale", &SrProbe::Scale)
         .op("SetTitle", &SrProbe::SetTitle)
         .op("Aim", &SrProbe::Aim)
@@ -94,6 +113,9 @@ MECHDRIVE_CLASS(SrProbe) {
         .op("Report", &SrProbe::Report)
         .op("Go", &SrProbe::Go)
         .op("Bump", &SrProbe::Bump);
+}
+MECHDRIVE_RECORD(SrNote) {
+    rec.field("amount", &SrNote::amount).field("text", &SrNote::text).field("from", &SrNote::from).field("tint", &SrNote::tint);
 }
 MECHDRIVE_CLASS(SrLamp) { cls.field("lit", &SrLamp::lit).op("Toggle", &SrLamp::Toggle); }
 
@@ -105,6 +127,8 @@ void buildHome(Scene& s) {
     SrProbe& probe = s.createObject("Manager").addComponent<SrProbe>();
     probe.target = Ref<Object>(&s.createObject("Lamp"));
     probe.target->addComponent<SrLamp>();
+    s.createObject("Lamp2").addComponent<SrLamp>();
+    s.createObject("Child", &probe.object());
     for (const char* name : {"M0", "M1"}) probe.items.emplace_back(&s.createObject(name));
 
     Object& canvas = s.createObject("Canvas");
@@ -260,6 +284,57 @@ const ScriptCase kScripts[] = {
     {"expect_incomparable", "expect field SrProbe count == abc", 0, 1, "not comparable with \"abc\""},
     {"expect_malformed_field", "expect field SrProbe", 0, 1, "expected field TARGET FIELD OP VALUE"},
     {"expect_unknown_kind", "expect weather == sunny", 0, 1, "expected an expectation"},
+    // records: written as TYPE{FIELD=VALUE,…}, read back field by field
+    {"record_argument_round_trips",
+     "call SrProbe Take SrNote{amount=3,text=\"two words, one comma\",from=Canvas/Plain,tint=0,0.5,1,1}\n"
+     "expect field SrProbe lastNote.amount == 3\nexpect field SrProbe lastNote.text == \"two words, one comma\"\n"
+     "expect field SrProbe lastNote.from == Plain\nexpect field SrProbe lastNote.tint == 0,0.5,1,1\n"
+     "expect field SrProbe lastNote == SrNote{amount=3,from=Plain}\nexpect field SrProbe lastNote != SrNote{amount=4}",
+     6, 0, ""},
+    {"record_set_whole_and_by_field",
+     "set SrProbe lastNote SrNote{amount=5}\nset SrProbe lastNote.text hello\nset SrProbe notes[1].amount 9\n"
+     "expect field SrProbe lastNote == SrNote{amount=5,text=hello}\nexpect field SrProbe notes[1].amount == 9\n"
+     "expect field SrProbe notes[0].amount == 0",
+     3, 0, ""},
+    {"record_unknown_type", "call SrProbe Take Bogus{amount=1}", 0, 1, "a registered record type, not \"Bogus\""},
+    {"record_unknown_field", "call SrProbe Take SrNote{weight=1}", 0, 1, "a field of SrNote, not \"weight\""},
+    {"record_wrong_kind", "set SrProbe lastNote SrNote{amount=lots}", 0, 1, "SrNote.amount: an integer, not \"lots\""},
+    {"record_where_a_number_goes", "call SrProbe Add SrNote{amount=1}", 0, 1, "an integer"},
+    {"record_not_a_record", "call SrProbe Take 3", 0, 1, "a record SrNote{FIELD=VALUE,…}"},
+    {"record_subfield_of_a_number", "expect field SrProbe count.amount == 1", 0, 1, "a record to read .amount of"},
+    // colours: r,g,b,a in 0..1
+    {"colour_round_trips",
+     "set SrProbe tint 0.5,0.25,1,0.75\nexpect field SrProbe tint == 0.5,0.25,1,0.75\n"
+     "expect field SrProbe tint != 0.5,0.25,1,1\nexpect field Canvas/Label:Text color == 1,1,1,1",
+     3, 0, ""},
+    {"colour_out_of_range", "set SrProbe tint 2,0,0,1", 0, 1, "a colour r,g,b,a of numbers in 0..1"},
+    {"colour_has_no_order", "expect field SrProbe tint > 0,0,0,0", 0, 1, "== or !="},
+    // OBJECT:CLASS names one component of one object
+    {"component_of_a_named_object",
+     "call Lamp2:SrLamp Toggle\nexpect field Lamp2:SrLamp lit == true\nexpect field Lamp:SrLamp lit == false\n"
+     "set Lamp:SrLamp lit true\nexpect field SrLamp lit == true\nexpect field Manager:SrProbe items[1] == M1",
+     4, 0, ""},
+    {"component_missing_on_the_object", "call Canvas/Plain:SrLamp Toggle", 0, 1, "no SrLamp on \"Plain\""},
+    {"component_of_an_unknown_class", "expect field Lamp:Lampshade lit == true", 0, 1,
+     "a registered component class after ':', not \"Lampshade\""},
+    {"component_text_by_name", "expect text Canvas/Label:Text == \"ready\"", 1, 0, ""},
+    // send delivers by name to every behaviour of the object
+    {"send_to_an_object",
+     "send Manager Add 3\nsend Manager Take SrNote{amount=2}\nsend Manager NobodyListens 1\nsend Manager Bump\n"
+     "expect field SrProbe count == 3\nexpect field SrProbe lastNote.amount == 2\nexpect field SrProbe bumps == 1",
+     3, 0, ""},
+    {"send_up_through_the_parents", "send Manager/Child Add 2\nsend.up Manager/Child Add 5\nexpect field SrProbe count == 5",
+     1, 0, ""},
+    {"send_wrong_kind", "send Manager Add lots", 0, 1, "an integer, not \"lots\""},
+    {"send_to_nothing", "send Nowhere Add 1", 0, 1, "no object \"Nowhere\""},
+    // counts of active instances
+    {"count_active_instances",
+     "expect count SrLamp == 2\nexpect count SrProbe == 1\ncall SrProbe.target Toggle\nexpect count SrLamp >= 2", 3, 0, ""},
+    {"count_unknown_class", "expect count Ghost == 0", 0, 1, "no registered component class \"Ghost\""},
+    // held keys
+    {"input_key_held", "input.key R 0.5\nwait.frames 1\nexpect field SrProbe keyHeld == true\nwait 1\n"
+     "expect field SrProbe keyHeld == false", 2, 0, ""},
+    {"click_without_a_ui_needs_a_button", "click Canvas/Plain 0.5", 0, 1, "none is installed"},
     // blocks, comments, the rest
     {"repeat_until_holds",
      "repeat 5\n  call SrProbe Add 1\nuntil field SrProbe count >= 3\nexpect field SrProbe count == 3", 2, 0, ""},
@@ -310,6 +385,7 @@ TEST_F(Scenario, BrokenBlocksAndQuotesFailAtLoadNamingTheirLine) {
          "case.scenario:2: expected an until closing this repeat"},
         {"repeat 3\n  call SrProbe Add 1\nuntil", 1, "case.scenario:3: expected until EXPECTATION got an empty until"},
         {"until field SrProbe count == 1", 1, "case.scenario:1: expected a repeat before until"},
+        {"call SrProbe Take SrNote{amount=1", 1, "case.scenario:1: expected a closing '}'"},
         {"expect scene == SrHome\nexpect text Canvas/Label == \"open", 1, "case.scenario:2: expected a closing quote"},
     };
     for (const auto& c : cases) {
@@ -320,6 +396,12 @@ TEST_F(Scenario, BrokenBlocksAndQuotesFailAtLoadNamingTheirLine) {
         EXPECT_EQ(r.failed, c.failed);
         EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
     }
+}
+
+TEST_F(Scenario, CountsOnlyActiveInstances) {
+    engine.activeScene()->findPath("Lamp2")->setActive(false);
+    const Result r = play("expect count SrLamp == 1");
+    EXPECT_EQ(r.passed, 1) << r.out;
 }
 
 TEST_F(Scenario, AGameWaitWhilePausedGivesUpWithinABoundedNumberOfFrames) {
