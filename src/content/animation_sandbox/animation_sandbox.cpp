@@ -2,8 +2,12 @@
 // walks (a footstep event twice a lap) and strikes on a trigger (a strike
 // event part-way through), and a banner that pops up and fades with the
 // legacy clip player.
+#include <glm/vec4.hpp>
+
 #include "platform/animation/animation.h"
 #include "platform/platform.h"
+#include "platform/render/components.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 
@@ -66,6 +70,58 @@ std::shared_ptr<const AnimatorController> mechController() {
     return std::make_shared<const AnimatorController>(std::move(c));
 }
 
+constexpr glm::vec4 kGroundColour{0.42f, 0.45f, 0.5f, 1.0f};
+constexpr glm::vec4 kHullColour{0.75f, 0.78f, 0.82f, 1.0f};
+constexpr glm::vec4 kVisorColour{0.2f, 0.8f, 1.0f, 1.0f};
+constexpr glm::vec4 kArmColour{0.9f, 0.45f, 0.2f, 1.0f};
+constexpr glm::vec4 kBannerColour{0.1f, 0.12f, 0.2f, 1.0f};
+constexpr glm::vec4 kBannerTextColour{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr int kBannerTextSize = 64;
+constexpr float kGroundTextureRepeat = 6.0f;
+
+MeshRenderer& part(Scene& scene, const char* name, Object* parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
+                   const glm::vec4& colour) {
+    Object& o = scene.createObject(name, parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalScale(size);
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.shape = shape;
+    mr.material.color = colour;
+    return mr;
+}
+
+// The mech's looks hang off the animated parts as children of their own, so
+// the clips move them and nothing scales the parts the clips drive. The arm
+// hangs from its shoulder pivot, so its swing reads from the side.
+void dressAnimationSandbox(Scene& scene, Object& mech, Object& body, Object& arm) {
+    part(scene, "Hull", &body, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.7f}, kHullColour);
+    part(scene, "Visor", &body, PrimitiveShape::Box, {0.0f, 0.25f, 0.36f}, {0.6f, 0.18f, 0.05f}, kVisorColour)
+        .setEmission(kVisorColour.r, kVisorColour.g, kVisorColour.b);
+    part(scene, "Fist", &arm, PrimitiveShape::Capsule, {0.1f, -0.4f, 0.0f}, {0.25f, 0.4f, 0.25f}, kArmColour);
+    part(scene, "Legs", &mech, PrimitiveShape::Cylinder, {0.0f, 0.25f, 0.0f}, {0.8f, 0.25f, 0.5f}, kHullColour);
+    auto& ground = part(scene, "Floor", nullptr, PrimitiveShape::Plane, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, kGroundColour);
+    ground.material.mainTexture = "Checker";
+    ground.material.mainTextureScale = glm::vec2(kGroundTextureRepeat);
+
+    Object& cam = scene.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({2.6f, 2.2f, 3.6f});
+    cam.transform().lookAt({0.0f, 1.0f, 0.0f});
+    cam.addComponent<Camera>().fieldOfView = 50.0f;
+    scene.createObject("Sun").transform().setEulerAngles({40.0f, 200.0f, 0.0f});
+    scene.find("Sun")->addComponent<Light>();
+    scene.createObject("Sky").addComponent<Sky>().material = "Sunset";
+}
+
+void dressBanner(Object& canvas, Object& banner) {
+    canvas.addComponent<Canvas>();
+    banner.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -60.0f, 900.0f, 150.0f);
+    banner.getComponent<Image>()->color = kBannerColour;
+    auto& text = *banner.getComponent<Text>();
+    text.fontSize = kBannerTextSize;
+    text.color = kBannerTextColour;
+}
+
 }  // namespace
 
 MECHDRIVE_SCENE("AnimationSandbox", 103) {
@@ -85,4 +141,7 @@ MECHDRIVE_SCENE("AnimationSandbox", 103) {
     bannerObject.addComponent<Text>().text = "WAVE CLEARED";
     bannerObject.addComponent<Animation>();
     probe.banner = Ref<Image>(&banner);
+
+    dressAnimationSandbox(scene, mech, body, arm);
+    dressBanner(canvas, bannerObject);
 }

@@ -1,9 +1,58 @@
 // A scene for checking the physics service end to end: a crate dropped on the
 // ground through a trigger zone, a ball beside it, and an explosion on call.
+#include <glm/vec4.hpp>
+
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
+#include "platform/render/components.h"
 
 using namespace platform;
+
+namespace {
+
+constexpr glm::vec4 kGroundColour{0.5f, 0.53f, 0.5f, 1.0f};
+constexpr glm::vec4 kZoneColour{0.3f, 0.85f, 0.55f, 0.3f};
+constexpr glm::vec4 kCrateColour{0.8f, 0.55f, 0.3f, 1.0f};
+constexpr glm::vec4 kBallColour{0.25f, 0.6f, 0.9f, 1.0f};
+// The ground box's top face, drawn as a plane (10 units a side unscaled).
+constexpr float kGroundPlaneScale = 4.0f;
+constexpr float kGroundTextureRepeat = 4.0f;
+
+MeshRenderer& look(Object& o, PrimitiveShape shape, const glm::vec4& colour) {
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.shape = shape;
+    mr.material.color = colour;
+    return mr;
+}
+
+// The looks live on children or on the bodies themselves at the colliders'
+// own sizes, so scaling for the eye never resizes a collider.
+void dressPhysicsSandbox(Scene& scene, Object& ground, Object& zone, Object& crate, Object& ball) {
+    Object& surface = scene.createObject("Surface", &ground);
+    surface.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
+    surface.transform().setLocalScale({kGroundPlaneScale, 1.0f, kGroundPlaneScale});
+    auto& floor = look(surface, PrimitiveShape::Plane, kGroundColour);
+    floor.material.mainTexture = "Grid";
+    floor.material.mainTextureScale = glm::vec2(kGroundTextureRepeat);
+
+    Object& volume = scene.createObject("Volume", &zone);
+    volume.transform().setLocalScale(zone.getComponent<BoxCollider>()->size);
+    look(volume, PrimitiveShape::Box, kZoneColour).material.lit = false;
+
+    look(crate, PrimitiveShape::Box, kCrateColour).material.mainTexture = "Stripes";
+    look(ball, PrimitiveShape::Sphere, kBallColour);
+
+    Object& cam = scene.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({2.5f, 4.0f, -8.5f});
+    cam.transform().lookAt({1.5f, 2.2f, 0.0f});
+    cam.addComponent<Camera>();
+    scene.createObject("Sun").transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    scene.find("Sun")->addComponent<Light>();
+    scene.createObject("Sky").addComponent<Sky>().material = "Day";
+}
+
+}  // namespace
 
 class PhysicsProbe : public Behaviour {
 public:
@@ -76,4 +125,6 @@ MECHDRIVE_SCENE("PhysicsSandbox", 102) {
     ball.transform().setPosition({4.0f, 0.5f, 0.0f});
     ball.addComponent<SphereCollider>();
     probe.ball = Ref<Rigidbody>(&ball.addComponent<Rigidbody>());
+
+    dressPhysicsSandbox(scene, ground, zone, crate, ball);
 }

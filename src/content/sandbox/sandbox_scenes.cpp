@@ -1,0 +1,138 @@
+// The Sandbox and SandboxB test scenes: a manager with the probe, a canvas of
+// buttons and a message line, three markers and the looks around them.
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "content/sandbox/sandbox_probe.h"
+#include "platform/render/components.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr glm::vec4 kGroundColour{0.45f, 0.55f, 0.42f, 1.0f};
+constexpr glm::vec4 kCapsuleColour{0.6f, 0.4f, 0.85f, 1.0f};
+constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
+constexpr glm::vec4 kAddColour{0.25f, 0.7f, 0.4f, 1.0f};
+constexpr glm::vec4 kToggleColour{0.22f, 0.45f, 0.85f, 1.0f};
+constexpr glm::vec4 kLockedColour{0.8f, 0.35f, 0.3f, 1.0f};
+constexpr int kTitleSize = 48;
+constexpr int kMessageSize = 40;
+constexpr int kCaptionSize = 40;
+
+// The markers become a box, a sphere and a cylinder, raised to sit on the ground.
+struct MarkerLook {
+    PrimitiveShape shape;
+    float lift;
+    glm::vec4 colour;
+};
+constexpr MarkerLook kMarkerLooks[] = {
+    {PrimitiveShape::Box, 0.5f, {0.85f, 0.3f, 0.25f, 1.0f}},
+    {PrimitiveShape::Sphere, 0.5f, {0.25f, 0.6f, 0.9f, 1.0f}},
+    {PrimitiveShape::Cylinder, 1.0f, {0.95f, 0.8f, 0.25f, 1.0f}},
+};
+
+MeshRenderer& mesh(Object& o, PrimitiveShape shape, const glm::vec4& colour) {
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.shape = shape;
+    mr.material.color = colour;
+    return mr;
+}
+
+void place(Object& o, float anchorX, float anchorY, float x, float y, float w, float h) {
+    o.addComponent<RectLayout>().place(anchorX, anchorY, x, y, w, h);
+}
+
+Text& label(Object& o, const std::string& text, int size) {
+    auto& t = o.addComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    return t;
+}
+
+void dressSandbox(Scene& scene, SandboxProbe& probe) {
+    Object& cam = scene.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({2.0f, 4.5f, -9.0f});
+    cam.transform().lookAt({2.0f, 0.5f, 1.0f});
+    cam.addComponent<Camera>();
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.addComponent<Light>();
+    scene.createObject("Sky").addComponent<Sky>().material = "Day";
+    Object& ground = scene.createObject("Ground");
+    ground.transform().setLocalScale({3.0f, 1.0f, 3.0f});
+    mesh(ground, PrimitiveShape::Plane, kGroundColour).material.mainTexture = "Grid";
+    for (size_t i = 0; i < probe.markers.size() && i < std::size(kMarkerLooks); ++i) {
+        Object* m = probe.markers[i].get();
+        const MarkerLook& look = kMarkerLooks[i];
+        m->transform().setPosition(m->transform().position() + glm::vec3(0.0f, look.lift, 0.0f));
+        mesh(*m, look.shape, look.colour);
+    }
+    Object& capsule = scene.createObject("Capsule");
+    capsule.transform().setPosition({6.0f, 1.0f, 0.0f});
+    mesh(capsule, PrimitiveShape::Capsule, kCapsuleColour);
+}
+
+void dressSandboxUi(Object& canvas, Object& message, Object& panel, Object& add, Object& toggle, Object& locked) {
+    canvas.addComponent<Canvas>();
+    Object& title = canvas.scene().createObject("Title", &canvas);
+    place(title, 0.0f, 1.0f, 40.0f, -30.0f, 700.0f, 70.0f);
+    label(title, "Mechdrive sandbox", kTitleSize).alignment = Text::Alignment::UpperLeft;
+    place(message, 0.5f, 1.0f, 0.0f, -130.0f, 1400.0f, 80.0f);
+    message.getComponent<Text>()->fontSize = kMessageSize;
+    place(panel, 0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 360.0f);
+    panel.addComponent<Image>().color = kPanelColour;
+    place(add, 0.5f, 0.5f, 0.0f, 0.0f, 360.0f, 110.0f);
+    add.addComponent<Image>().color = kAddColour;
+    place(toggle, 0.0f, 0.0f, 40.0f, 40.0f, 360.0f, 110.0f);
+    toggle.addComponent<Image>().color = kToggleColour;
+    place(locked, 1.0f, 0.0f, -40.0f, 40.0f, 360.0f, 110.0f);
+    locked.addComponent<Image>().color = kLockedColour;
+    struct Caption {
+        Object* button;
+        const char* text;
+    };
+    for (const Caption& c : {Caption{&add, "Add click"}, Caption{&toggle, "Panel"}, Caption{&locked, "Locked"}}) {
+        Object& l = canvas.scene().createObject("Label", c.button);
+        label(l, c.text, kCaptionSize);
+    }
+}
+
+void buildSandbox(Scene& scene) {
+    Object& manager = scene.createObject("Manager");
+    auto& probe = manager.addComponent<SandboxProbe>();
+
+    Object& canvas = scene.createObject("Canvas");
+    Object& labelObject = scene.createObject("Message", &canvas);
+    probe.label = Ref<Text>(&labelObject.addComponent<Text>());
+
+    Object& panel = scene.createObject("Panel", &canvas);
+    panel.setActive(false);
+    probe.panel = Ref<Object>(&panel);
+    Object& add = scene.createObject("AddButton", &panel);
+    add.addComponent<Button>().bind(probe, "AddClicks", Value(1));
+
+    Object& toggle = scene.createObject("ToggleButton", &canvas);
+    toggle.addComponent<Button>().bind(probe, "TogglePanel");
+
+    Object& locked = scene.createObject("LockedButton", &canvas);
+    auto& lockedButton = locked.addComponent<Button>();
+    lockedButton.interactable = false;
+    lockedButton.bind(probe, "AddClicks", Value(100));
+
+    for (int i = 0; i < 3; ++i) {
+        Object& marker = scene.createObject("Marker" + std::to_string(i));
+        marker.setTag("Marker");
+        marker.transform().setPosition({static_cast<float>(i) * 2.0f, 0.0f, 0.0f});
+        probe.markers.emplace_back(&marker);
+    }
+    dressSandbox(scene, probe);
+    dressSandboxUi(canvas, labelObject, panel, add, toggle, locked);
+}
+
+}  // namespace
+
+MECHDRIVE_SCENE("Sandbox", 100) { buildSandbox(scene); }
+MECHDRIVE_SCENE("SandboxB", 101) { buildSandbox(scene); }
