@@ -387,7 +387,8 @@ bool UiSystem::pointerDown(glm::vec2 p, int pointerId) {
     Object* target = controlOf(hit);
     if (!target) {
         if (pointerId == 0) setFocus(nullptr);
-        return hit != nullptr;
+        // Closing a list is the UI's use of the press, not the game's.
+        return hit != nullptr || closed != nullptr;
     }
     m_presses.push_back({pointerId, Ref<Object>(target), p, p});
     const Element* e = find(*target);

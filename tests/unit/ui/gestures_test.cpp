@@ -288,6 +288,12 @@ TEST(Dropdown, TheOpenListCoversWhatLiesBeneathAndAnyOtherPressClosesIt) {
     w.ui.pointerUp({900, 150});
     EXPECT_EQ(w.ui.openDropdown(), nullptr);
     EXPECT_EQ(aside, 1);
+    // Closing the list over empty space is still a press the UI took.
+    w.ui.pointerDown({250, 125});
+    ASSERT_EQ(w.ui.openDropdown(), &d);
+    EXPECT_TRUE(w.ui.pointerDown({1500, 900}));
+    EXPECT_EQ(w.ui.openDropdown(), nullptr);
+    EXPECT_FALSE(w.ui.pointerDown({1500, 900}));  // with nothing open, empty space is the game's
     // A second press on the dropdown itself closes its list.
     w.ui.pointerDown({250, 125});
     w.ui.pointerDown({250, 125});
