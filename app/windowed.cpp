@@ -110,7 +110,9 @@ private:
                     platform::DebugDraw::setEnabled(!platform::DebugDraw::enabled());
                 } else if (m_ui.focused()) {
                     if (e.key.keysym.sym == SDLK_BACKSPACE) m_ui.backspace();
-                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE) m_ui.blur();
+                    // Leaving the field ends its edit: the game hears the final text once.
+                    const SDL_Keycode k = e.key.keysym.sym;
+                    if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE) m_ui.blur();
                 }
                 break;
             case SDL_TEXTINPUT:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,19 +72,30 @@ public:
     virtual void render(Scene&, const Frame&) {}
 };
 
-// Presses a UI control the way a pointer would, hit-testing included. The
-// core knows no layout, so the UI system offers itself as one of these while
-// it is installed; with none, callers press the control directly.
+// Scripted pointer gestures on UI controls, hit-testing included. The core
+// knows no layout, so the UI system offers itself as one of these while it is
+// installed; with none, callers press the control directly. Every gesture
+// first checks what a finger would meet: the object is active, on a canvas,
+// its centre on the screen and not covered, and the control interactable.
+// On failure nothing is pressed and `why` says what stopped it.
 class PointerRouter {
 public:
     virtual ~PointerRouter() = default;
-    // False, with the reason in `why`, when a press at the object's centre
-    // would not reach it.
+    // A press and release at the object's centre: a button or toggle clicks,
+    // a dropdown opens (or closes) its list, an input field takes the focus,
+    // an on-screen button, joystick or track pad goes down and up.
     virtual bool click(Object& object, std::string& why) = 0;
-    virtual bool clickAt(Object& object, glm::vec2 fraction, std::string& why) { (void)object; (void)fraction; why = "no UI for that"; return false; }
-    virtual bool choose(Object& dropdown, int option, std::string& why) { (void)dropdown; (void)option; why = "no UI for that"; return false; }
-    virtual bool drag(Object& from, Object& to, std::string& why) { (void)from; (void)to; why = "no UI for that"; return false; }
-    virtual bool type(Object& field, std::string_view text, std::string& why) { (void)field; (void)text; why = "no UI for that"; return false; }
+    // A press and release at `fraction` of the object's rectangle, (0,0) its
+    // bottom-left and (1,1) its top-right; a slider takes its value from x.
+    virtual bool clickAt(Object& object, glm::vec2 fraction, std::string& why) = 0;
+    // Opens the dropdown by a press, then presses the row of `option`.
+    virtual bool choose(Object& dropdown, int option, std::string& why) = 0;
+    // A press at from's centre, moves of a few pixels at a time to to's
+    // centre, and the release there.
+    virtual bool drag(Object& from, Object& to, std::string& why) = 0;
+    // Clicks the input field, types `text` as the keyboard would (printable
+    // characters, up to the limit), then ends the edit.
+    virtual bool type(Object& field, std::string_view text, std::string& why) = 0;
 };
 
 class Engine {

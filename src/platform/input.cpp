@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -10,9 +11,33 @@ float Input::getAxis(std::string_view name) const {
     }
     // Sticks and keys stay within -1..1 by themselves; pointer motion axes
     // ("Mouse X") are deltas and must not be cut short on a fast swipe.
-    if (auto it = m_deviceAxes.find(name); it != m_deviceAxes.end()) return it->second;
-    return 0.0f;
+    float device = 0.0f;
+    if (auto it = m_deviceAxes.find(name); it != m_deviceAxes.end()) device = it->second;
+    const float onScreen = virtualAxis(name);
+    return std::abs(onScreen) > std::abs(device) ? onScreen : device;
 }
+
+void Input::setVirtualAxis(std::string_view name, float value) { m_virtualAxes[std::string(name)] = value; }
+
+void Input::clearVirtualAxis(std::string_view name) {
+    if (auto it = m_virtualAxes.find(name); it != m_virtualAxes.end()) m_virtualAxes.erase(it);
+}
+
+float Input::virtualAxis(std::string_view name) const {
+    const auto it = m_virtualAxes.find(name);
+    return it == m_virtualAxes.end() ? 0.0f : it->second;
+}
+
+void Input::setVirtualButton(std::string_view name, bool held) {
+    if (held) {
+        m_virtualButtons.emplace(name);
+        m_tapped.emplace(name);
+    } else if (auto it = m_virtualButtons.find(name); it != m_virtualButtons.end()) {
+        m_virtualButtons.erase(it);
+    }
+}
+
+bool Input::virtualButton(std::string_view name) const { return m_virtualButtons.count(name) > 0; }
 
 bool Input::getButton(std::string_view name) const { return m_held.count(name) > 0; }
 bool Input::getButtonDown(std::string_view name) const { return m_held.count(name) && !m_previous.count(name); }
@@ -32,6 +57,9 @@ void Input::releaseAll() {
     m_scriptButtons.clear();
     m_deviceAxes.clear();
     m_deviceButtons.clear();
+    m_virtualAxes.clear();
+    m_virtualButtons.clear();
+    m_tapped.clear();
     m_touches.clear();
 }
 
@@ -42,6 +70,9 @@ void Input::beginFrame(double realTime) {
     for (const auto& [name, held] : m_deviceButtons) {
         if (held) m_held.insert(name);
     }
+    m_held.insert(m_virtualButtons.begin(), m_virtualButtons.end());
+    m_held.insert(m_tapped.begin(), m_tapped.end());
+    m_tapped.clear();
     for (auto it = m_scriptButtons.begin(); it != m_scriptButtons.end();) {
         if (it->second > m_now) {
             m_held.insert(it->first);

@@ -21,8 +21,9 @@ struct Touch {
 
 // Virtual axes and buttons by name ("Horizontal", "Fire2", ...). Devices (the
 // window's keyboard, mouse, touch and gamepad) write raw values each frame;
-// scenario files hold an axis or a button for a span of real time. Game code
-// only reads.
+// on-screen controls (joystick, track pad, buttons) hold values until they
+// let go; scenario files hold an axis or a button for a span of real time.
+// Game code only reads.
 class Input {
 public:
     float getAxis(std::string_view name) const;
@@ -37,6 +38,16 @@ public:
     void holdAxis(std::string_view name, float value, double seconds);
     void holdButton(std::string_view name, double seconds);
     void releaseAll();
+
+    // On-screen control side: held until cleared, headless or windowed. The
+    // strongest of a device axis and a virtual one wins. A virtual button
+    // pressed and let go between two frames still reads held (and down) in
+    // the next frame, so a quick tap is never lost.
+    void setVirtualAxis(std::string_view name, float value);
+    void clearVirtualAxis(std::string_view name);
+    float virtualAxis(std::string_view name) const;
+    void setVirtualButton(std::string_view name, bool held);
+    bool virtualButton(std::string_view name) const;
 
     // Keys ("R", "Keypad4", "Space") and mouse buttons (0 left, 1 right,
     // 2 middle) are buttons under reserved names, so devices and scenario
@@ -70,6 +81,8 @@ private:
     std::map<std::string, bool, std::less<>> m_deviceButtons;
     std::map<std::string, Held, std::less<>> m_scriptAxes;
     std::map<std::string, double, std::less<>> m_scriptButtons;
+    std::map<std::string, float, std::less<>> m_virtualAxes;
+    std::set<std::string, std::less<>> m_virtualButtons, m_tapped;
     std::set<std::string, std::less<>> m_held, m_previous;
     double m_now = 0.0;
     glm::vec2 m_mouse{0.0f};

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/multicast.h"
 #include "platform/value.h"
 
 namespace platform {
 
 // The data side of the game's UI widgets. The UI layer lays them out, draws
 // them and routes pointer input to them; game code and scenario files only
-// see these fields and operations.
+// see these fields and operations. Runtime listeners sit on Multicast lists,
+// so a listener tied to a component goes quiet once that component is gone.
 
 class Text : public Component {
 public:
@@ -46,16 +49,21 @@ public:
     };
     bool interactable = true;
     std::vector<Binding> onClick;
+    Multicast<> onClicked;
+    // Multiplied into the button's image colour: at rest, while held, locked.
+    glm::vec4 normalColor{1.0f};
+    glm::vec4 pressedColor{0.75f, 0.75f, 0.75f, 1.0f};
+    glm::vec4 disabledColor{0.55f, 0.55f, 0.55f, 0.7f};
 
     void bind(Component& target, std::string op, Value arg = {}) { onClick.push_back({Ref<Component>(&target), std::move(op), std::move(arg)}); }
-    void addListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
-    void removeAllListeners() { m_listeners.clear(); }
+    uint64_t addListener(std::function<void()> listener) { return onClicked.add(std::move(listener)); }
+    void removeListener(uint64_t id) { onClicked.remove(id); }
+    void removeAllListeners() { onClicked.clear(); }
     // A press as a pointer would make it: ignored unless the button can be used.
     bool press();
     bool canPress() const { return interactable && isActiveAndEnabled(); }
-
-private:
-    std::vector<std::function<void()>> m_listeners;
+    // The tint the painter applies for this state.
+    glm::vec4 tint(bool held) const { return !canPress() ? disabledColor : held ? pressedColor : normalColor; }
 };
 
 class Slider : public Component {
@@ -64,22 +72,52 @@ public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool interactable = true;
+    Multicast<float> onValueChanged;
     void setValue(float v);
-    void addListener(std::function<void(float)> listener) { m_listeners.push_back(std::move(listener)); }
-
-private:
-    std::vector<std::function<void(float)>> m_listeners;
+    uint64_t addListener(std::function<void(float)> listener) { return onValueChanged.add(std::move(listener)); }
+    void removeListener(uint64_t id) { onValueChanged.remove(id); }
+    bool canPress() const { return interactable && isActiveAndEnabled(); }
 };
 
+// Text changes notify on every keystroke; the end of an edit (Return, or the
+// focus moving away) notifies once with the final text.
 class InputField : public Component {
 public:
     std::string text;
     int characterLimit = 0;
+    bool interactable = true;
+    Multicast<const std::string&> onValueChanged;
+    Multicast<const std::string&> onEndEdit;
     void setText(std::string t);
-    void addListener(std::function<void(const std::string&)> listener) { m_listeners.push_back(std::move(listener)); }
+    void endEdit();
+    uint64_t addListener(std::function<void(const std::string&)> listener) { return onValueChanged.add(std::move(listener)); }
+    void removeListener(uint64_t id) { onValueChanged.remove(id); }
+    bool canPress() const { return interactable && isActiveAndEnabled(); }
+};
 
-private:
-    std::vector<std::function<void(const std::string&)>> m_listeners;
+// A choice of one option from a list. The UI layer opens the list on a press
+// and sets the value from the row pressed; captionText, when set, shows the
+// chosen option.
+class Dropdown : public Component {
+public:
+    std::vector<std::string> options;
+    int value = 0;
+    bool interactable = true;
+    Ref<Text> captionText;
+    Multicast<int> onValueChanged;
+
+    // Clamped into the options; notifies only on a change.
+    void setValue(int v);
+    // The chosen option's label; empty without options.
+    std::string selectedText() const;
+    // Writes the chosen option into the caption.
+    void refreshShownValue();
+    uint64_t addListener(std::function<void(int)> listener) { return onValueChanged.add(std::move(listener)); }
+    void removeListener(uint64_t id) { onValueChanged.remove(id); }
+    bool canPress() const { return interactable && isActiveAndEnabled(); }
+
+protected:
+    void onEnable() override { refreshShownValue(); }
 };
 
 }  // namespace platform

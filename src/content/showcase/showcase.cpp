@@ -113,6 +113,17 @@ MECHDRIVE_SCENE("Showcase", 900) {
     auto& field = widget<InputField>(canvas, "Name", 0, 1, 40, -570, 420, 70);
     field.text = "Robo Pilot";
     field.characterLimit = 16;
+    auto& quality = widget<Dropdown>(canvas, "Quality", 0, 1, 40, -660, 420, 60);
+    quality.options = {"Low", "Medium", "High"};
+    quality.value = 1;
+    auto& shown = caption(quality.object(), "", 32, Text::Alignment::MiddleLeft);
+    shown.color = {0.1f, 0.1f, 0.12f, 1};
+    // Clear of the box's rounded edge on the left and its arrow on the right.
+    auto& inset = shown.object().addComponent<RectLayout>();
+    inset.stretch();
+    inset.setSize(-80, 0);
+    inset.setPosition(-20, 0);
+    quality.captionText = Ref<Text>(&shown);
 
     auto& health = widget<Image>(canvas, "Health", 1, 1, -40, -40, 460, 40);
     health.color = {0.9f, 0.25f, 0.25f, 1};

@@ -40,37 +40,6 @@ std::string keyName(SDL_Keycode key) {
     }
 }
 
-// ---- on-screen controls ----------------------------------------------------------
-
-namespace {
-struct VirtualState {
-    std::map<std::string, float, std::less<>> axes;
-    std::map<std::string, bool, std::less<>> buttons;
-};
-VirtualState& virtualState() {
-    static VirtualState s;
-    return s;
-}
-}  // namespace
-
-void VirtualInput::setAxis(std::string_view name, float value) { virtualState().axes[std::string(name)] = value; }
-void VirtualInput::clearAxis(std::string_view name) {
-    auto& a = virtualState().axes;
-    if (auto it = a.find(name); it != a.end()) a.erase(it);
-}
-float VirtualInput::axis(std::string_view name) {
-    const auto& a = virtualState().axes;
-    const auto it = a.find(name);
-    return it == a.end() ? 0.0f : it->second;
-}
-void VirtualInput::setButton(std::string_view name, bool held) { virtualState().buttons[std::string(name)] = held; }
-bool VirtualInput::button(std::string_view name) {
-    const auto& b = virtualState().buttons;
-    const auto it = b.find(name);
-    return it != b.end() && it->second;
-}
-void VirtualInput::reset() { virtualState() = {}; }
-
 // ---- devices -------------------------------------------------------------------------
 
 InputDevices::InputDevices() {
@@ -182,13 +151,13 @@ void InputDevices::apply(Input& input) {
     };
     // Screen y grows downwards on the stick and the mouse; our axes grow upwards.
     input.setDeviceAxis("Horizontal", strongest({held({"D", "RightArrow"}) - held({"A", "LeftArrow"}),
-                                                 pad(SDL_CONTROLLER_AXIS_LEFTX), VirtualInput::axis("Horizontal")}));
+                                                 pad(SDL_CONTROLLER_AXIS_LEFTX), input.virtualAxis("Horizontal")}));
     input.setDeviceAxis("Vertical", strongest({held({"W", "UpArrow"}) - held({"S", "DownArrow"}),
-                                               -pad(SDL_CONTROLLER_AXIS_LEFTY), VirtualInput::axis("Vertical")}));
+                                               -pad(SDL_CONTROLLER_AXIS_LEFTY), input.virtualAxis("Vertical")}));
     input.setDeviceAxis("Mouse X", strongest({m_mouseMotion.x * mouseSensitivity, pad(SDL_CONTROLLER_AXIS_RIGHTX),
-                                              VirtualInput::axis("Mouse X")}));
+                                              input.virtualAxis("Mouse X")}));
     input.setDeviceAxis("Mouse Y", strongest({-m_mouseMotion.y * mouseSensitivity, -pad(SDL_CONTROLLER_AXIS_RIGHTY),
-                                              VirtualInput::axis("Mouse Y")}));
+                                              input.virtualAxis("Mouse Y")}));
     m_mouseMotion = {0.0f, 0.0f};
 
     for (const auto& [name, down] : m_keys) input.setDeviceButton(Input::keyButton(name), down);
@@ -196,7 +165,7 @@ void InputDevices::apply(Input& input) {
     const bool anyMouse = keyHeld(Input::mouseButton(0)) || keyHeld(Input::mouseButton(1)) || keyHeld(Input::mouseButton(2));
     if (!anyMouse) m_pressOnUi = false;
     for (const auto& b : m_bindings) {
-        bool on = VirtualInput::button(b.button);
+        bool on = input.virtualButton(b.button);
         for (const auto& k : b.keys) {
             const bool mouse = k.rfind("mouse ", 0) == 0;
             if (keyHeld(k) && !(mouse && m_pressOnUi)) on = true;

@@ -16,22 +16,11 @@ namespace platform {
 // for keys the game has no name for. Names are what Input::getKey takes.
 std::string keyName(SDL_Keycode key);
 
-// Values that on-screen controls (joystick, track pad, buttons) hold for the
-// virtual axes and buttons until they let go. The device mixer reads them.
-class VirtualInput {
-public:
-    static void setAxis(std::string_view name, float value);
-    static void clearAxis(std::string_view name);
-    static float axis(std::string_view name);
-    static void setButton(std::string_view name, bool held);
-    static bool button(std::string_view name);
-    static void reset();
-};
-
 // The device side of input: turns SDL events from keyboard, mouse, touch and
 // game controllers into the virtual axes and buttons, the key states, the
-// pointer and the touches of platform::Input. Feed it every event, then call
-// apply() once before each engine step.
+// pointer and the touches of platform::Input, folding in what on-screen
+// controls hold there. Feed it every event, then call apply() once before
+// each engine step.
 class InputDevices {
 public:
     struct Binding {

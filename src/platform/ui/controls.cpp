@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "platform/input/devices.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
 #include "platform/registry.h"
 
 namespace platform {
+
+namespace {
+Input& inputOf(const Component& c) { return c.scene().engine().input(); }
+}  // namespace
 
 void VirtualJoystick::onDrag(const PointerEvent& e) {
     const glm::vec2 centre = (e.rect.min + e.rect.max) * 0.5f;
@@ -14,16 +19,16 @@ void VirtualJoystick::onDrag(const PointerEvent& e) {
     v.y = -v.y;
     if (glm::length(v) > 1.0f) v = glm::normalize(v);
     value = v;
-    VirtualInput::setAxis(horizontalAxis, v.x);
-    VirtualInput::setAxis(verticalAxis, v.y);
+    inputOf(*this).setVirtualAxis(horizontalAxis, v.x);
+    inputOf(*this).setVirtualAxis(verticalAxis, v.y);
 }
 
 void VirtualJoystick::onPointerUp(const PointerEvent&) { onDisable(); }
 
 void VirtualJoystick::onDisable() {
     value = {0.0f, 0.0f};
-    VirtualInput::clearAxis(horizontalAxis);
-    VirtualInput::clearAxis(verticalAxis);
+    inputOf(*this).clearVirtualAxis(horizontalAxis);
+    inputOf(*this).clearVirtualAxis(verticalAxis);
 }
 
 float smoothTouch(float previous, float target, float smoothing) {
@@ -41,27 +46,27 @@ void TouchPad::onFrame(const Frame&) {
     m_pending = {0.0f, 0.0f};
     output = {smoothTouch(output.x, target.x, touchSmoothing), smoothTouch(output.y, target.y, touchSmoothing)};
     if (!m_touching && glm::length(output) < 1e-4f) output = {0.0f, 0.0f};
-    VirtualInput::setAxis(horizontalAxis, output.x);
-    VirtualInput::setAxis(verticalAxis, output.y);
+    inputOf(*this).setVirtualAxis(horizontalAxis, output.x);
+    inputOf(*this).setVirtualAxis(verticalAxis, output.y);
 }
 
 void TouchPad::onDisable() {
     output = m_pending = {0.0f, 0.0f};
     m_touching = false;
-    VirtualInput::clearAxis(horizontalAxis);
-    VirtualInput::clearAxis(verticalAxis);
+    inputOf(*this).clearVirtualAxis(horizontalAxis);
+    inputOf(*this).clearVirtualAxis(verticalAxis);
 }
 
 void VirtualButton::onPointerDown(const PointerEvent&) {
     held = true;
-    VirtualInput::setButton(buttonName, true);
+    inputOf(*this).setVirtualButton(buttonName, true);
 }
 
 void VirtualButton::onPointerUp(const PointerEvent&) { onDisable(); }
 
 void VirtualButton::onDisable() {
     held = false;
-    VirtualInput::setButton(buttonName, false);
+    inputOf(*this).setVirtualButton(buttonName, false);
 }
 
 }  // namespace platform

@@ -7,10 +7,10 @@
 
 namespace platform {
 
-// On-screen controls for touch screens. They hold virtual axes and buttons
-// through VirtualInput, which the device mixer folds into the game's input,
-// so game code reads "Horizontal" the same whether it came from a key, a stick
-// or a thumb.
+// On-screen controls for touch screens. They hold virtual axes and buttons in
+// their engine's Input, where they mix with the devices, so game code reads
+// "Horizontal" the same whether it came from a key, a stick or a thumb, with
+// or without a window.
 
 // A thumb stick: the knob's offset from the centre, over movementRange
 // layout units, is the axis value (-1…1 each way, y up).

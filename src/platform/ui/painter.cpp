@@ -95,10 +95,9 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
         if (image && image->enabled()) {
             glm::vec4 c = image->color;
             if (button) {
-                // The usual tints: dim when locked, darker while held, brighter under the pointer.
-                if (!button->canPress()) c *= glm::vec4(0.55f, 0.55f, 0.55f, 0.7f);
-                else if (pressed) c *= glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
-                else if (hovered) c = glm::min(c * glm::vec4(1.15f, 1.15f, 1.15f, 1.0f), glm::vec4(1.0f));
+                // The button's tints, and a little brighter under the pointer.
+                c *= button->tint(pressed);
+                if (button->canPress() && !pressed && hovered) c = glm::min(c * glm::vec4(1.15f, 1.15f, 1.15f, 1.0f), glm::vec4(1.0f));
             }
             drawFill(dl, r, *image, c, image->sprite == "Rounded" || button ? rounding : 0.0f);
         } else if (button && button->enabled()) {
@@ -141,6 +140,25 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             }
             dl.PopClipRect();
         }
+        if (auto* drop = o->getComponent<Dropdown>(); drop && drop->enabled()) {
+            if (!image) {
+                dl.AddRectFilled(iv(r.min), iv(r.max), rgba({0.97f, 0.97f, 0.97f, drop->canPress() ? 1.0f : 0.6f}), 6.0f * s);
+                dl.AddRect(iv(r.min), iv(r.max), rgba({0.5f, 0.5f, 0.55f, 1.0f}), 6.0f * s, 0, 2.0f * s);
+            }
+            // The caption object shows the choice when there is one; else the box does.
+            const float size = r.size().y * 0.5f;
+            if (!drop->captionText) {
+                dl.PushClipRect(iv(r.min), iv(r.max), true);
+                const std::string label = drop->selectedText();
+                dl.AddText(font, size, ImVec2(r.min.x + 12.0f * s, (r.min.y + r.max.y - size) * 0.5f), rgba({0.1f, 0.1f, 0.12f, 1.0f}), label.c_str());
+                dl.PopClipRect();
+            }
+            const float a = size * 0.4f, cx = r.max.x - size, cy = (r.min.y + r.max.y) * 0.5f;
+            const bool open = ui.openDropdown() == drop;
+            const float dir = open ? -1.0f : 1.0f;  // points at where the list is, or would be
+            dl.AddTriangleFilled(ImVec2(cx - a, cy - dir * a * 0.5f), ImVec2(cx + a, cy - dir * a * 0.5f), ImVec2(cx, cy + dir * a * 0.5f),
+                                 rgba({0.25f, 0.25f, 0.3f, 1.0f}));
+        }
         if (auto* stick = o->getComponent<VirtualJoystick>(); stick && stick->enabled()) {
             const glm::vec2 centre = (r.min + r.max) * 0.5f;
             const float radius = std::min(r.size().x, r.size().y) * 0.5f;
@@ -169,6 +187,32 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             if (a == A::LowerCenter) y = r.max.y - extent.y;
             dl.AddText(font, size, ImVec2(std::round(x), std::round(y)), rgba(text->color), text->text.c_str());
         }
+    }
+    drawOpenList(ui, dl, font, pointer);
+}
+
+void UiPainter::drawOpenList(const UiSystem& ui, ImDrawList& dl, ImFont* font, glm::vec2 pointer) const {
+    const Dropdown* drop = ui.openDropdown();
+    if (!drop) return;
+    const UiSystem::Element* e = ui.find(drop->object());
+    const float s = e ? e->scale : 1.0f;
+    const int under = ui.optionAt(pointer);
+    for (int i = 0; i < static_cast<int>(drop->options.size()); ++i) {
+        const ScreenRect r = ui.optionRect(i);
+        const glm::vec4 fill = i == under ? glm::vec4(0.80f, 0.88f, 1.0f, 1.0f)
+                             : i == drop->value ? glm::vec4(0.90f, 0.93f, 0.98f, 1.0f)
+                                                : glm::vec4(0.98f, 0.98f, 0.98f, 1.0f);
+        dl.AddRectFilled(iv(r.min), iv(r.max), rgba(fill));
+        dl.AddLine(ImVec2(r.min.x, r.max.y), iv(r.max), rgba({0.8f, 0.8f, 0.82f, 1.0f}), 1.0f * s);
+        const float size = r.size().y * 0.5f;
+        dl.PushClipRect(iv(r.min), iv(r.max), true);
+        dl.AddText(font, size, ImVec2(r.min.x + 12.0f * s, (r.min.y + r.max.y - size) * 0.5f), rgba({0.1f, 0.1f, 0.12f, 1.0f}),
+                   drop->options[static_cast<size_t>(i)].c_str());
+        dl.PopClipRect();
+    }
+    if (!drop->options.empty()) {
+        const ScreenRect first = ui.optionRect(0), last = ui.optionRect(static_cast<int>(drop->options.size()) - 1);
+        dl.AddRect(iv(glm::min(first.min, last.min)), iv(glm::max(first.max, last.max)), rgba({0.5f, 0.5f, 0.55f, 1.0f}), 0.0f, 0, 2.0f * s);
     }
 }
 

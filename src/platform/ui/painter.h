@@ -18,9 +18,11 @@ public:
     // Adds the UI font to the current context's atlas (before its first
     // frame); falls back to ImGui's built-in font when the file is missing.
     bool loadFont();
+    // An open dropdown list goes last, over every canvas, as it is hit first.
     void draw(const UiSystem& ui, ImDrawList& list, glm::vec2 pointer) const;
 
 private:
+    void drawOpenList(const UiSystem& ui, ImDrawList& list, ImFont* font, glm::vec2 pointer) const;
     ImFont* m_font = nullptr;
 };
 

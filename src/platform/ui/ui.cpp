@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/log.h"
 #include "platform/object.h"
@@ -30,8 +31,7 @@ std::pair<glm::vec2, glm::vec2> layoutRect(const RectLayout& r, glm::vec2 parent
 void Toggle::setIsOn(bool on) {
     if (on == isOn) return;
     isOn = on;
-    auto listeners = m_listeners;
-    for (auto& l : listeners) l(isOn);
+    onValueChanged.raise(isOn);
 }
 
 std::string printableText(std::string_view utf8) {
@@ -51,6 +51,7 @@ bool takesPointer(const Object& o) {
     if (auto* t = o.getComponent<Toggle>(); t && t->enabled()) return true;
     if (auto* s = o.getComponent<Slider>(); s && s->enabled()) return true;
     if (auto* f = o.getComponent<InputField>(); f && f->enabled()) return true;
+    if (auto* d = o.getComponent<Dropdown>(); d && d->enabled()) return true;
     for (const auto& c : o.components()) {
         if (c->enabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
     }
@@ -58,7 +59,8 @@ bool takesPointer(const Object& o) {
 }
 
 bool isControl(const Object& o) {
-    if (o.getComponent<Button>() || o.getComponent<Toggle>() || o.getComponent<Slider>() || o.getComponent<InputField>()) return true;
+    if (o.getComponent<Button>() || o.getComponent<Toggle>() || o.getComponent<Slider>() || o.getComponent<InputField>() ||
+        o.getComponent<Dropdown>()) return true;
     for (const auto& c : o.components()) {
         if (dynamic_cast<PointerHandler*>(c.get())) return true;
     }
@@ -73,6 +75,23 @@ Object* controlOf(Object* hit) {
     }
     return nullptr;
 }
+
+// A locked control gives a scripted gesture its reason to fail.
+bool interactable(const Object& o) {
+    if (auto* b = o.getComponent<Button>(); b && !b->canPress()) return false;
+    if (auto* t = o.getComponent<Toggle>(); t && !t->canPress()) return false;
+    if (auto* s = o.getComponent<Slider>(); s && !s->canPress()) return false;
+    if (auto* f = o.getComponent<InputField>(); f && !f->canPress()) return false;
+    if (auto* d = o.getComponent<Dropdown>(); d && !d->canPress()) return false;
+    return true;
+}
+
+glm::vec2 centreOf(const ScreenRect& r) { return (r.min + r.max) * 0.5f; }
+
+// Scripted gestures use a pointer of their own, so a held mouse is left alone.
+constexpr int kScriptPointer = 1000;
+// The longest step a scripted drag moves the pointer, in pixels.
+constexpr float kDragStep = 8.0f;
 
 size_t utf8Cut(const std::string& s, size_t limit) {
     size_t n = std::min(limit, s.size());
@@ -95,11 +114,108 @@ void UiSystem::removed(Engine& engine) {
     if (engine.pointerRouter() == this) engine.setPointerRouter(nullptr);
 }
 
-bool UiSystem::click(Object& object, std::string& why) {
-    // Scripts click between frames, often straight after opening a panel the
+void UiSystem::refresh() {
+    // Scripts act between frames, often straight after opening a panel the
     // last frame's layout has not seen yet.
     if (Scene* scene = m_engine.activeScene()) layout(*scene);
+}
+
+bool UiSystem::click(Object& object, std::string& why) {
+    refresh();
     return clickObject(object, &why);
+}
+
+bool UiSystem::clickAt(Object& object, glm::vec2 fraction, std::string& why) {
+    refresh();
+    if (!(fraction.x >= 0.0f && fraction.x <= 1.0f && fraction.y >= 0.0f && fraction.y <= 1.0f)) {
+        why = "the point is outside the object (fractions run from 0 to 1)";
+        return false;
+    }
+    const Element* e = object.activeInHierarchy() ? find(object) : nullptr;
+    const ScreenRect r = e ? e->rect : ScreenRect{};
+    // Fractions count from the bottom-left; the screen from the top-left.
+    const glm::vec2 point{r.min.x + r.size().x * fraction.x, r.max.y - r.size().y * fraction.y};
+    return pressAt(object, point, &why);
+}
+
+bool UiSystem::choose(Object& object, int option, std::string& why) {
+    refresh();
+    Dropdown* d = object.getComponent<Dropdown>();
+    if (!d) {
+        why = "it is not a dropdown";
+        return false;
+    }
+    const Element* e = object.activeInHierarchy() ? find(object) : nullptr;
+    const glm::vec2 centre = e ? centreOf(e->rect) : glm::vec2(0.0f);
+    if (!reaches(object, centre, &why)) return false;
+    const int count = static_cast<int>(d->options.size());
+    if (option < 0 || option >= count) {
+        why = "it has " + std::to_string(count) + " option(s), no " + std::to_string(option);
+        return false;
+    }
+    if (m_open.get() != d) {
+        pointerDown(centre, kScriptPointer);
+        pointerUp(centre, kScriptPointer);
+    }
+    if (m_open.get() != d) {
+        why = "its list did not open";
+        return false;
+    }
+    const glm::vec2 row = centreOf(optionRect(option));
+    if (!ScreenRect{{0.0f, 0.0f}, m_screen}.contains(row)) {
+        closeDropdown();
+        why = "option " + std::to_string(option) + " is off the screen";
+        return false;
+    }
+    pointerDown(row, kScriptPointer);
+    pointerUp(row, kScriptPointer);
+    return true;
+}
+
+bool UiSystem::drag(Object& from, Object& to, std::string& why) {
+    refresh();
+    const Element* a = from.activeInHierarchy() ? find(from) : nullptr;
+    const glm::vec2 start = a ? centreOf(a->rect) : glm::vec2(0.0f);
+    if (!reaches(from, start, &why)) return false;
+    const Element* b = to.activeInHierarchy() ? find(to) : nullptr;
+    if (!to.activeInHierarchy()) {
+        why = "\"" + to.name() + "\" is inactive";
+        return false;
+    }
+    if (!b) {
+        why = "\"" + to.name() + "\" is not on a canvas";
+        return false;
+    }
+    const glm::vec2 end = centreOf(b->rect);
+    if (!ScreenRect{{0.0f, 0.0f}, m_screen}.contains(end)) {
+        why = "\"" + to.name() + "\" is off the screen";
+        return false;
+    }
+    const float distance = glm::length(end - start);
+    const int steps = std::max(1, static_cast<int>(std::ceil(distance / kDragStep)));
+    pointerDown(start, kScriptPointer);
+    for (int i = 1; i <= steps; ++i) {
+        pointerMove(start + (end - start) * (static_cast<float>(i) / static_cast<float>(steps)), kScriptPointer);
+    }
+    pointerUp(end, kScriptPointer);
+    return true;
+}
+
+bool UiSystem::type(Object& object, std::string_view text, std::string& why) {
+    refresh();
+    InputField* f = object.getComponent<InputField>();
+    if (!f) {
+        why = "it is not an input field";
+        return false;
+    }
+    if (!clickObject(object, &why)) return false;
+    if (m_focus.get() != f) {
+        why = "it did not take the focus";
+        return false;
+    }
+    textInput(text);
+    blur();
+    return true;
 }
 
 void UiSystem::setScreenSize(int width, int height) {
@@ -139,6 +255,7 @@ void UiSystem::layout(Scene& scene) {
     std::stable_sort(m_elements.begin(), m_elements.end(),
                      [](const Element& a, const Element& b) { return a.canvasOrder < b.canvasOrder; });
     for (size_t i = 0; i < m_elements.size(); ++i) m_elements[i].drawIndex = static_cast<int>(i);
+    if (Dropdown* d = m_open.get(); d && (!d->canPress() || !find(d->object()))) m_open.reset();
 }
 
 void UiSystem::afterLate(Scene& scene, const Frame&) { layout(scene); }
@@ -146,7 +263,9 @@ void UiSystem::afterLate(Scene& scene, const Frame&) { layout(scene); }
 void UiSystem::sceneUnloading(Scene&) {
     m_elements.clear();
     m_presses.clear();
+    m_hovers.clear();
     m_focus.reset();
+    m_open.reset();
 }
 
 const UiSystem::Element* UiSystem::find(const Object& o) const {
@@ -156,7 +275,29 @@ const UiSystem::Element* UiSystem::find(const Object& o) const {
     return nullptr;
 }
 
+ScreenRect UiSystem::optionRect(int index) const {
+    Dropdown* d = m_open.get();
+    const Element* e = d ? find(d->object()) : nullptr;
+    if (!e) return {};
+    const float h = e->rect.size().y;
+    const float list = h * static_cast<float>(d->options.size());
+    float top = e->rect.max.y;
+    if (top + list > m_screen.y && e->rect.min.y - list >= 0.0f) top = e->rect.min.y - list;
+    const float y = top + h * static_cast<float>(index);
+    return {{e->rect.min.x, y}, {e->rect.max.x, y + h}};
+}
+
+int UiSystem::optionAt(glm::vec2 p) const {
+    Dropdown* d = m_open.get();
+    if (!d) return -1;
+    for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+        if (optionRect(i).contains(p)) return i;
+    }
+    return -1;
+}
+
 Object* UiSystem::pick(glm::vec2 p) const {
+    if (optionAt(p) >= 0) return &m_open->object();
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
         Object* o = it->object.get();
         if (!o || !o->activeInHierarchy() || !it->rect.contains(p)) continue;
@@ -177,7 +318,7 @@ bool UiSystem::isPressed(const Object& o) const {
 }
 
 void UiSystem::dragSlider(Slider& s, const Element& e, glm::vec2 p) {
-    if (!s.interactable || !s.isActiveAndEnabled()) return;
+    if (!s.canPress()) return;
     const float w = std::max(e.rect.size().x, 1.0f);
     const float t = std::clamp((p.x - e.rect.min.x) / w, 0.0f, 1.0f);
     s.setValue(s.minValue + (s.maxValue - s.minValue) * t);
@@ -193,27 +334,80 @@ void eachHandler(Object& o, F&& f) {
 }
 }  // namespace
 
+void UiSystem::setFocus(InputField* field) {
+    InputField* old = m_focus.get();
+    m_focus = Ref<InputField>(field);
+    if (old && old != field) {
+        Engine::CallScope scope(m_engine);
+        old->endEdit();
+    }
+}
+
+void UiSystem::hover(int pointerId, Object* over, glm::vec2 p, bool pressed) {
+    auto it = std::find_if(m_hovers.begin(), m_hovers.end(), [&](const Hover& h) { return h.pointerId == pointerId; });
+    Object* was = it == m_hovers.end() ? nullptr : it->target.get();
+    if (was == over) return;
+    if (over) {
+        if (it == m_hovers.end()) it = m_hovers.insert(m_hovers.end(), {pointerId, Ref<Object>(over)});
+        else it->target = Ref<Object>(over);
+    } else if (it != m_hovers.end()) {
+        m_hovers.erase(it);
+    }
+    Engine::CallScope scope(m_engine);
+    auto event = [&](Object& o) {
+        const Element* e = find(o);
+        const Press* pr = press(pointerId);
+        return PointerEvent{pointerId, p, pr ? pr->start : p, {0, 0}, e ? e->rect : ScreenRect{}, e ? e->scale : 1.0f, pressed};
+    };
+    if (was && was->activeInHierarchy()) {
+        const PointerEvent ev = event(*was);
+        eachHandler(*was, [&](PointerHandler& h) { h.onPointerExit(ev); });
+    }
+    if (over) {
+        const PointerEvent ev = event(*over);
+        eachHandler(*over, [&](PointerHandler& h) { h.onPointerEnter(ev); });
+    }
+}
+
 bool UiSystem::pointerDown(glm::vec2 p, int pointerId) {
     std::erase_if(m_presses, [&](const Press& pr) { return pr.pointerId == pointerId; });
+    hover(pointerId, controlOf(pick(p)), p, false);
+    Engine::CallScope scope(m_engine);
+    Dropdown* closed = m_open.get();
+    if (closed) {
+        const int row = optionAt(p);
+        m_open.reset();
+        if (row >= 0) {
+            if (pointerId == 0) setFocus(nullptr);
+            closed->setValue(row);
+            return true;
+        }
+    }
     Object* hit = pick(p);
     Object* target = controlOf(hit);
     if (!target) {
-        if (pointerId == 0) m_focus.reset();
-        return hit != nullptr;
+        if (pointerId == 0) setFocus(nullptr);
+        // Closing a list is the UI's use of the press, not the game's.
+        return hit != nullptr || closed != nullptr;
     }
     m_presses.push_back({pointerId, Ref<Object>(target), p, p});
     const Element* e = find(*target);
-    Engine::CallScope scope(m_engine);
-    PointerEvent ev{pointerId, p, p, {0, 0}, e ? e->rect : ScreenRect{}, e ? e->scale : 1.0f};
+    PointerEvent ev{pointerId, p, p, {0, 0}, e ? e->rect : ScreenRect{}, e ? e->scale : 1.0f, true};
     eachHandler(*target, [&](PointerHandler& h) { h.onPointerDown(ev); });
     if (auto* s = target->getComponent<Slider>(); s && e) dragSlider(*s, *e, p);
-    if (auto* f = target->getComponent<InputField>(); f && f->isActiveAndEnabled()) m_focus = Ref<InputField>(f);
-    else if (pointerId == 0) m_focus.reset();
+    if (auto* f = target->getComponent<InputField>(); f && f->canPress()) setFocus(f);
+    else if (pointerId == 0) setFocus(nullptr);
+    // A press on the dropdown whose list it just closed leaves it closed.
+    if (auto* d = target->getComponent<Dropdown>(); d && d != closed && d->canPress() && !d->options.empty()) {
+        m_open = Ref<Dropdown>(d);
+    }
     return true;
 }
 
 void UiSystem::pointerMove(glm::vec2 p, int pointerId) {
     Press* pr = press(pointerId);
+    hover(pointerId, controlOf(pick(p)), p, pr != nullptr);
+    pr = press(pointerId);  // enter and exit hooks may have pressed or lifted pointers
     if (!pr) return;
     Object* target = pr->target.get();
     const glm::vec2 delta = p - pr->last;
@@ -221,54 +415,69 @@ void UiSystem::pointerMove(glm::vec2 p, int pointerId) {
     if (!target || !target->activeInHierarchy()) return;
     const Element* e = find(*target);
     Engine::CallScope scope(m_engine);
-    PointerEvent ev{pointerId, p, pr->start, delta, e ? e->rect : ScreenRect{}, e ? e->scale : 1.0f};
+    PointerEvent ev{pointerId, p, pr->start, delta, e ? e->rect : ScreenRect{}, e ? e->scale : 1.0f, true};
     eachHandler(*target, [&](PointerHandler& h) { h.onDrag(ev); });
     if (auto* s = target->getComponent<Slider>(); s && e) dragSlider(*s, *e, p);
 }
 
 bool UiSystem::pointerUp(glm::vec2 p, int pointerId) {
     Press* pr = press(pointerId);
-    if (!pr) return false;
+    if (!pr) {
+        if (pointerId != 0) hover(pointerId, nullptr, p, false);
+        return false;
+    }
     const Press done = *pr;
     std::erase_if(m_presses, [&](const Press& x) { return x.pointerId == pointerId; });
     Object* target = done.target.get();
-    if (!target) return true;
-    const Element* e = find(*target);
-    Engine::CallScope scope(m_engine);
-    PointerEvent ev{pointerId, p, done.start, p - done.last, e ? e->rect : ScreenRect{}, e ? e->scale : 1.0f};
-    eachHandler(*target, [&](PointerHandler& h) { h.onPointerUp(ev); });
-    // A click needs the release over the same control it started on.
-    if (!target->activeInHierarchy() || controlOf(pick(p)) != target) return true;
-    if (auto* b = target->getComponent<Button>(); b && b->canPress()) b->press();
-    if (auto* t = target->getComponent<Toggle>(); t && t->canPress()) t->toggle();
+    {
+        Engine::CallScope scope(m_engine);
+        if (target) {
+            const Element* e = find(*target);
+            PointerEvent ev{pointerId, p, done.start, p - done.last, e ? e->rect : ScreenRect{}, e ? e->scale : 1.0f, false};
+            eachHandler(*target, [&](PointerHandler& h) { h.onPointerUp(ev); });
+            // A click needs the release over the same control it started on.
+            if (target->activeInHierarchy() && controlOf(pick(p)) == target) {
+                if (auto* b = target->getComponent<Button>(); b && b->canPress()) b->press();
+                if (auto* t = target->getComponent<Toggle>(); t && t->canPress()) t->toggle();
+            }
+        }
+    }
+    // A lifted finger is nowhere; the mouse stays where it is.
+    if (pointerId != 0) hover(pointerId, nullptr, p, false);
     return true;
 }
 
-bool UiSystem::clickObject(Object& object, std::string* why) {
+bool UiSystem::reaches(Object& object, glm::vec2 point, std::string* why) const {
     auto reason = [&](std::string text) {
         if (why) *why = std::move(text);
         return false;
     };
     if (!object.activeInHierarchy()) return reason("it is inactive");
-    const Element* e = find(object);
-    if (!e) return reason("it is not on a canvas");
-    const glm::vec2 centre = (e->rect.min + e->rect.max) * 0.5f;
-    if (!ScreenRect{{0.0f, 0.0f}, m_screen}.contains(centre)) return reason("it is off the screen");
-    Object* top = controlOf(pick(centre));
-    if (top != &object) {
-        Object* cover = pick(centre);
+    if (!find(object)) return reason("it is not on a canvas");
+    if (!ScreenRect{{0.0f, 0.0f}, m_screen}.contains(point)) return reason("it is off the screen");
+    Object* cover = pick(point);
+    if (controlOf(cover) != &object) {
         return reason(cover ? "\"" + cover->name() + "\" covers it" : "nothing there takes the pointer");
     }
-    if (auto* b = object.getComponent<Button>(); b && !b->canPress()) return reason("it is not interactable");
-    const int id = 1000;  // a pointer of its own, so a held mouse is left alone
-    pointerDown(centre, id);
-    pointerUp(centre, id);
+    if (!interactable(object)) return reason("it is not interactable");
     return true;
+}
+
+bool UiSystem::pressAt(Object& object, glm::vec2 point, std::string* why) {
+    if (!reaches(object, point, why)) return false;
+    pointerDown(point, kScriptPointer);
+    pointerUp(point, kScriptPointer);
+    return true;
+}
+
+bool UiSystem::clickObject(Object& object, std::string* why) {
+    const Element* e = object.activeInHierarchy() ? find(object) : nullptr;
+    return pressAt(object, e ? centreOf(e->rect) : glm::vec2(0.0f), why);
 }
 
 void UiSystem::textInput(std::string_view utf8) {
     InputField* f = m_focus.get();
-    if (!f || !f->isActiveAndEnabled()) return;
+    if (!f || !f->canPress()) return;
     std::string next = f->text + printableText(utf8);
     if (f->characterLimit > 0) next.resize(utf8Cut(next, static_cast<size_t>(f->characterLimit)));
     Engine::CallScope scope(m_engine);
@@ -277,7 +486,7 @@ void UiSystem::textInput(std::string_view utf8) {
 
 void UiSystem::backspace() {
     InputField* f = m_focus.get();
-    if (!f || f->text.empty()) return;
+    if (!f || !f->canPress() || f->text.empty()) return;
     std::string next = f->text;
     size_t n = next.size() - 1;
     while (n > 0 && (static_cast<unsigned char>(next[n]) & 0xC0) == 0x80) --n;
@@ -305,13 +514,13 @@ MECHDRIVE_CLASS(RectLayout) {
         .field("pivot", &RectLayout::pivot)
         .field("anchoredPosition", &RectLayout::anchoredPosition)
         .field("sizeDelta", &RectLayout::sizeDelta)
-        .op("setAnchors", &RectLayout::setAnchors)
-        .op("setPivot", &RectLayout::setPivot)
-        .op("setPosition", &RectLayout::setPosition)
-        .op("setSize", &RectLayout::setSize)
-        .op("place", &RectLayout::place)
-        .op("stretch", &RectLayout::stretch);
+        .op("SetAnchors", &RectLayout::setAnchors)
+        .op("SetPivot", &RectLayout::setPivot)
+        .op("SetPosition", &RectLayout::setPosition)
+        .op("SetSize", &RectLayout::setSize)
+        .op("Place", &RectLayout::place)
+        .op("Stretch", &RectLayout::stretch);
 }
 MECHDRIVE_CLASS(Toggle) {
-    cls.field("isOn", &Toggle::isOn).field("interactable", &Toggle::interactable).op("setIsOn", &Toggle::setIsOn).op("toggle", &Toggle::toggle);
+    cls.field("isOn", &Toggle::isOn).field("interactable", &Toggle::interactable).op("SetIsOn", &Toggle::setIsOn).op("Toggle", &Toggle::toggle);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/multicast.h"
 #include "platform/widgets.h"
 
 namespace platform {
@@ -18,7 +19,8 @@ struct ScreenRect {
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
     glm::vec2 size() const { return max - min; }
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+    // Edges included, so a gesture at fraction 1 of a control still lands on it.
+    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
 };
 
 // The root of a UI tree. Canvases draw in ascending sorting order (ties in
@@ -80,13 +82,12 @@ class Toggle : public Component {
 public:
     bool isOn = false;
     bool interactable = true;
+    Multicast<bool> onValueChanged;
     void setIsOn(bool on);
     void toggle() { setIsOn(!isOn); }
-    void addListener(std::function<void(bool)> listener) { m_listeners.push_back(std::move(listener)); }
+    uint64_t addListener(std::function<void(bool)> listener) { return onValueChanged.add(std::move(listener)); }
+    void removeListener(uint64_t id) { onValueChanged.remove(id); }
     bool canPress() const { return interactable && isActiveAndEnabled(); }
-
-private:
-    std::vector<std::function<void(bool)>> m_listeners;
 };
 
 struct PointerEvent {
@@ -96,20 +97,30 @@ struct PointerEvent {
     glm::vec2 delta{0.0f};
     ScreenRect rect;            // the handler's rectangle
     float scale = 1.0f;         // its pixels per layout unit
+    bool pressed = false;       // whether this pointer holds a press
 };
 
-// Components that want raw pointer presses on their object's rectangle
-// inherit this too (the on-screen joystick and track pad do).
+// Components that want raw pointer input on their object's rectangle inherit
+// this too (the on-screen joystick and track pad do). Drags go to the handler
+// the press began on; enter and exit go to whatever the pointer crosses,
+// pressed or not, so a grid of cells can paint the cells a drag runs over.
+// A pointer enters before it presses; a finger or scripted pointer exits as
+// it lifts, the mouse only when it moves away.
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
     virtual void onPointerDown(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerEnter(const PointerEvent&) {}
+    virtual void onPointerExit(const PointerEvent&) {}
 };
 
 // Lays out every canvas, hit-tests pointers against the result and routes
-// presses to buttons, toggles, sliders, input fields and pointer handlers.
+// presses to buttons, toggles, sliders, input fields, dropdowns and pointer
+// handlers. An open dropdown list lies over everything else: a press on one
+// of its rows picks that option, a press anywhere else closes it and then
+// goes on to whatever it lands on.
 // Needs no graphics: layout works in rectangles and never measures text, so
 // headless runs and tests drive it with pointer calls and no GL or fonts.
 // While installed it is the engine's pointer router, so scripted clicks
@@ -121,8 +132,13 @@ public:
 
     void added(Engine& engine) override;
     void removed(Engine& engine) override;
-    // clickObject on a fresh layout of the active scene.
+    // The scripted gestures, each on a fresh layout of the active scene and
+    // with a pointer of its own, so a held mouse is left alone.
     bool click(Object& object, std::string& why) override;
+    bool clickAt(Object& object, glm::vec2 fraction, std::string& why) override;
+    bool choose(Object& dropdown, int option, std::string& why) override;
+    bool drag(Object& from, Object& to, std::string& why) override;
+    bool type(Object& field, std::string_view text, std::string& why) override;
 
     void setScreenSize(int width, int height);
     glm::vec2 screenSize() const { return m_screen; }
@@ -142,18 +158,29 @@ public:
     void sceneUnloading(Scene& scene) override;
 
     // The topmost object under the point that takes pointer input: an image
-    // with raycastTarget, a button, toggle, slider, input field or pointer
-    // handler. Inactive objects are never hit; a disabled control still
-    // blocks what lies beneath it.
+    // with raycastTarget, a button, toggle, slider, input field, dropdown or
+    // pointer handler, or the dropdown whose open list covers the point.
+    // Inactive objects are never hit; a disabled control still blocks what
+    // lies beneath it.
     Object* pick(glm::vec2 position) const;
+
+    // The dropdown whose option list is open, if any; the screen rectangle of
+    // one of its rows (a row is as tall and wide as the dropdown, the list
+    // hangs below it, or above when the screen has no room below); the row
+    // under a point, or -1.
+    Dropdown* openDropdown() const { return m_open.get(); }
+    ScreenRect optionRect(int index) const;
+    int optionAt(glm::vec2 position) const;
+    void closeDropdown() { m_open.reset(); }
 
     // Pointer input in pixels from the top-left; true when the UI took it.
     bool pointerDown(glm::vec2 position, int pointerId = 0);
     void pointerMove(glm::vec2 position, int pointerId = 0);
     bool pointerUp(glm::vec2 position, int pointerId = 0);
     // A press and release at the centre of the object, as a finger would make
-    // it. False (with the reason in `why`) when something else is hit first
-    // or the centre is off the screen.
+    // it, on the current layout. False (with the reason in `why`) when
+    // something else is hit first, the centre is off the screen or the
+    // control is locked.
     bool clickObject(Object& object, std::string* why = nullptr);
 
     // Text typed while an input field has focus.
@@ -161,7 +188,8 @@ public:
     bool isPressed(const Object& o) const;
     void textInput(std::string_view utf8);
     void backspace();
-    void blur() { m_focus.reset(); }
+    // Ends the focused field's edit (it hears onEndEdit) and drops the focus.
+    void blur() { setFocus(nullptr); }
 
 private:
     struct Press {
@@ -169,15 +197,28 @@ private:
         Ref<Object> target;  // what was pressed (a control or a handler's object)
         glm::vec2 start, last;
     };
+    struct Hover {
+        int pointerId;
+        Ref<Object> target;  // the control the pointer is over
+    };
     void collect(Object& o, ScreenRect parent, float scale, int order);
     Press* press(int pointerId);
     void dragSlider(Slider& s, const Element& e, glm::vec2 p);
+    void setFocus(InputField* field);
+    void hover(int pointerId, Object* over, glm::vec2 p, bool pressed);
+    // What a finger at `point` would meet on its way to `object`; false with
+    // the reason when it would not reach it.
+    bool reaches(Object& object, glm::vec2 point, std::string* why) const;
+    bool pressAt(Object& object, glm::vec2 point, std::string* why);
+    void refresh();
 
     Engine& m_engine;
     glm::vec2 m_screen{1280.0f, 720.0f};
     std::vector<Element> m_elements;
     std::vector<Press> m_presses;
+    std::vector<Hover> m_hovers;
     Ref<InputField> m_focus;
+    Ref<Dropdown> m_open;
 };
 
 // Only printable characters go into an input field: control characters and

@@ -38,7 +38,6 @@ struct Rig {
     Input input;
     double now = 0;
     Rig() {
-        VirtualInput::reset();
         devices.setWindowSize(800, 600);
     }
     void frame(std::initializer_list<SDL_Event> events = {}) {
@@ -97,7 +96,7 @@ TEST(Axes, KeyboardStickAndOnScreenControlsFeedTheSameAxes) {
     stick.caxis.value = -3000;  // inside the dead zone
     r.frame({stick});
     EXPECT_EQ(r.input.getAxis("Vertical"), 0.0f);
-    VirtualInput::setAxis("Vertical", -0.75f);
+    r.input.setVirtualAxis("Vertical", -0.75f);
     r.frame();
     EXPECT_EQ(r.input.getAxis("Vertical"), -0.75f);
     r.frame({key(SDLK_w, true)});  // the strongest source wins
@@ -162,7 +161,7 @@ TEST(Buttons, BindingsCoverKeysPadsAndOnScreenButtons) {
     trigger.caxis.value = 30000;
     r.frame({trigger});
     EXPECT_TRUE(r.input.getButton("Fire1"));
-    VirtualInput::setButton("Fire2", true);
+    r.input.setVirtualButton("Fire2", true);
     r.frame();
     EXPECT_TRUE(r.input.getButtonDown("Fire2"));
 }

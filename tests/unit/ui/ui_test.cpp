@@ -238,7 +238,6 @@ TEST(Widgets, InputFieldTakesPrintableTextUpToItsLimit) {
 }
 
 TEST(TouchControls, JoystickAndButtonsHoldVirtualInputUntilReleased) {
-    VirtualInput::reset();
     UiWorld w;
     Object& stick = w.add("Stick", 0, 0, 0, 0, 400, 400);  // screen y 680…1080, centre (200, 880)
     stick.addComponent<VirtualJoystick>().movementRange = 100;
@@ -246,17 +245,17 @@ TEST(TouchControls, JoystickAndButtonsHoldVirtualInputUntilReleased) {
     fire.buttonName = "FireMissile";
     w.ui.layout(w.scene());
     w.ui.pointerDown({250, 880}, 1);
-    EXPECT_FLOAT_EQ(VirtualInput::axis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(w.engine.input().virtualAxis("Horizontal"), 0.5f);
     w.ui.pointerMove({200, 500}, 1);  // far above: the knob stops at the rim
-    EXPECT_FLOAT_EQ(VirtualInput::axis("Vertical"), 1.0f);
-    EXPECT_FLOAT_EQ(VirtualInput::axis("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(w.engine.input().virtualAxis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(w.engine.input().virtualAxis("Horizontal"), 0.0f);
     w.ui.pointerDown({1820, 980}, 2);  // a second finger on the fire button
-    EXPECT_TRUE(VirtualInput::button("FireMissile"));
+    EXPECT_TRUE(w.engine.input().virtualButton("FireMissile"));
     w.ui.pointerUp({200, 500}, 1);
-    EXPECT_FLOAT_EQ(VirtualInput::axis("Vertical"), 0.0f);
-    EXPECT_TRUE(VirtualInput::button("FireMissile"));
+    EXPECT_FLOAT_EQ(w.engine.input().virtualAxis("Vertical"), 0.0f);
+    EXPECT_TRUE(w.engine.input().virtualButton("FireMissile"));
     w.ui.pointerUp({1820, 980}, 2);
-    EXPECT_FALSE(VirtualInput::button("FireMissile"));
+    EXPECT_FALSE(w.engine.input().virtualButton("FireMissile"));
 }
 
 TEST(TouchControls, TrackPadSmoothsFingerMotion) {
@@ -266,7 +265,6 @@ TEST(TouchControls, TrackPadSmoothsFingerMotion) {
     for (const Case& c : {Case{0, 1, 0, 1}, Case{0, 1, 0.5f, 0.5f}, Case{0.5f, 1, 0.5f, 0.75f}, Case{1, 0, 0.75f, 0.75f}, Case{0, 1, 5.0f, 0.01f}}) {
         EXPECT_NEAR(smoothTouch(c.previous, c.target, c.smoothing), c.expected, 1e-5f);
     }
-    VirtualInput::reset();
     UiWorld w;
     auto& pad = w.add("Pad", 0.5f, 0.5f, 0, 0, 800, 600).addComponent<TouchPad>();
     pad.touchSmoothing = 0.5f;
@@ -275,10 +273,10 @@ TEST(TouchControls, TrackPadSmoothsFingerMotion) {
     w.ui.pointerDown({960, 540}, 3);
     w.ui.pointerMove({1060, 540}, 3);  // 100 units right
     w.engine.step(1.0 / 60);
-    EXPECT_NEAR(VirtualInput::axis("Mouse X"), 0.5f, 1e-4f);
+    EXPECT_NEAR(w.engine.input().virtualAxis("Mouse X"), 0.5f, 1e-4f);
     w.engine.step(1.0 / 60);  // no motion: it glides down
-    EXPECT_NEAR(VirtualInput::axis("Mouse X"), 0.25f, 1e-4f);
-    EXPECT_FLOAT_EQ(VirtualInput::axis("Mouse Y"), 0.0f);
+    EXPECT_NEAR(w.engine.input().virtualAxis("Mouse X"), 0.25f, 1e-4f);
+    EXPECT_FLOAT_EQ(w.engine.input().virtualAxis("Mouse Y"), 0.0f);
 }
 
 namespace {
