@@ -5,7 +5,12 @@ using namespace platform;
 Ref<SandboxProbe> SandboxProbe::instance;
 
 void SandboxProbe::onAwake() { instance = Ref<SandboxProbe>(this); }
-void SandboxProbe::onFrame(const Frame&) { ++frames; }
+void SandboxProbe::onFrame(const Frame&) {
+    ++frames;
+    const Input& input = scene().engine().input();
+    if (input.getButton("Fire2")) ++fireFrames;
+    if (input.getKeyDown("Space")) ++jumps;
+}
 void SandboxProbe::onPhysicsStep(const Frame&) { ++physicsSteps; }
 
 Sequence SandboxProbe::waitGameFor(float seconds) {
@@ -46,6 +51,45 @@ void SandboxProbe::LoadOther() {
     scene().engine().loadScene(scene().name() == "Sandbox" ? "SandboxB" : "Sandbox");
 }
 
+void SandboxProbe::ApplyDamage(DamagePackage dm) {
+    damageTaken += dm.Damage;
+    lastDamage = dm;
+}
+
+void SandboxProbe::watch(Toggle& sound, Slider& volumeSlider, Dropdown& qualityList, InputField& pilot) {
+    sound.onValueChanged.add(*this, [this](bool on) { soundOn = on; });
+    volumeSlider.onValueChanged.add(*this, [this](float v) { volume = v; });
+    qualityList.onValueChanged.add(*this, [this](int q) { quality = q; });
+    pilot.onEndEdit.add(*this, [this](const std::string& name) {
+        pilotName = name;
+        ShowMessage("Pilot: " + name);
+    });
+}
+
+void SandboxPaintCell::paint() {
+    if (painted) return;
+    painted = true;
+    if (auto* image = object().getComponent<Image>()) {
+        m_blank = image->color;
+        image->color = paintColor;
+    }
+    if (probe) ++probe->painted;
+}
+
+void SandboxPaintCell::Clear() {
+    if (!painted) return;
+    painted = false;
+    if (auto* image = object().getComponent<Image>()) image->color = m_blank;
+    if (probe) --probe->painted;
+}
+
+MECHDRIVE_CLASS(SandboxPaintCell) {
+    cls.field("painted", &SandboxPaintCell::painted)
+        .field("probe", &SandboxPaintCell::probe)
+        .field("paintColor", &SandboxPaintCell::paintColor)
+        .op("Clear", &SandboxPaintCell::Clear);
+}
+
 MECHDRIVE_CLASS(SandboxProbe) {
     cls.instance(&SandboxProbe::instance)
         .field("frames", &SandboxProbe::frames)
@@ -57,6 +101,15 @@ MECHDRIVE_CLASS(SandboxProbe) {
         .field("label", &SandboxProbe::label)
         .field("panel", &SandboxProbe::panel)
         .field("markers", &SandboxProbe::markers)
+        .field("soundOn", &SandboxProbe::soundOn)
+        .field("volume", &SandboxProbe::volume)
+        .field("quality", &SandboxProbe::quality)
+        .field("pilotName", &SandboxProbe::pilotName)
+        .field("painted", &SandboxProbe::painted)
+        .field("fireFrames", &SandboxProbe::fireFrames)
+        .field("jumps", &SandboxProbe::jumps)
+        .field("damageTaken", &SandboxProbe::damageTaken)
+        .field("lastDamage", &SandboxProbe::lastDamage)
         .op("StartGameWait", &SandboxProbe::StartGameWait)
         .op("StartRealWait", &SandboxProbe::StartRealWait)
         .op("Pause", &SandboxProbe::Pause)
@@ -65,5 +118,6 @@ MECHDRIVE_CLASS(SandboxProbe) {
         .op("ShowMessage", &SandboxProbe::ShowMessage)
         .op("HideMessage", &SandboxProbe::HideMessage)
         .op("TogglePanel", &SandboxProbe::TogglePanel)
-        .op("LoadOther", &SandboxProbe::LoadOther);
+        .op("LoadOther", &SandboxProbe::LoadOther)
+        .op("ApplyDamage", &SandboxProbe::ApplyDamage);
 }

@@ -5,6 +5,7 @@
 
 #include "content/sandbox/sandbox_probe.h"
 #include "platform/render/components.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
 
 using namespace platform;
@@ -17,9 +18,16 @@ constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
 constexpr glm::vec4 kAddColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kToggleColour{0.22f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kLockedColour{0.8f, 0.35f, 0.3f, 1.0f};
+constexpr glm::vec4 kCellColour{0.2f, 0.22f, 0.28f, 1.0f};
+constexpr glm::vec4 kFireColour{0.85f, 0.25f, 0.2f, 0.9f};
+constexpr glm::vec4 kCaptionInkColour{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr int kTitleSize = 48;
 constexpr int kMessageSize = 40;
 constexpr int kCaptionSize = 40;
+constexpr int kControlTextSize = 32;
+constexpr int kPaintCells = 4;
+constexpr float kCellSide = 100.0f;
+constexpr float kCellGap = 12.0f;
 
 // The markers become a box, a sphere and a cylinder, raised to sit on the ground.
 struct MarkerLook {
@@ -100,6 +108,60 @@ void dressSandboxUi(Object& canvas, Object& message, Object& panel, Object& add,
     }
 }
 
+// A column of the other controls a pointer presses, on the right, and a row
+// of paint cells with the on-screen fire button at the bottom, so scenario
+// files can exercise every gesture on one screen.
+void buildControls(Scene& scene, Object& canvas, SandboxProbe& probe) {
+    Object& sound = scene.createObject("SoundToggle", &canvas);
+    place(sound, 1.0f, 0.5f, -40.0f, 300.0f, 400.0f, 60.0f);
+    auto& toggle = sound.addComponent<Toggle>();
+    Object& soundLabel = scene.createObject("Label", &sound);
+    label(soundLabel, "        Sound", kControlTextSize).alignment = Text::Alignment::MiddleLeft;
+
+    Object& volume = scene.createObject("Volume", &canvas);
+    place(volume, 1.0f, 0.5f, -40.0f, 210.0f, 400.0f, 50.0f);
+    auto& slider = volume.addComponent<Slider>();
+
+    Object& quality = scene.createObject("Quality", &canvas);
+    place(quality, 1.0f, 0.5f, -40.0f, 120.0f, 400.0f, 60.0f);
+    auto& dropdown = quality.addComponent<Dropdown>();
+    dropdown.options = {"Low", "Medium", "High"};
+    Object& caption = scene.createObject("Caption", &quality);
+    auto& captionText = label(caption, "", kControlTextSize);
+    captionText.alignment = Text::Alignment::MiddleLeft;
+    captionText.color = kCaptionInkColour;
+    // Clear of the box's rounded edge on the left and its arrow on the right.
+    auto& inset = caption.addComponent<RectLayout>();
+    inset.stretch();
+    inset.setSize(-80.0f, 0.0f);
+    inset.setPosition(-20.0f, 0.0f);
+    dropdown.captionText = Ref<Text>(&captionText);
+    dropdown.setValue(0);
+
+    Object& pilot = scene.createObject("PilotName", &canvas);
+    place(pilot, 1.0f, 0.5f, -40.0f, 30.0f, 400.0f, 70.0f);
+    pilot.addComponent<InputField>().characterLimit = 16;
+    probe.watch(toggle, slider, dropdown, *pilot.getComponent<InputField>());
+
+    const float rowWidth = kPaintCells * kCellSide + (kPaintCells - 1) * kCellGap;
+    for (int i = 0; i < kPaintCells; ++i) {
+        Object& cell = scene.createObject("Cell" + std::to_string(i), &canvas);
+        place(cell, 0.5f, 0.0f, -rowWidth / 2 + kCellSide / 2 + i * (kCellSide + kCellGap), 40.0f + kCellSide / 2, kCellSide,
+              kCellSide);
+        cell.getComponent<RectLayout>()->setPivot(0.5f, 0.5f);
+        cell.addComponent<Image>().color = kCellColour;
+        cell.addComponent<SandboxPaintCell>().probe = Ref<SandboxProbe>(&probe);
+    }
+    Object& fire = scene.createObject("FireButton", &canvas);
+    place(fire, 0.5f, 0.0f, rowWidth / 2 + 110.0f, 40.0f + kCellSide / 2, 140.0f, 140.0f);
+    fire.getComponent<RectLayout>()->setPivot(0.5f, 0.5f);
+    auto& fireImage = fire.addComponent<Image>();
+    fireImage.sprite = "Circle";
+    fireImage.color = kFireColour;
+    fire.addComponent<VirtualButton>().buttonName = "Fire2";
+    label(scene.createObject("Label", &fire), "Fire", kCaptionSize);
+}
+
 void buildSandbox(Scene& scene) {
     Object& manager = scene.createObject("Manager");
     auto& probe = manager.addComponent<SandboxProbe>();
@@ -130,6 +192,7 @@ void buildSandbox(Scene& scene) {
     }
     dressSandbox(scene, probe);
     dressSandboxUi(canvas, labelObject, panel, add, toggle, locked);
+    buildControls(scene, canvas, probe);
 }
 
 }  // namespace

@@ -220,25 +220,15 @@ void send(const Step& s) { sendWith(s, false); }
 void sendUp(const Step& s) { sendWith(s, true); }
 
 // The dropdown option a click names: its index, or its text.
-bool optionIndex(Component& dropdown, const Token& at, int& index) {
+bool optionIndex(const Dropdown& dropdown, const Token& at, int& index) {
     if (!at.quoted && parseInt(at.text, index)) return true;
-    const ClassInfo* ci = dropdown.classInfo();
-    const FieldInfo* options = ci ? ci->field("options") : nullptr;
-    if (!options) return false;
-    for (size_t i = 0; i < options->count(&dropdown); ++i) {
-        if (options->get(&dropdown, i).text() == at.text) {
+    for (size_t i = 0; i < dropdown.options.size(); ++i) {
+        if (dropdown.options[i] == at.text) {
             index = static_cast<int>(i);
             return true;
         }
     }
     return false;
-}
-
-Component* dropdownOn(Object& o) {
-    for (const auto& c : o.components()) {
-        if (c->classInfo() && c->classInfo()->name == "Dropdown") return c.get();
-    }
-    return nullptr;
 }
 
 void click(const Step& s) {
@@ -269,7 +259,7 @@ void click(const Step& s) {
         if (!router->click(o, why)) s.fail((b ? "button " : "control ") + quote(name) + " to take a pointer at its centre", why);
         return;
     }
-    if (Component* dropdown = dropdownOn(o)) {
+    if (auto* dropdown = o.getComponent<Dropdown>()) {
         int option = -1;
         if (!optionIndex(*dropdown, s.token(1), option)) return s.fail("an option of dropdown " + quote(name), quote(s.word(1)));
         if (!router->choose(o, option, why)) s.fail("dropdown " + quote(name) + " to take option " + s.word(1), why);
