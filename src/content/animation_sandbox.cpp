@@ -83,6 +83,6 @@ MECHDRIVE_SCENE("AnimationSandbox", 103) {
     auto& banner = bannerObject.addComponent<Image>();
     banner.sprite = "banner";
     bannerObject.addComponent<Text>().text = "WAVE CLEARED";
-    bannerObject.addComponent<Animation>();
+    bannerObject.addComponent<ClipPlayer>();
     probe.banner = Ref<Image>(&banner);
 }
