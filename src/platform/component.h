@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <span>
 #include <string>
@@ -82,6 +84,11 @@ private:
     bool m_removed = false;
 };
 
+// The per-frame hooks a behaviour may have; the scene keeps one list of
+// behaviours for each.
+enum class HookKind : uint8_t { Frame, Physics, Late };
+inline constexpr size_t kHookKinds = 3;
+
 // A component with game logic: frame hooks, timed sequences, delayed calls.
 class Behaviour : public Component {
 public:
@@ -110,7 +117,6 @@ protected:
     virtual void onTriggerStay(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
-    virtual void onParticleHit(Object&) {}
     virtual void onAnimatorMove() {}
     virtual void onAnimatorIK(int) {}
     virtual void onGui() {}
@@ -118,12 +124,10 @@ protected:
 private:
     friend class Scene;
     friend struct Hooks;
-    int m_frameSlot = -1;
-    int m_physicsSlot = -1;
-    int m_lateSlot = -1;
-    bool m_noFrame = false;
-    bool m_noPhysics = false;
-    bool m_noLate = false;
+    // Index in the scene's list of each hook kind, -1 when not listed.
+    std::array<int, kHookKinds> m_hookSlot{-1, -1, -1};
+    // Set once a default hook ran: the behaviour never joins that list again.
+    std::array<bool, kHookKinds> m_hookUnused{};
 };
 
 // How engine services (physics contacts, animation, the GUI pass) reach the
@@ -134,7 +138,6 @@ struct Hooks {
     static void triggerStay(Behaviour& b, Collider& other) { b.onTriggerStay(other); }
     static void collisionEnter(Behaviour& b, const Collision& c) { b.onCollisionEnter(c); }
     static void collisionExit(Behaviour& b, const Collision& c) { b.onCollisionExit(c); }
-    static void particleHit(Behaviour& b, Object& other) { b.onParticleHit(other); }
     static void animatorMove(Behaviour& b) { b.onAnimatorMove(); }
     static void animatorIK(Behaviour& b, int layer) { b.onAnimatorIK(layer); }
     static void gui(Behaviour& b) { b.onGui(); }
