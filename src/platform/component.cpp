@@ -146,8 +146,8 @@ bool Component::callWith(std::string_view opName, std::span<const Value> args, V
 
 SequenceHandle Behaviour::startSequence(Sequence sequence) {
     if (!object().activeInHierarchy() || object().destroying()) {
-        // Like the engines this game was designed against: a sequence cannot
-        // be started on an inactive object.
+        // Deactivation stops an object's sequences, so one started while it
+        // is inactive would never be resumed; refuse it out loud instead.
         Log::warning("sequence not started on inactive \"" + object().name() + "\"");
         return {};
     }

@@ -22,9 +22,12 @@ struct ClassInfo;
 class Collider;   // physics
 struct Collision;  // physics
 
-// Anything attached to an object. The engine drives the life cycle:
-// awake (once, when first active), enabled/disabled (with activation and the
-// enabled flag), start (once, before the first frame), destroyed.
+// Anything attached to an object. Its scene drives the life cycle: awake once,
+// the first time the object is active in the hierarchy (a disabled component
+// too); enabled and disabled as activation and the enabled flag change;
+// destroyed, right after its last disable and only if it woke, when it or its
+// object is destroyed (at the end of a frame) or the scene unloads.
+// Behaviours also start, see below.
 class Component : public Trackable {
 public:
     Component() = default;
@@ -65,7 +68,6 @@ public:
 protected:
     virtual void onAwake() {}
     virtual void onEnable() {}
-    virtual void onStart() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -79,8 +81,6 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enableFired = false;
-    bool m_started = false;
-    bool m_startQueued = false;
     bool m_removed = false;
 };
 
@@ -89,7 +89,8 @@ private:
 enum class HookKind : uint8_t { Frame, Physics, Late };
 inline constexpr size_t kHookKinds = 3;
 
-// A component with game logic: frame hooks, timed sequences, delayed calls.
+// A component with game logic: start, frame hooks, timed sequences, delayed
+// calls.
 class Behaviour : public Component {
 public:
     // Timed sequences. The sequence runs at once up to its first wait.
@@ -107,7 +108,13 @@ public:
     bool isInvoking() const;
 
 protected:
-    // The default hooks take the behaviour off the engine's per-frame lists
+    // Once, before the behaviour's first frame or physics hook: in the first
+    // start pass after it was enabled (the scene runs one as a frame begins
+    // and after each fixed step), so every awake of a scene load has run by
+    // then. A behaviour disabled again before that pass starts after its next
+    // enable instead.
+    virtual void onStart() {}
+    // The default hooks take the behaviour off the scene's per-frame lists
     // the first time they run, so behaviours without them cost nothing.
     virtual void onFrame(const Frame& frame);
     virtual void onPhysicsStep(const Frame& step);
@@ -128,6 +135,8 @@ private:
     std::array<int, kHookKinds> m_hookSlot{-1, -1, -1};
     // Set once a default hook ran: the behaviour never joins that list again.
     std::array<bool, kHookKinds> m_hookUnused{};
+    bool m_started = false;
+    bool m_startQueued = false;
 };
 
 // How engine services (physics contacts, animation, the GUI pass) reach the

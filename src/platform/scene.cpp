@@ -84,6 +84,9 @@ Object& Scene::spawn(const Template& tmpl, const glm::vec3& position, const glm:
 
 // ---- life cycle -------------------------------------------------------------
 
+// Awake once; then enabled while the object is active and the component
+// enabled. A behaviour is queued for its start on its first enable and joins
+// the hook lists only once started.
 void Scene::componentActivated(Component& c) {
     Ref<Component> alive(&c);
     if (!c.m_awoken) {
