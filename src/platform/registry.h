@@ -276,10 +276,12 @@ public:
         return *this;
     }
 
-    // A static value behind accessor functions (an engine setting, say);
-    // without a setter it is read-only.
-    template <class T>
-    ClassBuilder& staticProperty(std::string name, T (*get)(), void (*set)(T) = nullptr) {
+    // A static value behind accessors (an engine setting, say): a getter
+    // taking nothing and, unless the value is read-only, a setter taking the
+    // getter's type; functions or lambdas.
+    template <class Get, class Set = std::nullptr_t>
+    ClassBuilder& staticProperty(std::string name, Get get, Set set = nullptr) {
+        using T = std::remove_cvref_t<typename detail::CallableTraits<std::decay_t<Get>>::Result>;
         FieldInfo f;
         f.name = std::move(name);
         f.type = valueTypeOf<T>();
@@ -287,11 +289,14 @@ public:
         f.count = [](Component*) { return size_t{1}; };
         f.get = [get](Component*, size_t) -> Value { return toValue<T>(get()); };
         f.set = [set](Component*, size_t, const Value& in) {
-            if (!set) return false;
-            std::remove_cvref_t<T> v{};
-            if (!fromValue(in, v)) return false;
-            set(v);
-            return true;
+            if constexpr (std::is_null_pointer_v<Set>) {
+                return false;
+            } else {
+                T v{};
+                if (!fromValue(in, v)) return false;
+                set(v);
+                return true;
+            }
         };
         m_info.fields.push_back(std::move(f));
         return *this;
