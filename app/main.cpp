@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
     engine.usePrefs(store);
     engine.device().setDataDirectory(options.dataDir);
     engine.random().seed(options.seed);
-    platform::Random::shared().seed(options.seed);
 
     const bool started = options.scene.empty() ? (engine.catalog().first() && engine.loadScene(engine.catalog().first()->name))
                                                : engine.loadScene(options.scene);

@@ -146,8 +146,8 @@ bool Component::callWith(std::string_view opName, std::span<const Value> args, V
 
 SequenceHandle Behaviour::startSequence(Sequence sequence) {
     if (!object().activeInHierarchy() || object().destroying()) {
-        // Like the engines this game was designed against: a sequence cannot
-        // be started on an inactive object.
+        // Deactivation stops an object's sequences, so one started while it
+        // is inactive would never be resumed; refuse it out loud instead.
         Log::warning("sequence not started on inactive \"" + object().name() + "\"");
         return {};
     }
@@ -175,17 +175,8 @@ void Behaviour::cancelInvoke() { scene().scheduler().cancelAllInvokes(*this); }
 bool Behaviour::isInvoking(std::string_view op) const { return scene().scheduler().isInvoking(*this, op); }
 bool Behaviour::isInvoking() const { return scene().scheduler().isInvoking(*this); }
 
-void Behaviour::onFrame(const Frame&) {
-    m_noFrame = true;
-    scene().unlistFrame(*this);
-}
-void Behaviour::onPhysicsStep(const Frame&) {
-    m_noPhysics = true;
-    scene().unlistPhysics(*this);
-}
-void Behaviour::onLateFrame(const Frame&) {
-    m_noLate = true;
-    scene().unlistLate(*this);
-}
+void Behaviour::onFrame(const Frame&) { scene().dropUnusedHook(*this, HookKind::Frame); }
+void Behaviour::onPhysicsStep(const Frame&) { scene().dropUnusedHook(*this, HookKind::Physics); }
+void Behaviour::onLateFrame(const Frame&) { scene().dropUnusedHook(*this, HookKind::Late); }
 
 }  // namespace platform

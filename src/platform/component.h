@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <span>
 #include <string>
@@ -20,9 +22,12 @@ struct ClassInfo;
 class Collider;   // physics
 struct Collision;  // physics
 
-// Anything attached to an object. The engine drives the life cycle:
-// awake (once, when first active), enabled/disabled (with activation and the
-// enabled flag), start (once, before the first frame), destroyed.
+// Anything attached to an object. Its scene drives the life cycle: awake once,
+// the first time the object is active in the hierarchy (a disabled component
+// too); enabled and disabled as activation and the enabled flag change;
+// destroyed, right after its last disable and only if it woke, when it or its
+// object is destroyed (at the end of a frame) or the scene unloads.
+// Behaviours also start, see below.
 class Component : public Trackable {
 public:
     Component() = default;
@@ -63,7 +68,6 @@ public:
 protected:
     virtual void onAwake() {}
     virtual void onEnable() {}
-    virtual void onStart() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -77,12 +81,16 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enableFired = false;
-    bool m_started = false;
-    bool m_startQueued = false;
     bool m_removed = false;
 };
 
-// A component with game logic: frame hooks, timed sequences, delayed calls.
+// The per-frame hooks a behaviour may have; the scene keeps one list of
+// behaviours for each.
+enum class HookKind : uint8_t { Frame, Physics, Late };
+inline constexpr size_t kHookKinds = 3;
+
+// A component with game logic: start, frame hooks, timed sequences, delayed
+// calls.
 class Behaviour : public Component {
 public:
     // Timed sequences. The sequence runs at once up to its first wait.
@@ -100,7 +108,13 @@ public:
     bool isInvoking() const;
 
 protected:
-    // The default hooks take the behaviour off the engine's per-frame lists
+    // Once, before the behaviour's first frame or physics hook: in the first
+    // start pass after it was enabled (the scene runs one as a frame begins
+    // and after each fixed step), so every awake of a scene load has run by
+    // then. A behaviour disabled again before that pass starts after its next
+    // enable instead.
+    virtual void onStart() {}
+    // The default hooks take the behaviour off the scene's per-frame lists
     // the first time they run, so behaviours without them cost nothing.
     virtual void onFrame(const Frame& frame);
     virtual void onPhysicsStep(const Frame& step);
@@ -110,7 +124,6 @@ protected:
     virtual void onTriggerStay(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
-    virtual void onParticleHit(Object&) {}
     virtual void onAnimatorMove() {}
     virtual void onAnimatorIK(int) {}
     virtual void onGui() {}
@@ -118,12 +131,12 @@ protected:
 private:
     friend class Scene;
     friend struct Hooks;
-    int m_frameSlot = -1;
-    int m_physicsSlot = -1;
-    int m_lateSlot = -1;
-    bool m_noFrame = false;
-    bool m_noPhysics = false;
-    bool m_noLate = false;
+    // Index in the scene's list of each hook kind, -1 when not listed.
+    std::array<int, kHookKinds> m_hookSlot{-1, -1, -1};
+    // Set once a default hook ran: the behaviour never joins that list again.
+    std::array<bool, kHookKinds> m_hookUnused{};
+    bool m_started = false;
+    bool m_startQueued = false;
 };
 
 // How engine services (physics contacts, animation, the GUI pass) reach the
@@ -134,7 +147,6 @@ struct Hooks {
     static void triggerStay(Behaviour& b, Collider& other) { b.onTriggerStay(other); }
     static void collisionEnter(Behaviour& b, const Collision& c) { b.onCollisionEnter(c); }
     static void collisionExit(Behaviour& b, const Collision& c) { b.onCollisionExit(c); }
-    static void particleHit(Behaviour& b, Object& other) { b.onParticleHit(other); }
     static void animatorMove(Behaviour& b) { b.onAnimatorMove(); }
     static void animatorIK(Behaviour& b, int layer) { b.onAnimatorIK(layer); }
     static void gui(Behaviour& b) { b.onGui(); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,11 +34,13 @@ public:
     const Entry* find(std::string_view name) const;
     const Entry* find(int buildIndex) const;
     const Entry* first() const;  // the lowest build index
-    const std::vector<Entry>& entries() const { return m_entries; }
+    const std::list<Entry>& entries() const { return m_entries; }
     void remove(std::string_view name);
 
 private:
-    std::vector<Entry> m_entries;
+    // A list, so the engine's pointers to the entry it is loading stay good
+    // while builders and tests add scenes.
+    std::list<Entry> m_entries;
 };
 
 // A background scene load: progress runs 0 → 0.9 while the next scene is

@@ -131,9 +131,4 @@ bool Random::chance(float p) {
     return unitExclusive() < p;
 }
 
-Random& Random::shared() {
-    static Random instance;
-    return instance;
-}
-
 }  // namespace platform

@@ -42,9 +42,6 @@ public:
     // True with probability p: never for p <= 0, always for p >= 1.
     bool chance(float p);
 
-    // The process-wide instance the engine seeds from --seed.
-    static Random& shared();
-
 private:
     uint64_t next();
     // Uniform in [0, bound) without modulo bias; bound must be > 0.

@@ -251,6 +251,49 @@ struct CallFailure {
     std::string message;
 };
 
+namespace detail {
+template <class... T>
+struct TypeList {};
+
+// The result and parameters of a callable: a function pointer, a member
+// function pointer (whose class is reported apart from the parameters), or a
+// class with one call operator (a lambda).
+template <class F>
+struct CallableTraits : CallableTraits<decltype(&F::operator())> {
+    static constexpr bool isMethod = false;
+};
+template <class R, class... A>
+struct CallableTraits<R (*)(A...)> {
+    using Result = R;
+    using Params = TypeList<A...>;
+    static constexpr bool isMethod = false;
+};
+template <class R, class... A>
+struct CallableTraits<R (*)(A...) noexcept> : CallableTraits<R (*)(A...)> {};
+template <class R, class K, class... A>
+struct CallableTraits<R (K::*)(A...)> {
+    using Result = R;
+    using Params = TypeList<A...>;
+    using Class = K;
+    static constexpr bool isMethod = true;
+};
+template <class R, class K, class... A>
+struct CallableTraits<R (K::*)(A...) const> : CallableTraits<R (K::*)(A...)> {};
+template <class R, class K, class... A>
+struct CallableTraits<R (K::*)(A...) noexcept> : CallableTraits<R (K::*)(A...)> {};
+template <class R, class K, class... A>
+struct CallableTraits<R (K::*)(A...) const noexcept> : CallableTraits<R (K::*)(A...)> {};
+
+// Whether a lambda's parameters start with the instance (`C&` or `const C&`).
+template <class C, class Params>
+struct TakesSelf : std::false_type {};
+template <class C, class First, class... Rest>
+struct TakesSelf<C, TypeList<First, Rest...>>
+    : std::bool_constant<std::is_lvalue_reference_v<First> && std::is_same_v<std::remove_cvref_t<First>, C>> {
+    using Remaining = TypeList<Rest...>;
+};
+}  // namespace detail
+
 template <class C>
 class ClassBuilder {
 public:
@@ -279,10 +322,12 @@ public:
         return *this;
     }
 
-    // A static value behind accessor functions (an engine setting, say);
-    // without a setter it is read-only.
-    template <class T>
-    ClassBuilder& staticProperty(std::string name, T (*get)(), void (*set)(T) = nullptr) {
+    // A static value behind accessors (an engine setting, say): a getter
+    // taking nothing and, unless the value is read-only, a setter taking the
+    // getter's type; functions or lambdas.
+    template <class Get, class Set = std::nullptr_t>
+    ClassBuilder& staticProperty(std::string name, Get get, Set set = nullptr) {
+        using T = std::remove_cvref_t<typename detail::CallableTraits<std::decay_t<Get>>::Result>;
         FieldInfo f;
         f.name = std::move(name);
         f.type = valueTypeOf<T>();
@@ -291,42 +336,50 @@ public:
         f.count = [](Component*) { return size_t{1}; };
         f.get = [get](Component*, size_t) -> Value { return toValue<T>(get()); };
         f.set = [set](Component*, size_t, const Value& in) {
-            if (!set) return false;
-            std::remove_cvref_t<T> v{};
-            if (!fromValue(in, v)) return false;
-            set(v);
-            return true;
+            if constexpr (std::is_null_pointer_v<Set>) {
+                return false;
+            } else {
+                T v{};
+                if (!fromValue(in, v)) return false;
+                set(v);
+                return true;
+            }
         };
         m_info.fields.push_back(std::move(f));
         return *this;
     }
 
-    // The manager's `instance` static: readable as a field, and cleared when
-    // the scene that owned it goes away.
-    template <class M>
-    ClassBuilder& instance(M* variable, std::string name = "instance") {
-        staticField(std::move(name), variable);
-        m_info.instanceResets.push_back([variable] { *variable = M{}; });
+    // The manager's `instance` static: readable as the field "instance", and
+    // cleared when the scene that owned it goes away.
+    template <class T>
+    ClassBuilder& instance(Ref<T>* variable) {
+        staticField("instance", variable);
+        m_info.instanceResets.push_back([variable] { variable->reset(); });
         return *this;
     }
 
-    template <class R, class... Args>
-    ClassBuilder& op(std::string name, R (C::*method)(Args...)) {
-        return addOp<R, Args...>(std::move(name), false, [method](Component* self, std::tuple<ArgStorage<Args>...>& a) {
-            return std::apply([&](auto&... xs) -> R { return (static_cast<C*>(self)->*method)(xs...); }, a);
-        });
-    }
-    template <class R, class... Args>
-    ClassBuilder& op(std::string name, R (C::*method)(Args...) const) {
-        return addOp<R, Args...>(std::move(name), false, [method](Component* self, std::tuple<ArgStorage<Args>...>& a) {
-            return std::apply([&](auto&... xs) -> R { return (static_cast<C*>(self)->*method)(xs...); }, a);
-        });
-    }
-    template <class R, class... Args>
-    ClassBuilder& op(std::string name, R (*fn)(Args...)) {
-        return addOp<R, Args...>(std::move(name), true, [fn](Component*, std::tuple<ArgStorage<Args>...>& a) {
-            return std::apply([&](auto&... xs) -> R { return fn(xs...); }, a);
-        });
+    // An operation from a member function pointer, a free function or a
+    // lambda; the signature comes from the callable. A lambda whose first
+    // parameter is `C&` (or `const C&`) runs on the instance it is called on;
+    // any other free callable is a static operation. Overloads are separate
+    // lambdas under one name, told apart by arity.
+    template <class F>
+    ClassBuilder& op(std::string name, F fn) {
+        using Traits = detail::CallableTraits<std::decay_t<F>>;
+        using R = typename Traits::Result;
+        using Params = typename Traits::Params;
+        if constexpr (Traits::isMethod) {
+            static_assert(std::is_base_of_v<typename Traits::Class, C>, "a method of another class");
+            return addOp<R>(std::move(name), false, Params{}, [fn](Component* self, auto&... xs) -> R {
+                return (instanceOf(self)->*fn)(xs...);
+            });
+        } else if constexpr (detail::TakesSelf<C, Params>::value) {
+            return addOp<R>(std::move(name), false, typename detail::TakesSelf<C, Params>::Remaining{},
+                            [fn](Component* self, auto&... xs) -> R { return fn(*instanceOf(self), xs...); });
+        } else {
+            return addOp<R>(std::move(name), true, Params{},
+                            [fn](Component*, auto&... xs) -> R { return fn(xs...); });
+        }
     }
 
 private:
@@ -368,8 +421,13 @@ private:
         return f;
     }
 
-    template <class R, class... Args, class Fn>
-    ClassBuilder& addOp(std::string name, bool isStatic, Fn call) {
+    static C* instanceOf(Component* self) {
+        static_assert(std::is_base_of_v<Component, C>, "only components have instance operations");
+        return static_cast<C*>(self);
+    }
+
+    template <class R, class... Args, class Call>
+    ClassBuilder& addOp(std::string name, bool isStatic, detail::TypeList<Args...>, Call call) {
         OpInfo o;
         o.name = std::move(name);
         o.params = {valueTypeOf<Args>()...};
@@ -383,11 +441,12 @@ private:
                 !convertArgs<Args...>(in, args, std::index_sequence_for<Args...>{})) {
                 throw CallFailure{"arguments do not fit " + opName};
             }
+            auto run = [&](auto&... xs) -> R { return call(self, xs...); };
             if constexpr (std::is_void_v<R>) {
-                call(self, args);
+                std::apply(run, args);
                 return {};
             } else {
-                return toValue<R>(call(self, args));
+                return toValue<R>(std::apply(run, args));
             }
         };
         m_info.ops.push_back(std::move(o));

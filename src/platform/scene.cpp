@@ -84,6 +84,9 @@ Object& Scene::spawn(const Template& tmpl, const glm::vec3& position, const glm:
 
 // ---- life cycle -------------------------------------------------------------
 
+// Awake once; then enabled while the object is active and the component
+// enabled. A behaviour is queued for its start on its first enable and joins
+// the hook lists only once started.
 void Scene::componentActivated(Component& c) {
     Ref<Component> alive(&c);
     if (!c.m_awoken) {
@@ -132,96 +135,73 @@ void Scene::runStarts() {
 }
 
 void Scene::listHooks(Behaviour& b) {
-    if (!b.m_noFrame && b.m_frameSlot < 0) {
-        b.m_frameSlot = static_cast<int>(m_frameList.size());
-        m_frameList.push_back(&b);
-    }
-    if (!b.m_noPhysics && b.m_physicsSlot < 0) {
-        b.m_physicsSlot = static_cast<int>(m_physicsList.size());
-        m_physicsList.push_back(&b);
-    }
-    if (!b.m_noLate && b.m_lateSlot < 0) {
-        b.m_lateSlot = static_cast<int>(m_lateList.size());
-        m_lateList.push_back(&b);
+    for (size_t k = 0; k < kHookKinds; ++k) {
+        if (b.m_hookUnused[k] || b.m_hookSlot[k] >= 0) continue;
+        auto& items = m_hooks[k].items;
+        b.m_hookSlot[k] = static_cast<int>(items.size());
+        items.push_back(&b);
     }
 }
 
-void Scene::unlistFrame(Behaviour& b) {
-    if (b.m_frameSlot >= 0) {
-        m_frameList[static_cast<size_t>(b.m_frameSlot)] = nullptr;
-        b.m_frameSlot = -1;
-        m_frameDirty = true;
-    }
+void Scene::unlist(Behaviour& b, HookKind kind) {
+    int& slot = b.m_hookSlot[static_cast<size_t>(kind)];
+    if (slot < 0) return;
+    HookList& list = hooks(kind);
+    list.items[static_cast<size_t>(slot)] = nullptr;
+    list.dirty = true;
+    slot = -1;
 }
-void Scene::unlistPhysics(Behaviour& b) {
-    if (b.m_physicsSlot >= 0) {
-        m_physicsList[static_cast<size_t>(b.m_physicsSlot)] = nullptr;
-        b.m_physicsSlot = -1;
-        m_physicsDirty = true;
-    }
-}
-void Scene::unlistLate(Behaviour& b) {
-    if (b.m_lateSlot >= 0) {
-        m_lateList[static_cast<size_t>(b.m_lateSlot)] = nullptr;
-        b.m_lateSlot = -1;
-        m_lateDirty = true;
-    }
-}
+
 void Scene::unlistHooks(Behaviour& b) {
-    unlistFrame(b);
-    unlistPhysics(b);
-    unlistLate(b);
+    for (size_t k = 0; k < kHookKinds; ++k) unlist(b, static_cast<HookKind>(k));
 }
 
-void Scene::compact(std::vector<Behaviour*>& list, int Behaviour::*slot) {
+void Scene::dropUnusedHook(Behaviour& b, HookKind kind) {
+    b.m_hookUnused[static_cast<size_t>(kind)] = true;
+    unlist(b, kind);
+}
+
+void Scene::compact(HookKind kind) {
+    HookList& list = hooks(kind);
+    const size_t k = static_cast<size_t>(kind);
     size_t out = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (Behaviour* b = list[i]) {
-            b->*slot = static_cast<int>(out);
-            list[out++] = b;
-        }
+    for (Behaviour* b : list.items) {
+        if (!b) continue;
+        b->m_hookSlot[k] = static_cast<int>(out);
+        list.items[out++] = b;
     }
-    list.resize(out);
+    list.items.resize(out);
+    list.dirty = false;
 }
 
-void Scene::runPhysicsHooks(const Frame& step) {
-    const size_t n = m_physicsList.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (Behaviour* b = m_physicsList[i]) Hooks::physicsStep(*b, step);
-    }
-    if (m_physicsDirty) {
-        compact(m_physicsList, &Behaviour::m_physicsSlot);
-        m_physicsDirty = false;
-    }
-}
-
-void Scene::runFrameHooks(const Frame& frame) {
-    Behaviour* const* list = m_frameList.data();
-    const size_t n = m_frameList.size();
+template <class Run>
+void Scene::runHooks(HookKind kind, Run run) {
+    HookList& list = hooks(kind);
+    // Behaviours listed during the pass wait for the next one.
+    const size_t n = list.items.size();
+    Behaviour* const* items = list.items.data();
     for (size_t i = 0; i < n; ++i) {
         // Behaviours live wherever their objects were allocated, so the list
         // walks memory out of order; ask for one a little ahead while this
         // one runs, or large scenes wait on memory for every hook.
-        if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead < n) __builtin_prefetch(items[i + kPrefetchAhead]);
+        if (Behaviour* b = items[i]) run(*b);
         // Re-read the data pointer only when the list grew under us.
-        if (Behaviour* b = list[i]) Hooks::frame(*b, frame);
-        if (list != m_frameList.data()) list = m_frameList.data();
+        if (items != list.items.data()) items = list.items.data();
     }
-    if (m_frameDirty) {
-        compact(m_frameList, &Behaviour::m_frameSlot);
-        m_frameDirty = false;
-    }
+    if (list.dirty) compact(kind);
+}
+
+void Scene::runPhysicsHooks(const Frame& step) {
+    runHooks(HookKind::Physics, [&](Behaviour& b) { Hooks::physicsStep(b, step); });
+}
+
+void Scene::runFrameHooks(const Frame& frame) {
+    runHooks(HookKind::Frame, [&](Behaviour& b) { Hooks::frame(b, frame); });
 }
 
 void Scene::runLateHooks(const Frame& frame) {
-    const size_t n = m_lateList.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (Behaviour* b = m_lateList[i]) Hooks::lateFrame(*b, frame);
-    }
-    if (m_lateDirty) {
-        compact(m_lateList, &Behaviour::m_lateSlot);
-        m_lateDirty = false;
-    }
+    runHooks(HookKind::Late, [&](Behaviour& b) { Hooks::lateFrame(b, frame); });
 }
 
 // ---- destruction ----------------------------------------------------------------
@@ -328,9 +308,7 @@ void Scene::unloadAll() {
         if (r) destroyTree(*r);
     }
     m_scheduler.clear();
-    m_frameList.clear();
-    m_physicsList.clear();
-    m_lateList.clear();
+    for (auto& list : m_hooks) list = {};
     m_startQueue.clear();
     m_roots.clear();
     m_destroyQueue.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,20 +79,31 @@ public:
     void runLateHooks(const Frame& frame);
     void processDestroys();
     void unloadAll();
-    size_t behaviourCount() const { return m_frameList.size(); }
+    size_t behaviourCount() const { return hooks(HookKind::Frame).items.size(); }
 
     // ---- used by objects and components ----
     void componentActivated(Component& c);
     void componentDeactivated(Component& c, bool objectWentInactive);
-    void unlistFrame(Behaviour& b);
-    void unlistPhysics(Behaviour& b);
-    void unlistLate(Behaviour& b);
+    // A behaviour's default hook ran: it has no such hook, so it leaves that
+    // list for good.
+    void dropUnusedHook(Behaviour& b, HookKind kind);
 
 private:
     friend class Object;
+    // Behaviours with one kind of hook, in listing order; a behaviour taken
+    // off leaves a hole until the list is next compacted after its pass.
+    struct HookList {
+        std::vector<Behaviour*> items;
+        bool dirty = false;
+    };
+    HookList& hooks(HookKind kind) { return m_hooks[static_cast<size_t>(kind)]; }
+    const HookList& hooks(HookKind kind) const { return m_hooks[static_cast<size_t>(kind)]; }
+    template <class Run>
+    void runHooks(HookKind kind, Run run);
     void listHooks(Behaviour& b);
+    void unlist(Behaviour& b, HookKind kind);
     void unlistHooks(Behaviour& b);
-    void compact(std::vector<Behaviour*>& list, int Behaviour::*slot);
+    void compact(HookKind kind);
     void destroyTree(Object& o);
     void activateTree(Object& o);
     std::unique_ptr<Object> detach(Object& o);
@@ -105,8 +117,7 @@ private:
     int m_building = 0;
 
     std::vector<Ref<Component>> m_startQueue;
-    std::vector<Behaviour*> m_frameList, m_physicsList, m_lateList;
-    bool m_frameDirty = false, m_physicsDirty = false, m_lateDirty = false;
+    std::array<HookList, kHookKinds> m_hooks;
 
     struct PendingDestroy {
         Ref<Object> object;

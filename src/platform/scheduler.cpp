@@ -53,8 +53,8 @@ void Scheduler::resume(size_t index) {
     if (!h.done()) return;
     // The vector may have grown while the sequence ran, which moves entries
     // but never reorders them (nothing is swept while a sequence runs), so
-    // the entry is still at `index`; searching for it on every resume made a
-    // frame of N sequences cost N².
+    // the entry is still at `index`; searching for it on every resume would
+    // make a frame of N sequences cost N².
     Entry* e = index < m_entries.size() && m_entries[index].id == id ? &m_entries[index] : nullptr;
     if (!e) {
         auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& x) { return x.id == id; });

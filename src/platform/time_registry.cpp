@@ -6,33 +6,29 @@
 // (`expect field Time timeScale == 0`, `set Time timeScale 0`).
 namespace {
 
+// The clocks of the engine of this run; none between runs, where reads give
+// the values of a fresh clock and writes do nothing.
 platform::Time* clocks() {
     platform::Engine* e = platform::Engine::current();
     return e ? &e->time() : nullptr;
 }
 
-float timeScale() { return clocks() ? clocks()->timeScale() : 1.0f; }
 void setTimeScale(float scale) {
     if (auto* t = clocks()) t->setTimeScale(scale);
 }
-float gameTime() { return clocks() ? static_cast<float>(clocks()->gameTime()) : 0.0f; }
-float realTime() { return clocks() ? static_cast<float>(clocks()->realTime()) : 0.0f; }
-float deltaTime() { return clocks() ? clocks()->deltaTime() : 0.0f; }
-float realDeltaTime() { return clocks() ? clocks()->realDeltaTime() : 0.0f; }
-int frameCount() { return clocks() ? static_cast<int>(clocks()->frameCount()) : 0; }
-float sinceSceneLoad() { return clocks() ? static_cast<float>(clocks()->timeSinceSceneLoad()) : 0.0f; }
-float fixedStep() { return platform::Time::kFixedStep; }
 
 }  // namespace
 
 MECHDRIVE_CLASS_NAMED(platform::Time, "Time") {
-    cls.staticProperty("timeScale", &timeScale, &setTimeScale)
-        .staticProperty("time", &gameTime)
-        .staticProperty("unscaledTime", &realTime)
-        .staticProperty("deltaTime", &deltaTime)
-        .staticProperty("unscaledDeltaTime", &realDeltaTime)
-        .staticProperty("frameCount", &frameCount)
-        .staticProperty("timeSinceSceneLoad", &sinceSceneLoad)
-        .staticProperty("fixedDeltaTime", &fixedStep)
+    using platform::Time;
+    cls.staticProperty("timeScale", [] { return clocks() ? clocks()->timeScale() : 1.0f; }, &setTimeScale)
+        .staticProperty("time", [] { return clocks() ? static_cast<float>(clocks()->gameTime()) : 0.0f; })
+        .staticProperty("unscaledTime", [] { return clocks() ? static_cast<float>(clocks()->realTime()) : 0.0f; })
+        .staticProperty("deltaTime", [] { return clocks() ? clocks()->deltaTime() : 0.0f; })
+        .staticProperty("unscaledDeltaTime", [] { return clocks() ? clocks()->realDeltaTime() : 0.0f; })
+        .staticProperty("frameCount", [] { return clocks() ? static_cast<int>(clocks()->frameCount()) : 0; })
+        .staticProperty("timeSinceSceneLoad",
+                        [] { return clocks() ? static_cast<float>(clocks()->timeSinceSceneLoad()) : 0.0f; })
+        .staticProperty("fixedDeltaTime", [] { return Time::kFixedStep; })
         .op("SetTimeScale", &setTimeScale);
 }

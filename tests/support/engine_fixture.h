@@ -42,8 +42,7 @@ protected:
     }
     ~EngineTest() override { platform::Log::setEcho(true); }
 
-    // Registers a scene; every scene a test uses is added before the first
-    // load, because the engine keeps pointers into the catalog.
+    // Registers a scene under the next free build index.
     void addScene(std::string name, std::function<void(platform::Scene&)> build) {
         catalog.add(std::move(name), m_nextIndex++, std::move(build));
     }

@@ -1,7 +1,7 @@
 // A scene for checking the animation service end to end: a mech that idles,
 // walks (a footstep event twice a lap) and strikes on a trigger (a strike
 // event part-way through), and a banner that pops up and fades with the
-// legacy clip player.
+// clip player.
 #include <glm/vec4.hpp>
 
 #include "platform/animation/animation.h"
@@ -139,7 +139,7 @@ MECHDRIVE_SCENE("AnimationSandbox", 103) {
     auto& banner = bannerObject.addComponent<Image>();
     banner.sprite = "banner";
     bannerObject.addComponent<Text>().text = "WAVE CLEARED";
-    bannerObject.addComponent<Animation>();
+    bannerObject.addComponent<ClipPlayer>();
     probe.banner = Ref<Image>(&banner);
 
     dressAnimationSandbox(scene, mech, body, arm);

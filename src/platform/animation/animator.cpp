@@ -423,19 +423,19 @@ MECHDRIVE_CLASS(Animator) {
         .field("applyRootMotion", &Animator::applyRootMotion)
         .field("state", &Animator::state)
         .field("stateTime", &Animator::stateTime)
-        .op("SetBool", &Animator::SetBool)
-        .op("GetBool", &Animator::GetBool)
-        .op("SetTrigger", &Animator::SetTrigger)
-        .op("ResetTrigger", &Animator::ResetTrigger)
-        .op("SetInteger", &Animator::SetInteger)
-        .op("SetFloat", &Animator::SetFloat)
-        .op("Play", &Animator::Play)
-        .op("Play", &Animator::PlayInLayer)
-        .op("Play", &Animator::PlayAt)
-        .op("IsInState", &Animator::IsInState)
-        .op("SetLayerWeight", &Animator::SetLayerWeight)
-        .op("StopPlayback", &Animator::StopPlayback)
-        .op("SetEnabled", &Animator::SetEnabled);
+        .op("SetBool", &Animator::setBool)
+        .op("GetBool", &Animator::getBool)
+        .op("SetTrigger", &Animator::setTrigger)
+        .op("ResetTrigger", &Animator::resetTrigger)
+        .op("SetInteger", &Animator::setInteger)
+        .op("SetFloat", &Animator::setFloat)
+        .op("Play", [](Animator& a, std::string_view state) { a.play(state); })
+        .op("Play", [](Animator& a, std::string_view state, int layer) { a.play(state, layer); })
+        .op("Play", [](Animator& a, std::string_view state, int layer, float normalized) { a.play(state, layer, normalized); })
+        .op("IsInState", [](const Animator& a, std::string_view state) { return a.isInState(state); })
+        .op("SetLayerWeight", &Animator::setLayerWeight)
+        .op("StopPlayback", &Animator::stopPlayback)
+        .op("SetEnabled", &Animator::setEnabled);
 }
 
 }  // namespace platform

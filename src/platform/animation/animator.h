@@ -106,21 +106,6 @@ public:
     const IKTarget& ikTarget(IKGoal goal) const { return m_ik[static_cast<size_t>(goal)]; }
     const LookAt& lookAt() const { return m_lookAt; }
 
-    // ---- registered operations (scripts, content bindings) ----
-    void SetBool(std::string name, bool value) { setBool(name, value); }
-    bool GetBool(std::string name) const { return getBool(name); }
-    void SetTrigger(std::string name) { setTrigger(name); }
-    void ResetTrigger(std::string name) { resetTrigger(name); }
-    void SetInteger(std::string name, int value) { setInteger(name, value); }
-    void SetFloat(std::string name, float value) { setFloat(name, value); }
-    void Play(std::string stateName) { play(stateName); }
-    void PlayInLayer(std::string stateName, int layer) { play(stateName, layer); }
-    void PlayAt(std::string stateName, int layer, float normalized) { play(stateName, layer, normalized); }
-    bool IsInState(std::string stateName) const { return isInState(stateName); }
-    void SetLayerWeight(int layer, float weight) { setLayerWeight(layer, weight); }
-    void StopPlayback() { stopPlayback(); }
-    void SetEnabled(bool on) { setEnabled(on); }
-
 protected:
     void onEnable() override;
     void onDisable() override;

@@ -43,7 +43,7 @@ struct AnimTrack {
     glm::vec4 sample(float time) const;
 };
 
-// A named clip of the legacy player.
+// A named clip of the clip player.
 struct AnimClip {
     std::string name;
     float length = 1.0f;  // seconds

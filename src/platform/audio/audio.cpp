@@ -378,6 +378,6 @@ MECHDRIVE_CLASS(AudioSource) {
         .field("time", &AudioSource::time)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
-        .op("PlayOneShot", static_cast<void (AudioSource::*)(std::string)>(&AudioSource::playOneShot))
-        .op("PlayOneShot", static_cast<void (AudioSource::*)(std::string, float)>(&AudioSource::playOneShot));
+        .op("PlayOneShot", [](AudioSource& s, std::string clip) { s.playOneShot(std::move(clip)); })
+        .op("PlayOneShot", &AudioSource::playOneShot);
 }

@@ -53,8 +53,7 @@ public:
 
     void play();
     void stop();
-    void playOneShot(std::string clipName, float volumeScale);
-    void playOneShot(std::string clipName) { playOneShot(std::move(clipName), 1.0f); }
+    void playOneShot(std::string clipName, float volumeScale = 1.0f);
     int oneShotsPlaying() const { return static_cast<int>(m_oneShots.size()); }
 
     // A temporary object at `position` that plays `clip` once and goes away.

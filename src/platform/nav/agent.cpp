@@ -261,9 +261,9 @@ MECHDRIVE_CLASS(NavMeshAgent) {
         .field("hasPath", &NavMeshAgent::hasPath)
         .field("pathPending", &NavMeshAgent::pathPending)
         .field("velocity", &NavMeshAgent::velocity)
-        .op("SetDestination", &NavMeshAgent::SetDestination)
-        .op("ResetPath", &NavMeshAgent::ResetPath)
-        .op("Warp", &NavMeshAgent::Warp);
+        .op("SetDestination", &NavMeshAgent::setDestination)
+        .op("ResetPath", &NavMeshAgent::resetPath)
+        .op("Warp", &NavMeshAgent::warp);
 }
 
 }  // namespace platform

@@ -142,10 +142,6 @@ public:
     // updatePosition is off).
     glm::vec3 nextPosition() const;
 
-    bool SetDestination(glm::vec3 target) { return setDestination(target); }
-    void ResetPath() { resetPath(); }
-    bool Warp(glm::vec3 position) { return warp(position); }
-
 protected:
     void onEnable() override;
     void onDisable() override;

@@ -234,9 +234,9 @@ void CylinderCollider::appendOutline(std::vector<DebugLine>& out) const {
 MECHDRIVE_CLASS(Collider) {
     cls.field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
-        .op("SetMaterial", &Collider::SetMaterial)
-        .op("RemoveMaterial", &Collider::RemoveMaterial)
-        .op("Refresh", &Collider::Refresh);
+        .op("SetMaterial", [](Collider& c, float friction, float bounciness) { c.setMaterial({friction, bounciness}); })
+        .op("RemoveMaterial", &Collider::removeMaterial)
+        .op("Refresh", &Collider::refresh);
 }
 
 MECHDRIVE_CLASS(BoxCollider) { cls.base<Collider>().field("size", &BoxCollider::size); }

@@ -134,11 +134,6 @@ public:
     // Serial number given at creation, increasing: the tie-breaker of query order.
     uint32_t serial() const { return m_serial; }
 
-    // Ops for scripts.
-    void SetMaterial(float friction, float bounciness) { setMaterial({friction, bounciness}); }
-    void RemoveMaterial() { removeMaterial(); }
-    void Refresh() { refresh(); }
-
 protected:
     void onEnable() override;
     void onDisable() override;
@@ -249,17 +244,6 @@ public:
 
     bool inWorld() const { return m_world != nullptr; }
     btRigidBody* bulletBody() const;  // for the vehicle and tools; nullptr when not simulated
-
-    // Ops for scripts.
-    void AddForce(glm::vec3 force) { addForce(force); }
-    void AddImpulse(glm::vec3 impulse) { addForce(impulse, ForceMode::Impulse); }
-    void AddTorque(glm::vec3 torque) { addTorque(torque); }
-    void AddExplosionForce(float force, glm::vec3 center, float radius, float upwards) {
-        addExplosionForce(force, center, radius, upwards, ForceMode::Impulse);
-    }
-    void Sleep() { sleep(); }
-    void WakeUp() { wakeUp(); }
-    bool IsSleeping() const { return isSleeping(); }
 
 protected:
     void onEnable() override;

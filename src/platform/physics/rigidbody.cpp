@@ -249,13 +249,16 @@ MECHDRIVE_CLASS(Rigidbody) {
         .field("constraints", &Rigidbody::constraints)
         .field("velocity", &Rigidbody::velocity)
         .field("angularVelocity", &Rigidbody::angularVelocity)
-        .op("AddForce", &Rigidbody::AddForce)
-        .op("AddImpulse", &Rigidbody::AddImpulse)
-        .op("AddTorque", &Rigidbody::AddTorque)
-        .op("AddExplosionForce", &Rigidbody::AddExplosionForce)
-        .op("Sleep", &Rigidbody::Sleep)
-        .op("WakeUp", &Rigidbody::WakeUp)
-        .op("IsSleeping", &Rigidbody::IsSleeping);
+        .op("AddForce", [](Rigidbody& r, glm::vec3 force) { r.addForce(force); })
+        .op("AddImpulse", [](Rigidbody& r, glm::vec3 impulse) { r.addForce(impulse, ForceMode::Impulse); })
+        .op("AddTorque", [](Rigidbody& r, glm::vec3 torque) { r.addTorque(torque); })
+        .op("AddExplosionForce",
+            [](Rigidbody& r, float force, glm::vec3 center, float radius, float upwards) {
+                r.addExplosionForce(force, center, radius, upwards, ForceMode::Impulse);
+            })
+        .op("Sleep", &Rigidbody::sleep)
+        .op("WakeUp", &Rigidbody::wakeUp)
+        .op("IsSleeping", &Rigidbody::isSleeping);
 }
 
 }  // namespace platform

@@ -203,7 +203,7 @@ MECHDRIVE_CLASS(Vehicle) {
         .field("rollInfluence", &Vehicle::rollInfluence)
         .field("speed", &Vehicle::speed)
         .field("wheelsOnGround", &Vehicle::wheelsOnGround)
-        .op("SetControls", &Vehicle::SetControls);
+        .op("SetControls", &Vehicle::setControls);
 }
 
 }  // namespace platform

@@ -61,7 +61,7 @@ public:
     // Four wheels at the corners of a chassis box (front steered, rear driven).
     void addStandardWheels(const glm::vec3& halfExtents, float radius, float suspensionRest = 0.3f);
 
-    void SetControls(float steerInput, float throttleInput, float brakeInput) {
+    void setControls(float steerInput, float throttleInput, float brakeInput) {
         steer = steerInput;
         throttle = throttleInput;
         brake = brakeInput;

@@ -170,13 +170,13 @@ MECHDRIVE_CLASS(MeshRenderer) {
     cls.field("shape", &MeshRenderer::shape)
         .field("material", &MeshRenderer::material)
         .field("isVisible", &MeshRenderer::isVisible)
-        .op("setColor", &MeshRenderer::setColor)
-        .op("setEmission", &MeshRenderer::setEmission)
-        .op("setTextureOffset", &MeshRenderer::setTextureOffset)
-        .op("setMainTexture", &MeshRenderer::setMainTexture)
-        .op("enableKeyword", &MeshRenderer::enableKeyword)
-        .op("disableKeyword", &MeshRenderer::disableKeyword)
-        .op("isKeywordEnabled", &MeshRenderer::isKeywordEnabled);
+        .op("SetColor", &MeshRenderer::setColor)
+        .op("SetEmission", &MeshRenderer::setEmission)
+        .op("SetTextureOffset", &MeshRenderer::setTextureOffset)
+        .op("SetMainTexture", &MeshRenderer::setMainTexture)
+        .op("EnableKeyword", &MeshRenderer::enableKeyword)
+        .op("DisableKeyword", &MeshRenderer::disableKeyword)
+        .op("IsKeywordEnabled", &MeshRenderer::isKeywordEnabled);
 }
 MECHDRIVE_CLASS(Camera) {
     cls.field("fieldOfView", &Camera::fieldOfView)
@@ -184,7 +184,7 @@ MECHDRIVE_CLASS(Camera) {
         .field("farClipPlane", &Camera::farClipPlane)
         .field("depth", &Camera::depth);
 }
-MECHDRIVE_CLASS(Light) { cls.field("color", &Light::color).field("intensity", &Light::intensity).op("setColor", &Light::setColor); }
+MECHDRIVE_CLASS(Light) { cls.field("color", &Light::color).field("intensity", &Light::intensity).op("SetColor", &Light::setColor); }
 MECHDRIVE_CLASS(Sky) {
     cls.field("material", &Sky::material)
         .field("topColor", &Sky::topColor)
@@ -192,7 +192,7 @@ MECHDRIVE_CLASS(Sky) {
         .field("groundColor", &Sky::groundColor)
         .field("ambientColor", &Sky::ambientColor)
         .field("fogDensity", &Sky::fogDensity)
-        .op("setMaterial", &Sky::setMaterial);
+        .op("SetMaterial", &Sky::setMaterial);
 }
 MECHDRIVE_CLASS(ParticleSystem) {
     cls.field("emissionRate", &ParticleSystem::emissionRate)
@@ -206,10 +206,10 @@ MECHDRIVE_CLASS(ParticleSystem) {
         .field("maxParticles", &ParticleSystem::maxParticles)
         .field("startColor", &ParticleSystem::startColor)
         .field("endColor", &ParticleSystem::endColor)
-        .op("play", &ParticleSystem::play)
-        .op("stop", &ParticleSystem::stop)
-        .op("clear", &ParticleSystem::clear)
-        .op("emit", &ParticleSystem::emit)
-        .op("isPlaying", &ParticleSystem::isPlaying)
-        .op("particleCount", &ParticleSystem::particleCount);
+        .op("Play", &ParticleSystem::play)
+        .op("Stop", &ParticleSystem::stop)
+        .op("Clear", &ParticleSystem::clear)
+        .op("Emit", &ParticleSystem::emit)
+        .op("IsPlaying", &ParticleSystem::isPlaying)
+        .op("ParticleCount", &ParticleSystem::particleCount);
 }

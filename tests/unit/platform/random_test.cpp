@@ -54,14 +54,6 @@ TEST(RandomTest, ReseedingRestartsTheSequence) {
     EXPECT_GT(seen.size(), 50u);
 }
 
-TEST(RandomTest, SharedInstanceIsSeedable) {
-    Random& shared = Random::shared();
-    EXPECT_EQ(&shared, &Random::shared());
-    shared.seed(99);
-    Random local(99);
-    EXPECT_EQ(mixedDraws(shared, 20), mixedDraws(local, 20));
-}
-
 TEST(RandomTest, IntegerRangeExcludesUpperBoundAndCoversEveryValue) {
     struct Case {
         int min;

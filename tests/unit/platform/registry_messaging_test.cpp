@@ -91,12 +91,15 @@ MECHDRIVE_CLASS(RmMech) {
         .field("wingman", &RmMech::wingman)
         .field("ammo", &RmMech::ammo)
         .field("waypoints", &RmMech::waypoints)
-        .op("Move", static_cast<void (RmMech::*)()>(&RmMech::Move))
-        .op("Move", static_cast<void (RmMech::*)(float)>(&RmMech::Move))
-        .op("Move", static_cast<void (RmMech::*)(float, float)>(&RmMech::Move))
+        .op("Move", [](RmMech& m) { m.Move(); })
+        .op("Move", [](RmMech& m, float distance) { m.Move(distance); })
+        .op("Move", [](RmMech& m, float x, float z) { m.Move(x, z); })
         .op("Aim", &RmMech::Aim)
         .op("Rename", &RmMech::Rename)
-        .op("Twice", &RmMech::Twice);
+        .op("Twice", &RmMech::Twice)
+        .op("Greeting", [](const RmMech& m, std::string_view to) { return "hello " + std::string(to) + ", " + m.callsign; })
+        .op("Product", [](float a, int b) { return a * static_cast<float>(b); })
+        .op("Damage", [](const RmHit& hit) { return hit.amount; });
 }
 
 namespace {
@@ -255,6 +258,34 @@ TEST_F(Registered, ResultsAndStaticOperations) {
     ASSERT_TRUE(mech->callWith("Twice", std::span<const Value>(&arg, 1), &result));
     EXPECT_EQ(result.text(), "8");
     EXPECT_EQ(mechClass->op("Twice", 0), nullptr);
+}
+
+TEST_F(Registered, EachFormOfOperationIsInstanceOrStaticByItsCallable) {
+    struct Case {
+        const char* op;
+        std::vector<Value> args;
+        bool isStatic;
+        const char* signature;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"Describe", {}, false, "Describe()", "unit at 10"},                      // const method of the base
+        {"Twice", {Value(3)}, true, "Twice(int)", "6"},                           // static member function
+        {"Greeting", {Value("bravo")}, false, "Greeting(string)", "hello bravo, alpha"},  // lambda over const C&
+        {"Product", {Value(1.5f), Value(4)}, true, "Product(float, int)", "6"},   // lambda without the instance
+        {"Damage", {Value::any(RmHit{7, "mine"})}, true, "Damage(record)", "7"},     // a record first is no instance
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.op);
+        const OpInfo* op = mechClass->op(c.op, c.args.size());
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->isStatic, c.isStatic);
+        EXPECT_EQ(op->signature(), c.signature);
+        Value result;
+        ASSERT_TRUE(mech->callWith(c.op, c.args, &result));
+        EXPECT_EQ(result.text(), c.result);
+        if (c.isStatic) EXPECT_EQ(op->invoke(nullptr, c.args).text(), c.result);
+    }
 }
 
 TEST_F(Registered, AnUnregisteredComponentRefusesCallsWithAMessage) {

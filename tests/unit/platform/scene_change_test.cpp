@@ -179,6 +179,29 @@ TEST_F(SceneChange, ABackgroundLoadReportsProgressThenSwitchesByItself) {
     EXPECT_EQ(engine.activeSceneName(), "Beta");
 }
 
+TEST_F(SceneChange, ScenesAddedLaterLeaveLoadsInFlightIntact) {
+    // A builder that registers more scenes while its own entry is being loaded.
+    addScene("Grower", [this](Scene& s) {
+        for (int i = 0; i < 64; ++i) addScene("Grown" + std::to_string(i), nullptr);
+        s.createObject("Keeper").addComponent<ScKeeper>();
+    });
+    engine.setAsyncLoadFrames(2);
+    auto load = engine.loadSceneAsync("Beta");
+    ASSERT_NE(load, nullptr);
+    for (int i = 0; i < 64; ++i) addScene("Later" + std::to_string(i), nullptr);
+    frames(3);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(engine.activeSceneName(), "Beta");
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 1);
+
+    Log::clearRecent();
+    ASSERT_TRUE(engine.loadScene("Grower"));
+    EXPECT_EQ(engine.activeSceneName(), "Grower");
+    EXPECT_TRUE(Log::contains("scene \"Grower\" loaded"));
+    ASSERT_TRUE(engine.loadScene("Grown63"));
+    EXPECT_EQ(engine.activeSceneName(), "Grown63");
+}
+
 TEST_F(SceneChange, ADirectLoadSupersedesABackgroundOne) {
     struct Case {
         const char* what;

@@ -420,6 +420,39 @@ TEST_F(Scheduling, RepeatingCallsKeepTheirPhaseUntilCancelled) {
     EXPECT_TRUE(Log::contains("needs a period above 0"));
 }
 
+TEST_F(Scheduling, ARepeatingCallAcrossOneLongClampedFrameFiresOnceThenKeepsItsPhase) {
+    struct Case {
+        const char* what;
+        float delay;
+        float period;
+        int onLongFrame;                // calls during the frame of 1 s, clamped to 1/3 s of game time
+        std::vector<uint64_t> firedOn;  // frames of 1/60 s after it, counted from 1
+    };
+    const Case cases[] = {
+        // Due at 0.06, 0.16 and 0.26 s inside the long frame: one call, and
+        // the next on the phase grid at 0.36, 0.46, ... s.
+        {"three periods inside the frame", 0.06f, 0.1f, 1, {2, 8, 14, 20}},
+        // Due beyond the clamp: nothing during the long frame.
+        {"first call after the clamped frame", 0.5f, 0.1f, 0, {10, 16}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TsClock& c = clock(k.what);
+        c.invokeRepeating("Tick", k.delay, k.period);
+        engine.step(1.0);
+        EXPECT_EQ(c.ticks, k.onLongFrame);
+        std::vector<uint64_t> firedOn;
+        for (uint64_t frame = 1; frame <= 20; ++frame) {
+            const int before = c.ticks;
+            frames(1);
+            if (c.ticks != before) firedOn.push_back(frame);
+            EXPECT_LE(c.ticks - before, 1) << "more than one call in frame " << frame;
+        }
+        EXPECT_EQ(firedOn, k.firedOn);
+        scene().destroy(c.object());
+    }
+}
+
 TEST_F(Scheduling, EndOfFrameWaitsComeAfterTheLateHooksOncePerFrame) {
     TsClock& c = scene().createObject("Clock").addComponent<TsClock>();
     c.journalPhases = true;

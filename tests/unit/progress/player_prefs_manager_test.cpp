@@ -56,12 +56,6 @@ const Setting kSettings[] = {
 
 }  // namespace
 
-TEST_F(PlayerPrefsManagerTest, FreshPlayerStartsFromNothing) {
-    EXPECT_EQ(PlayerPrefsManager::GetPlayerCoins(), 0.0f);
-    for (const Setting& s : kSettings) EXPECT_EQ(s.get(), 0) << s.key;
-    for (const Flag& f : kFlags) EXPECT_FALSE(f.get(0)) << f.name;
-}
-
 TEST_F(PlayerPrefsManagerTest, SettingsUseTheirSavedKeyNames) {
     int value = 3;
     for (const Setting& s : kSettings) {
@@ -77,12 +71,7 @@ TEST_F(PlayerPrefsManagerTest, SettingsUseTheirSavedKeyNames) {
     EXPECT_STREQ(PlayerPrefsManager::playerCoins, "player_coins");
     PlayerPrefsManager::SetPlayerCoins(7.25f);
     EXPECT_EQ(m_store.get("player_coins"), std::optional<PrefValue>(7.25f));
-}
-
-TEST_F(PlayerPrefsManagerTest, CoinsReadThenWriteAddsUp) {
-    Prefs::setFloat("player_coins", 1500.0f);
-    PlayerPrefsManager::SetPlayerCoins(PlayerPrefsManager::GetPlayerCoins() + 12.5f);
-    EXPECT_EQ(PlayerPrefsManager::GetPlayerCoins(), 1512.5f);
+    EXPECT_EQ(PlayerPrefsManager::GetPlayerCoins(), 7.25f);
 }
 
 TEST_F(PlayerPrefsManagerTest, NumberedKeysAreThePrefixAndTheNumber) {

@@ -9,7 +9,7 @@
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
 #include "platform/scene.h"
-#include "scene_fixture.h"
+#include "support/engine_fixture.h"
 
 using namespace platform;
 
@@ -99,6 +99,9 @@ TEST(Material, EmissionNeedsItsKeywordAndPropertiesGoByName) {
 }
 
 namespace {
+// A scene built by each test on the engine fixture.
+class RenderScene : public mdtest::EngineTest {};
+
 Object& withMesh(Scene& s, const char* name, glm::vec3 at, PrimitiveShape shape = PrimitiveShape::Box, float alpha = 1.0f) {
     Object& o = s.createObject(name);
     o.transform().setPosition(at);
@@ -109,9 +112,9 @@ Object& withMesh(Scene& s, const char* name, glm::vec3 at, PrimitiveShape shape 
 }
 }  // namespace
 
-TEST(Camera, ProjectsRightAsRightAndUpAsUp) {
-    TestWorld w([](Scene& s) { s.createObject("Cam").addComponent<Camera>(); });
-    Camera* cam = Camera::active(w.scene());
+TEST_F(RenderScene, CameraProjectsRightAsRightAndUpAsUp) {
+    load([](Scene& s) { s.createObject("Cam").addComponent<Camera>(); });
+    Camera* cam = Camera::active(scene());
     ASSERT_NE(cam, nullptr);
     const glm::vec3 ahead = cam->worldToScreenPoint({0, 0, 10}, 800, 600);
     EXPECT_NEAR(ahead.x, 400, 0.5f);
@@ -127,20 +130,20 @@ TEST(Camera, ProjectsRightAsRightAndUpAsUp) {
     EXPECT_NEAR(side.z, 10, 1e-3f);
 }
 
-TEST(Camera, TheActiveOneIsTheEnabledWithTheHighestDepth) {
-    TestWorld w([](Scene& s) {
+TEST_F(RenderScene, CameraTheActiveOneIsTheEnabledWithTheHighestDepth) {
+    load([](Scene& s) {
         s.createObject("Low").addComponent<Camera>().depth = -1;
         s.createObject("High").addComponent<Camera>().depth = 5;
         s.createObject("Off").addComponent<Camera>().depth = 9;
         s.find("Off")->getComponent<Camera>()->setEnabled(false);
     });
-    EXPECT_EQ(Camera::active(w.scene())->object().name(), "High");
-    w.scene().find("High")->setActive(false);
-    EXPECT_EQ(Camera::active(w.scene())->object().name(), "Low");
+    EXPECT_EQ(Camera::active(scene())->object().name(), "High");
+    scene().find("High")->setActive(false);
+    EXPECT_EQ(Camera::active(scene())->object().name(), "Low");
 }
 
-TEST(DrawList, CullsToTheCameraAndBatchesByShapeAndBlend) {
-    TestWorld w([](Scene& s) {
+TEST_F(RenderScene, DrawListCullsToTheCameraAndBatchesByShapeAndBlend) {
+    load([](Scene& s) {
         auto& cam = s.createObject("Cam").addComponent<Camera>();
         cam.farClipPlane = 100.0f;
         withMesh(s, "Ahead", {0, 0, 10});
@@ -153,7 +156,7 @@ TEST(DrawList, CullsToTheCameraAndBatchesByShapeAndBlend) {
         withMesh(s, "Off", {0, 0, 10}).getComponent<MeshRenderer>()->setEnabled(false);
     });
     DrawList list;
-    buildDrawList(w.scene(), 16.0f / 9.0f, list);
+    buildDrawList(scene(), 16.0f / 9.0f, list);
     const auto box = static_cast<size_t>(PrimitiveShape::Box), sphere = static_cast<size_t>(PrimitiveShape::Sphere);
     EXPECT_EQ(list.opaque[box].size(), 2u);
     EXPECT_EQ(list.opaque[sphere].size(), 1u);
@@ -165,17 +168,17 @@ TEST(DrawList, CullsToTheCameraAndBatchesByShapeAndBlend) {
         bool visible;
     } expect[] = {{"Ahead", true}, {"Ball", true}, {"Glass", true}, {"Behind", false}, {"FarAway", false}, {"WayLeft", false}, {"Off", false}};
     for (const auto& e : expect) {
-        EXPECT_EQ(w.scene().find(e.name)->getComponent<MeshRenderer>()->isVisible, e.visible) << e.name;
+        EXPECT_EQ(scene().find(e.name)->getComponent<MeshRenderer>()->isVisible, e.visible) << e.name;
     }
-    w.scene().find("Cam")->setActive(false);
-    buildDrawList(w.scene(), 1.0f, list);
+    scene().find("Cam")->setActive(false);
+    buildDrawList(scene(), 1.0f, list);
     EXPECT_FALSE(list.haveCamera);
     EXPECT_EQ(list.instanceCount(), 0u);
-    EXPECT_FALSE(w.scene().find("Ahead")->getComponent<MeshRenderer>()->isVisible);
+    EXPECT_FALSE(scene().find("Ahead")->getComponent<MeshRenderer>()->isVisible);
 }
 
-TEST(DrawList, TakesTheLightAndTheSkyPreset) {
-    TestWorld w([](Scene& s) {
+TEST_F(RenderScene, DrawListTakesTheLightAndTheSkyPreset) {
+    load([](Scene& s) {
         s.createObject("Cam").addComponent<Camera>();
         Object& sun = s.createObject("Sun");
         sun.transform().setEulerAngles({90, 0, 0});  // straight down
@@ -183,48 +186,48 @@ TEST(DrawList, TakesTheLightAndTheSkyPreset) {
         s.createObject("Sky").addComponent<Sky>().material = "Night";
     });
     DrawList list;
-    buildDrawList(w.scene(), 1.0f, list);
+    buildDrawList(scene(), 1.0f, list);
     EXPECT_TRUE(list.lightOn);
     EXPECT_NEAR(list.lightDirection.y, -1.0f, 1e-4f);
     EXPECT_LT(list.sky.top.b, 0.1f);
-    w.scene().find("Sun")->getComponent<Light>()->setEnabled(false);
-    w.scene().find("Sky")->getComponent<Sky>()->material = "Custom";
-    w.scene().find("Sky")->getComponent<Sky>()->topColor = {1, 0, 1};
-    buildDrawList(w.scene(), 1.0f, list);
+    scene().find("Sun")->getComponent<Light>()->setEnabled(false);
+    scene().find("Sky")->getComponent<Sky>()->material = "Custom";
+    scene().find("Sky")->getComponent<Sky>()->topColor = {1, 0, 1};
+    buildDrawList(scene(), 1.0f, list);
     EXPECT_FALSE(list.lightOn);
     EXPECT_EQ(list.sky.top, glm::vec3(1, 0, 1));
 }
 
-TEST(Particles, EmitAtTheirRateStopEmittingAndDieOut) {
-    TestWorld w([](Scene& s) {
+TEST_F(RenderScene, ParticlesEmitAtTheirRateStopEmittingAndDieOut) {
+    load([](Scene& s) {
         auto& ps = s.createObject("Fx").addComponent<ParticleSystem>();
         ps.emissionRate = 30.0f;
         ps.startLifetime = 0.5f;
     });
-    auto* ps = w.scene().findFirst<ParticleSystem>();
+    auto* ps = scene().findFirst<ParticleSystem>();
     ASSERT_TRUE(ps->isPlaying());
-    w.frames(15);  // 0.25 s
+    frames(15);  // 0.25 s
     EXPECT_NEAR(ps->particleCount(), 7, 1);
-    w.frames(45);  // lifetime caps the count at rate × lifetime
+    frames(45);  // lifetime caps the count at rate × lifetime
     EXPECT_NEAR(ps->particleCount(), 15, 1);
     ps->stop();
-    w.frames(40);
+    frames(40);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isAlive());
     ps->duration = 0.2f;
     ps->play();
-    w.frames(30);
+    frames(30);
     EXPECT_FALSE(ps->isPlaying());
 }
 
-TEST(Models, BuildNamedPartsUnderTheRoot) {
-    TestWorld w;
+TEST_F(RenderScene, ModelsBuildNamedPartsUnderTheRoot) {
+    load(nullptr);
     for (size_t i = 0; i < modelNames().size(); ++i) {
-        Object& root = spawnModel(w.scene(), static_cast<Model>(i), {1, 0, 0, 1});
+        Object& root = spawnModel(scene(), static_cast<Model>(i), {1, 0, 0, 1});
         EXPECT_EQ(root.name(), modelNames()[i]);
         EXPECT_GE(root.childCount(), 5u);
         EXPECT_EQ(root.getComponentsInChildren<MeshRenderer>().size(), root.childCount());
     }
-    EXPECT_NE(w.scene().find("Tank/Turret"), nullptr);
-    EXPECT_NE(w.scene().find("Helicopter/Rotor"), nullptr);
+    EXPECT_NE(scene().find("Tank/Turret"), nullptr);
+    EXPECT_NE(scene().find("Helicopter/Rotor"), nullptr);
 }

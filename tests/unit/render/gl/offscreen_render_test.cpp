@@ -13,13 +13,14 @@
 #include "platform/scene.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/ui.h"
+#include "support/engine_fixture.h"
 
 using namespace platform;
 
 namespace {
 
 // A hidden window and a GL 3.3 context on SDL's offscreen driver.
-class Offscreen : public ::testing::Test {
+class Offscreen : public mdtest::EngineTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -49,8 +50,7 @@ bool near(PixelImage::Rgb p, int r, int g, int b, int tolerance = 12) {
 }  // namespace
 
 TEST_F(Offscreen, DrawsSkyUnlitPrimitivesAndTheUiWhereTheyBelong) {
-    SceneCatalog catalog;
-    catalog.add("Demo", 0, [](Scene& s) {
+    addScene("Demo", [](Scene& s) {
         s.createObject("Cam").addComponent<Camera>();
         auto& sky = s.createObject("Sky").addComponent<Sky>();
         sky.material = "Custom";
@@ -71,7 +71,6 @@ TEST_F(Offscreen, DrawsSkyUnlitPrimitivesAndTheUiWhereTheyBelong) {
         badge.addComponent<RectLayout>().place(1, 1, 0, 0, 300, 300);  // top-right corner
         badge.addComponent<Image>().color = {1, 1, 0, 1};
     });
-    Engine engine(catalog);
     Renderer renderer;
     ASSERT_TRUE(renderer.initGraphics());
     renderer.setViewport(kW, kH);

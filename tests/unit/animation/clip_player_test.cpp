@@ -7,16 +7,16 @@ using namespace platform;
 namespace mdtest {
 namespace {
 
-class LegacyClips : public AnimationTest {
+class ClipPlayback : public AnimationTest {
 protected:
-    LegacyClips() {
+    ClipPlayback() {
         panel = &scene().createObject("Panel");
         image = &panel->addComponent<Image>();
         label = &scene().createObject("Label", panel).addComponent<Text>();
-        player = &panel->addComponent<Animation>();
+        player = &panel->addComponent<ClipPlayer>();
     }
     // Runs the clip to its end, checking it still plays until then.
-    void playThrough(Animation& a, const char* clip) {
+    void playThrough(ClipPlayer& a, const char* clip) {
         ASSERT_TRUE(a.play(clip));
         const float length = a.clipLength(clip);
         ASSERT_GT(length, 0.0f);
@@ -31,10 +31,10 @@ protected:
     Object* panel = nullptr;
     Image* image = nullptr;
     Text* label = nullptr;
-    Animation* player = nullptr;
+    ClipPlayer* player = nullptr;
 };
 
-TEST_F(LegacyClips, BuiltInClipsEndWhereTheyShould) {
+TEST_F(ClipPlayback, BuiltInClipsEndWhereTheyShould) {
     struct Case {
         const char* clip;
         bool withGraphics;
@@ -56,7 +56,7 @@ TEST_F(LegacyClips, BuiltInClipsEndWhereTheyShould) {
             scene().createObject("Caption", &o).addComponent<Text>();
         }
         o.transform().setLocalScale(glm::vec3(0.5f));
-        auto& a = o.addComponent<Animation>();
+        auto& a = o.addComponent<ClipPlayer>();
         playThrough(a, c.clip);
         EXPECT_NEAR(o.transform().localScale().x, c.scale, 1e-5);
         if (c.withGraphics) {
@@ -68,7 +68,7 @@ TEST_F(LegacyClips, BuiltInClipsEndWhereTheyShould) {
     }
 }
 
-TEST_F(LegacyClips, PopupStartsFromNothingAndOvershoots) {
+TEST_F(ClipPlayback, PopupStartsFromNothingAndOvershoots) {
     player->play("popup");
     EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.0f);
     float largest = 0.0f;
@@ -80,7 +80,7 @@ TEST_F(LegacyClips, PopupStartsFromNothingAndOvershoots) {
     EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1.0f);
 }
 
-TEST_F(LegacyClips, FadeOutPassesThroughHalfway) {
+TEST_F(ClipPlayback, FadeOutPassesThroughHalfway) {
     player->play("fade_out");
     steps(1);
     const float a = image->color.a;
@@ -89,7 +89,7 @@ TEST_F(LegacyClips, FadeOutPassesThroughHalfway) {
     EXPECT_FLOAT_EQ(label->color.a, a);
 }
 
-TEST_F(LegacyClips, OwnClipsStopAndUnknownNames) {
+TEST_F(ClipPlayback, OwnClipsStopAndUnknownNames) {
     AnimClip spin{"spin", 1.0f, true, {{"Label", AnimProperty::Position, {{0.0f, 0.0f}, {1.0f, 10.0f}}}}};
     player->addClip(spin);
     EXPECT_TRUE(player->hasClip("spin"));
@@ -108,7 +108,7 @@ TEST_F(LegacyClips, OwnClipsStopAndUnknownNames) {
     EXPECT_EQ(logLines("no clip \"moonwalk\""), 2);
 }
 
-TEST_F(LegacyClips, PausedDisabledOrUnscaled) {
+TEST_F(ClipPlayback, PausedDisabledOrUnscaled) {
     player->play("fade_out");
     engine.time().setTimeScale(0.0f);
     steps(10);
@@ -126,9 +126,9 @@ TEST_F(LegacyClips, PausedDisabledOrUnscaled) {
     EXPECT_FLOAT_EQ(image->color.a, 0.0f);
 }
 
-TEST_F(LegacyClips, PlaysItsClipOnStartWhenAsked) {
+TEST_F(ClipPlayback, PlaysItsClipOnStartWhenAsked) {
     Object& o = scene().createObject("Pickup");
-    auto& a = o.addComponent<Animation>();
+    auto& a = o.addComponent<ClipPlayer>();
     a.clip = "popup";
     a.playAutomatically = true;
     steps(1);

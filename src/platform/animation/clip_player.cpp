@@ -1,4 +1,4 @@
-#include "platform/animation/legacy_animation.h"
+#include "platform/animation/clip_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 namespace platform {
 
-void Animation::addClip(AnimClip c) {
+void ClipPlayer::addClip(AnimClip c) {
     for (auto& existing : m_clips) {
         if (existing.name == c.name) {
             existing = std::move(c);
@@ -20,16 +20,16 @@ void Animation::addClip(AnimClip c) {
     m_clips.push_back(std::move(c));
 }
 
-const AnimClip* Animation::find(std::string_view name) const {
+const AnimClip* ClipPlayer::find(std::string_view name) const {
     for (const auto& c : m_clips) {
         if (c.name == name) return &c;
     }
     return nullptr;
 }
 
-bool Animation::hasClip(std::string_view name) const { return find(name) || anim::isBuiltIn(name); }
+bool ClipPlayer::hasClip(std::string_view name) const { return find(name) || anim::isBuiltIn(name); }
 
-bool Animation::play(std::string_view name) {
+bool ClipPlayer::play(std::string_view name) {
     if (const AnimClip* c = find(name)) {
         m_active = *c;
     } else if (anim::isBuiltIn(name)) {
@@ -46,26 +46,26 @@ bool Animation::play(std::string_view name) {
     return true;
 }
 
-void Animation::stop() {
+void ClipPlayer::stop() {
     playing = false;
     current.clear();
 }
 
-float Animation::clipLength(std::string_view name) const {
+float ClipPlayer::clipLength(std::string_view name) const {
     if (const AnimClip* c = find(name)) return c->length;
     if (anim::isBuiltIn(name)) return anim::builtIn(name, object()).length;
     Log::warning("animation on \"" + object().name() + "\": no clip \"" + std::string(name) + "\"");
     return 0.0f;
 }
 
-void Animation::pose(float t) {
+void ClipPlayer::pose(float t) {
     for (const auto& track : m_active.tracks) {
         Object* target = track.target.empty() ? &object() : object().findChild(track.target);
         if (target) anim::write(*target, track.property, anim::toStored(track.property, track.sample(t)));
     }
 }
 
-void Animation::update(float seconds) {
+void ClipPlayer::update(float seconds) {
     if (!playing || !(seconds > 0.0f) || !isActiveAndEnabled()) return;
     m_time += seconds * std::max(speed, 0.0f);
     const float length = m_active.length;
@@ -81,28 +81,29 @@ void Animation::update(float seconds) {
     pose(m_time);
 }
 
-void Animation::animate(const Frame& frame) {
+void ClipPlayer::animate(const Frame& frame) {
     update(updateMode == AnimUpdateMode::UnscaledTime ? frame.realDt : frame.dt);
 }
 
-void Animation::onStart() {
+void ClipPlayer::onStart() {
     if (playAutomatically && !clip.empty()) play(clip);
 }
-void Animation::onEnable() { AnimationSystem::of(scene().engine()).add(*this, *this); }
-void Animation::onDisable() {
+void ClipPlayer::onEnable() { AnimationSystem::of(scene().engine()).add(*this, *this); }
+void ClipPlayer::onDisable() {
     if (auto* sys = scene().engine().findSystem<AnimationSystem>()) sys->remove(*this);
 }
-void Animation::onDestroy() { onDisable(); }
+void ClipPlayer::onDestroy() { onDisable(); }
 
-MECHDRIVE_CLASS(Animation) {
-    cls.field("isPlaying", &Animation::playing)
-        .field("current", &Animation::current)
-        .field("clip", &Animation::clip)
-        .field("playAutomatically", &Animation::playAutomatically)
-        .field("speed", &Animation::speed)
-        .op("Play", &Animation::Play)
-        .op("Stop", &Animation::Stop)
-        .op("IsPlaying", &Animation::IsPlaying);
+// Scenario files and content know the player as "Animation".
+MECHDRIVE_CLASS_NAMED(ClipPlayer, "Animation") {
+    cls.field("isPlaying", &ClipPlayer::playing)
+        .field("current", &ClipPlayer::current)
+        .field("clip", &ClipPlayer::clip)
+        .field("playAutomatically", &ClipPlayer::playAutomatically)
+        .field("speed", &ClipPlayer::speed)
+        .op("Play", &ClipPlayer::play)
+        .op("Stop", &ClipPlayer::stop)
+        .op("IsPlaying", [](const ClipPlayer& p, std::string_view name) { return p.isPlaying(name); });
 }
 
 }  // namespace platform

@@ -11,11 +11,11 @@
 
 namespace platform {
 
-// The older clip player: named clips played one at a time, no state machine.
+// A clip player: named clips played one at a time, no state machine.
 // Besides the clips added to it, it knows "popup", "fade_in" and "fade_out"
 // (see anim::builtIn), which UI panels and pickups use without any setup.
 // A clip that does not loop ends on its last pose and stops playing.
-class Animation : public Behaviour, public Animated {
+class ClipPlayer : public Behaviour, public Animated {
 public:
     std::string clip;                 // played on start with playAutomatically
     bool playAutomatically = false;
@@ -38,10 +38,6 @@ public:
     float clipLength(std::string_view name) const;
     float time() const { return m_time; }
     void update(float seconds);
-
-    bool Play(std::string name) { return play(name); }
-    void Stop() { stop(); }
-    bool IsPlaying(std::string name) const { return isPlaying(name); }
 
 protected:
     void onStart() override;
