@@ -4,6 +4,7 @@
 // clip player.
 #include <glm/vec4.hpp>
 
+#include "content/stage.h"
 #include "platform/animation/animation.h"
 #include "platform/platform.h"
 #include "platform/render/components.h"
@@ -84,10 +85,7 @@ MeshRenderer& part(Scene& scene, const char* name, Object* parent, PrimitiveShap
     Object& o = scene.createObject(name, parent);
     o.transform().setLocalPosition(at);
     o.transform().setLocalScale(size);
-    auto& mr = o.addComponent<MeshRenderer>();
-    mr.shape = shape;
-    mr.material.color = colour;
-    return mr;
+    return content::addMesh(o, shape, colour);
 }
 
 // The mech's looks hang off the animated parts as children of their own, so
@@ -103,14 +101,11 @@ void dressAnimationSandbox(Scene& scene, Object& mech, Object& body, Object& arm
     ground.material.mainTexture = "Checker";
     ground.material.mainTextureScale = glm::vec2(kGroundTextureRepeat);
 
-    Object& cam = scene.createObject("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({2.6f, 2.2f, 3.6f});
-    cam.transform().lookAt({0.0f, 1.0f, 0.0f});
-    cam.addComponent<Camera>().fieldOfView = 50.0f;
-    scene.createObject("Sun").transform().setEulerAngles({40.0f, 200.0f, 0.0f});
-    scene.find("Sun")->addComponent<Light>();
-    scene.createObject("Sky").addComponent<Sky>().material = "Sunset";
+    content::buildStage(scene, {.cameraPosition = {2.6f, 2.2f, 3.6f},
+                                .cameraTarget = {0.0f, 1.0f, 0.0f},
+                                .fieldOfView = 50.0f,
+                                .sunAngles = {40.0f, 200.0f, 0.0f},
+                                .sky = "Sunset"});
 }
 
 void dressBanner(Object& canvas, Object& banner) {

@@ -2,6 +2,7 @@
 // ground through a trigger zone, a ball beside it, and an explosion on call.
 #include <glm/vec4.hpp>
 
+#include "content/stage.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
 #include "platform/render/components.h"
@@ -18,38 +19,24 @@ constexpr glm::vec4 kBallColour{0.25f, 0.6f, 0.9f, 1.0f};
 constexpr float kGroundPlaneScale = 4.0f;
 constexpr float kGroundTextureRepeat = 4.0f;
 
-MeshRenderer& look(Object& o, PrimitiveShape shape, const glm::vec4& colour) {
-    auto& mr = o.addComponent<MeshRenderer>();
-    mr.shape = shape;
-    mr.material.color = colour;
-    return mr;
-}
-
 // The looks live on children or on the bodies themselves at the colliders'
 // own sizes, so scaling for the eye never resizes a collider.
 void dressPhysicsSandbox(Scene& scene, Object& ground, Object& zone, Object& crate, Object& ball) {
     Object& surface = scene.createObject("Surface", &ground);
     surface.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
     surface.transform().setLocalScale({kGroundPlaneScale, 1.0f, kGroundPlaneScale});
-    auto& floor = look(surface, PrimitiveShape::Plane, kGroundColour);
+    auto& floor = content::addMesh(surface, PrimitiveShape::Plane, kGroundColour);
     floor.material.mainTexture = "Grid";
     floor.material.mainTextureScale = glm::vec2(kGroundTextureRepeat);
 
     Object& volume = scene.createObject("Volume", &zone);
     volume.transform().setLocalScale(zone.getComponent<BoxCollider>()->size);
-    look(volume, PrimitiveShape::Box, kZoneColour).material.lit = false;
+    content::addMesh(volume, PrimitiveShape::Box, kZoneColour).material.lit = false;
 
-    look(crate, PrimitiveShape::Box, kCrateColour).material.mainTexture = "Stripes";
-    look(ball, PrimitiveShape::Sphere, kBallColour);
+    content::addMesh(crate, PrimitiveShape::Box, kCrateColour).material.mainTexture = "Stripes";
+    content::addMesh(ball, PrimitiveShape::Sphere, kBallColour);
 
-    Object& cam = scene.createObject("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({2.5f, 4.0f, -8.5f});
-    cam.transform().lookAt({1.5f, 2.2f, 0.0f});
-    cam.addComponent<Camera>();
-    scene.createObject("Sun").transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-    scene.find("Sun")->addComponent<Light>();
-    scene.createObject("Sky").addComponent<Sky>().material = "Day";
+    content::buildStage(scene, {.cameraPosition = {2.5f, 4.0f, -8.5f}, .cameraTarget = {1.5f, 2.2f, 0.0f}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/sandbox/sandbox_probe.h"
+#include "content/stage.h"
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
@@ -41,53 +42,31 @@ constexpr MarkerLook kMarkerLooks[] = {
     {PrimitiveShape::Cylinder, 1.0f, {0.95f, 0.8f, 0.25f, 1.0f}},
 };
 
-MeshRenderer& mesh(Object& o, PrimitiveShape shape, const glm::vec4& colour) {
-    auto& mr = o.addComponent<MeshRenderer>();
-    mr.shape = shape;
-    mr.material.color = colour;
-    return mr;
-}
-
 void place(Object& o, float anchorX, float anchorY, float x, float y, float w, float h) {
     o.addComponent<RectLayout>().place(anchorX, anchorY, x, y, w, h);
 }
 
-Text& label(Object& o, const std::string& text, int size) {
-    auto& t = o.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    return t;
-}
-
 void dressSandbox(Scene& scene, SandboxProbe& probe) {
-    Object& cam = scene.createObject("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({2.0f, 4.5f, -9.0f});
-    cam.transform().lookAt({2.0f, 0.5f, 1.0f});
-    cam.addComponent<Camera>();
-    Object& sun = scene.createObject("Sun");
-    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.addComponent<Light>();
-    scene.createObject("Sky").addComponent<Sky>().material = "Day";
+    content::buildStage(scene, {.cameraPosition = {2.0f, 4.5f, -9.0f}, .cameraTarget = {2.0f, 0.5f, 1.0f}});
     Object& ground = scene.createObject("Ground");
     ground.transform().setLocalScale({3.0f, 1.0f, 3.0f});
-    mesh(ground, PrimitiveShape::Plane, kGroundColour).material.mainTexture = "Grid";
+    content::addMesh(ground, PrimitiveShape::Plane, kGroundColour).material.mainTexture = "Grid";
     for (size_t i = 0; i < probe.markers.size() && i < std::size(kMarkerLooks); ++i) {
         Object* m = probe.markers[i].get();
         const MarkerLook& look = kMarkerLooks[i];
         m->transform().setPosition(m->transform().position() + glm::vec3(0.0f, look.lift, 0.0f));
-        mesh(*m, look.shape, look.colour);
+        content::addMesh(*m, look.shape, look.colour);
     }
     Object& capsule = scene.createObject("Capsule");
     capsule.transform().setPosition({6.0f, 1.0f, 0.0f});
-    mesh(capsule, PrimitiveShape::Capsule, kCapsuleColour);
+    content::addMesh(capsule, PrimitiveShape::Capsule, kCapsuleColour);
 }
 
 void dressSandboxUi(Object& canvas, Object& message, Object& panel, Object& add, Object& toggle, Object& locked) {
     canvas.addComponent<Canvas>();
     Object& title = canvas.scene().createObject("Title", &canvas);
     place(title, 0.0f, 1.0f, 40.0f, -30.0f, 700.0f, 70.0f);
-    label(title, "Mechdrive sandbox", kTitleSize).alignment = Text::Alignment::UpperLeft;
+    content::addLabel(title, "Mechdrive sandbox", kTitleSize).alignment = Text::Alignment::UpperLeft;
     place(message, 0.5f, 1.0f, 0.0f, -130.0f, 1400.0f, 80.0f);
     message.getComponent<Text>()->fontSize = kMessageSize;
     place(panel, 0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 360.0f);
@@ -104,7 +83,7 @@ void dressSandboxUi(Object& canvas, Object& message, Object& panel, Object& add,
     };
     for (const Caption& c : {Caption{&add, "Add click"}, Caption{&toggle, "Panel"}, Caption{&locked, "Locked"}}) {
         Object& l = canvas.scene().createObject("Label", c.button);
-        label(l, c.text, kCaptionSize);
+        content::addLabel(l, c.text, kCaptionSize);
     }
 }
 
@@ -116,7 +95,7 @@ void buildControls(Scene& scene, Object& canvas, SandboxProbe& probe) {
     place(sound, 1.0f, 0.5f, -40.0f, 300.0f, 400.0f, 60.0f);
     auto& toggle = sound.addComponent<Toggle>();
     Object& soundLabel = scene.createObject("Label", &sound);
-    label(soundLabel, "        Sound", kControlTextSize).alignment = Text::Alignment::MiddleLeft;
+    content::addLabel(soundLabel, "        Sound", kControlTextSize).alignment = Text::Alignment::MiddleLeft;
 
     Object& volume = scene.createObject("Volume", &canvas);
     place(volume, 1.0f, 0.5f, -40.0f, 210.0f, 400.0f, 50.0f);
@@ -127,7 +106,7 @@ void buildControls(Scene& scene, Object& canvas, SandboxProbe& probe) {
     auto& dropdown = quality.addComponent<Dropdown>();
     dropdown.options = {"Low", "Medium", "High"};
     Object& caption = scene.createObject("Caption", &quality);
-    auto& captionText = label(caption, "", kControlTextSize);
+    auto& captionText = content::addLabel(caption, "", kControlTextSize);
     captionText.alignment = Text::Alignment::MiddleLeft;
     captionText.color = kCaptionInkColour;
     // Clear of the box's rounded edge on the left and its arrow on the right.
@@ -159,7 +138,7 @@ void buildControls(Scene& scene, Object& canvas, SandboxProbe& probe) {
     fireImage.sprite = "Circle";
     fireImage.color = kFireColour;
     fire.addComponent<VirtualButton>().buttonName = "Fire2";
-    label(scene.createObject("Label", &fire), "Fire", kCaptionSize);
+    content::addLabel(scene.createObject("Label", &fire), "Fire", kCaptionSize);
 }
 
 void buildSandbox(Scene& scene) {

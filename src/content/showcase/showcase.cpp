@@ -1,6 +1,7 @@
 // "Showcase": every primitive, model, material feature and widget kind in one
 // scene, so the renderer and the UI can be judged by eye
 // (mechdrive --scene Showcase --screenshot out.png).
+#include "content/stage.h"
 #include <glm/vec4.hpp>
 
 #include "platform/audio/audio.h"
@@ -17,10 +18,7 @@ namespace {
 MeshRenderer& primitive(Scene& scene, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec4 color) {
     Object& o = scene.createObject(name);
     o.transform().setPosition(at);
-    auto& mr = o.addComponent<MeshRenderer>();
-    mr.shape = shape;
-    mr.material.color = color;
-    return mr;
+    return content::addMesh(o, shape, color);
 }
 
 template <class T>
@@ -31,24 +29,17 @@ T& widget(Object& parent, const char* name, float ax, float ay, float x, float y
 }
 
 Text& caption(Object& parent, const std::string& text, int size, Text::Alignment align = Text::Alignment::MiddleCenter) {
-    Object& o = parent.scene().createObject("Label", &parent);
-    auto& t = o.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    return t;
+    return content::addLabel(parent.scene().createObject("Label", &parent), text, size, align);
 }
 
 }  // namespace
 
 MECHDRIVE_SCENE("Showcase", 900) {
-    Object& cam = scene.createObject("Main Camera");
-    cam.transform().setPosition({0.0f, 5.0f, -12.0f});
-    cam.transform().lookAt({0.0f, 1.0f, 2.0f});
-    cam.addComponent<Camera>().fieldOfView = 55.0f;
-    scene.createObject("Sun").transform().setEulerAngles({45.0f, -40.0f, 0.0f});
-    scene.find("Sun")->addComponent<Light>();
-    scene.createObject("Sky").addComponent<Sky>().material = "Sunset";
+    content::buildStage(scene, {.cameraPosition = {0.0f, 5.0f, -12.0f},
+                                .cameraTarget = {0.0f, 1.0f, 2.0f},
+                                .fieldOfView = 55.0f,
+                                .sunAngles = {45.0f, -40.0f, 0.0f},
+                                .sky = "Sunset"});
 
     auto& ground = primitive(scene, "Ground", PrimitiveShape::Plane, {0, 0, 4}, {0.5f, 0.5f, 0.55f, 1});
     ground.transform().setLocalScale({4, 1, 4});

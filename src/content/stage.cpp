@@ -1,0 +1,36 @@
+#include "content/stage.h"
+
+using namespace platform;
+
+namespace content {
+
+Camera& buildStage(Scene& scene, const Stage& stage) {
+    Object& cam = scene.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition(stage.cameraPosition);
+    cam.transform().lookAt(stage.cameraTarget);
+    auto& camera = cam.addComponent<Camera>();
+    camera.fieldOfView = stage.fieldOfView;
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles(stage.sunAngles);
+    sun.addComponent<Light>();
+    scene.createObject("Sky").addComponent<Sky>().material = stage.sky;
+    return camera;
+}
+
+MeshRenderer& addMesh(Object& o, PrimitiveShape shape, const glm::vec4& colour) {
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.shape = shape;
+    mr.material.color = colour;
+    return mr;
+}
+
+Text& addLabel(Object& o, const std::string& text, int size, Text::Alignment alignment) {
+    auto& t = o.addComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.alignment = alignment;
+    return t;
+}
+
+}  // namespace content

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/render/components.h"
+
+// The pieces every scene builder puts together the same way: where the
+// camera stands, the sun and the sky, a coloured primitive, a label.
+namespace content {
+
+struct Stage {
+    glm::vec3 cameraPosition{0.0f, 5.0f, -10.0f};
+    glm::vec3 cameraTarget{0.0f};
+    float fieldOfView = 60.0f;                // vertical, degrees
+    glm::vec3 sunAngles{50.0f, -30.0f, 0.0f};  // Euler degrees of the light's direction
+    std::string sky = "Day";
+};
+
+// "Main Camera" (tagged MainCamera), "Sun" and "Sky", in that order.
+platform::Camera& buildStage(platform::Scene& scene, const Stage& stage);
+
+platform::MeshRenderer& addMesh(platform::Object& o, platform::PrimitiveShape shape, const glm::vec4& colour);
+
+platform::Text& addLabel(platform::Object& o, const std::string& text, int size,
+                         platform::Text::Alignment alignment = platform::Text::Alignment::MiddleCenter);
+
+}  // namespace content
