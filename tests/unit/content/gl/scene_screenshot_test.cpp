@@ -12,6 +12,7 @@
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 #include "platform/scene.h"
+#include "support/offscreen_gl.h"
 
 using namespace platform;
 
@@ -28,30 +29,16 @@ std::vector<std::string> testScenes() {
     return names;
 }
 
-// A hidden window and a GL 3.3 context on SDL's offscreen driver.
+// Drawing for real, on a hidden window's GL context.
 class SceneScreenshot : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video (" << SDL_GetError() << ")";
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        m_window = SDL_CreateWindow("scene", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        m_context = m_window ? SDL_GL_CreateContext(m_window) : nullptr;
-        if (!m_context) GTEST_SKIP() << "no GL 3.3 context (" << SDL_GetError() << ")";
-    }
-    void TearDown() override {
-        if (m_context) SDL_GL_DeleteContext(m_context);
-        if (m_window) SDL_DestroyWindow(m_window);
-        SDL_Quit();
+        if (std::string why; !m_gl.open(kW, kH, why)) GTEST_SKIP() << why;
     }
     static constexpr int kW = 480, kH = 270;
 
 private:
-    SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
+    mdtest::OffscreenGl m_gl;
 };
 
 // Pixels further than `tolerance` in some channel from the top-left one.

@@ -14,33 +14,20 @@
 #include "platform/ui/painter.h"
 #include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_gl.h"
 
 using namespace platform;
 
 namespace {
 
-// A hidden window and a GL 3.3 context on SDL's offscreen driver.
+// Drawing for real, on a hidden window's GL context.
 class Offscreen : public mdtest::EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video (" << SDL_GetError() << ")";
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context) GTEST_SKIP() << "no GL 3.3 context (" << SDL_GetError() << ")";
-    }
-    void TearDown() override {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        if (std::string why; !gl.open(kW, kH, why)) GTEST_SKIP() << why;
     }
     static constexpr int kW = 320, kH = 200;
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    mdtest::OffscreenGl gl;
 };
 
 bool near(PixelImage::Rgb p, int r, int g, int b, int tolerance = 12) {
