@@ -1,3 +1,3 @@
 #include "combat/damage_package.h"
 
-MECHDRIVE_RECORD(DamagePackage) { rec.field("Damage", &DamagePackage::Damage).field("Owner", &DamagePackage::Owner); }
+MECHDRIVE_CLASS(DamagePackage) { cls.field("Damage", &DamagePackage::Damage).field("Owner", &DamagePackage::Owner); }

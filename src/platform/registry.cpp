@@ -63,11 +63,6 @@ Registry& Registry::global() {
 }
 
 void Registry::build() {
-    if (!m_pendingRecords.empty()) {
-        auto records = std::move(m_pendingRecords);
-        m_pendingRecords.clear();
-        for (auto& define : records) define();
-    }
     if (m_pending.empty()) return;
     auto pending = std::move(m_pending);
     m_pending.clear();
@@ -79,6 +74,10 @@ void Registry::build() {
             continue;
         }
         m_byType[info->type] = info;
+        if (info->record) {
+            m_recordsByType[info->type] = info->record.get();
+            m_recordsByName[info->name] = info->record.get();
+        }
         m_byName.emplace(info->name, std::move(p.info));
     }
     for (auto& [name, info] : m_byName) {
@@ -105,7 +104,7 @@ const ClassInfo* Registry::find(std::type_index type) {
 const RecordInfo* Registry::findRecord(std::string_view name) {
     build();
     auto it = m_recordsByName.find(name);
-    return it == m_recordsByName.end() ? nullptr : it->second.get();
+    return it == m_recordsByName.end() ? nullptr : it->second;
 }
 
 const RecordInfo* Registry::findRecord(std::type_index type) {

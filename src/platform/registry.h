@@ -40,35 +40,10 @@ struct OpInfo {
     std::string signature() const;
 };
 
-struct ClassInfo {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::type_index baseType = typeid(void);
-    const ClassInfo* base = nullptr;
-    bool isComponent = false;
-    std::function<std::unique_ptr<Component>()> factory;  // empty for abstract or static classes
-    std::function<bool(const Component*)> isInstance;
-    std::vector<FieldInfo> fields;
-    std::vector<OpInfo> ops;
-    std::vector<std::function<void()>> instanceResets;  // the class's `instance` statics
-
-    // Searches this class, then its bases.
-    const FieldInfo* field(std::string_view fieldName) const;
-    // The overload taking `argc` arguments; failing that, one taking a single
-    // argument when none was given is not picked (arguments never invented).
-    const OpInfo* op(std::string_view opName, size_t argc) const;
-    bool hasOp(std::string_view opName) const;
-    bool derivesFrom(const ClassInfo& other) const;
-};
-
-template <class C>
-class ClassBuilder;
-template <class R>
-class RecordBuilder;
-
 // A plain value type of the game's (a damage package, say) that crosses the
-// registry inside a Value: scripts write it as TYPE{FIELD=VALUE,…} and read
-// its fields by name.
+// registry inside a Value: registered like a class, with MECHDRIVE_CLASS and
+// its fields, scripts write it as TYPE{FIELD=VALUE,…} and read its fields by
+// name.
 struct RecordFieldInfo {
     std::string name;
     ValueType type = ValueType::None;
@@ -85,6 +60,32 @@ struct RecordInfo {
     const RecordFieldInfo* field(std::string_view fieldName) const;
 };
 
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    const ClassInfo* base = nullptr;
+    bool isComponent = false;
+    std::function<std::unique_ptr<Component>()> factory;  // empty for abstract or static classes
+    std::function<bool(const Component*)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    std::vector<std::function<void()>> instanceResets;  // the class's `instance` statics
+    std::unique_ptr<RecordInfo> record;                 // a plain value type's fields
+
+    // Searches this class, then its bases.
+    const FieldInfo* field(std::string_view fieldName) const;
+    // The overload taking `argc` arguments; failing that, one taking a single
+    // argument when none was given is not picked (arguments never invented).
+    const OpInfo* op(std::string_view opName, size_t argc) const;
+    bool hasOp(std::string_view opName) const;
+    bool derivesFrom(const ClassInfo& other) const;
+};
+
+template <class C>
+class ClassBuilder;
+
+
 // Every behaviour class names itself, its fields and its operations here once;
 // calls by name, delayed calls, broadcasts, button bindings in content, the
 // scenario runner and the inspector all read the same table.
@@ -94,9 +95,6 @@ public:
 
     template <class C>
     bool define(std::string name, void (*describe)(ClassBuilder<C>&));
-
-    template <class R>
-    bool defineRecord(std::string name, void (*describe)(RecordBuilder<R>&));
 
     const ClassInfo* find(std::string_view name);
     const ClassInfo* find(std::type_index type);
@@ -115,10 +113,9 @@ private:
         std::unique_ptr<ClassInfo> info;
     };
     std::vector<Pending> m_pending;
-    std::vector<std::function<void()>> m_pendingRecords;
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> m_byName;
     std::map<std::type_index, ClassInfo*> m_byType;
-    std::map<std::string, std::unique_ptr<RecordInfo>, std::less<>> m_recordsByName;
+    std::map<std::string, RecordInfo*, std::less<>> m_recordsByName;
     std::map<std::type_index, RecordInfo*> m_recordsByType;
 };
 
@@ -307,10 +304,14 @@ public:
 
     template <class M>
     ClassBuilder& field(std::string name, M C::*member) {
-        FieldInfo f = makeField<M>(std::move(name), [member](Component* self) -> M* {
-            return &(static_cast<C*>(self)->*member);
-        });
-        m_info.fields.push_back(std::move(f));
+        if constexpr (std::is_base_of_v<Component, C>) {
+            FieldInfo f = makeField<M>(std::move(name), [member](Component* self) -> M* {
+                return &(static_cast<C*>(self)->*member);
+            });
+            m_info.fields.push_back(std::move(f));
+        } else {
+            recordField(std::move(name), member);
+        }
         return *this;
     }
 
@@ -383,6 +384,38 @@ public:
     }
 
 private:
+    // A field of a plain value type: the class is a record, its values travel
+    // inside a Value, and scripts write it as TYPE{FIELD=VALUE,…}.
+    template <class M>
+    void recordField(std::string name, M C::*member) {
+        static_assert(std::is_default_constructible_v<C> && std::is_copy_constructible_v<C>,
+                      "a record is a plain value: default-constructible and copyable");
+        static_assert(!IsVector<M>::value, "record fields are single values");
+        if (!m_info.record) {
+            m_info.record = std::make_unique<RecordInfo>();
+            m_info.record->name = m_info.name;
+            m_info.record->type = typeid(C);
+            m_info.record->make = [] { return std::any(C{}); };
+        }
+        RecordFieldInfo f;
+        f.name = std::move(name);
+        f.type = valueTypeOf<M>();
+        f.recordType = recordTypeOf<M>();
+        f.get = [member](const std::any& a) -> Value {
+            const C* r = std::any_cast<C>(&a);
+            return r ? toValue<M>(r->*member) : Value{};
+        };
+        f.set = [member](std::any& a, const Value& in) {
+            C* r = std::any_cast<C>(&a);
+            if (!r) return false;
+            M m{};
+            if (!fromValue(in, m)) return false;
+            r->*member = std::move(m);
+            return true;
+        };
+        m_info.record->fields.push_back(std::move(f));
+    }
+
     template <class M, class Access>
     static FieldInfo makeField(std::string name, Access access) {
         FieldInfo f;
@@ -476,59 +509,6 @@ bool Registry::define(std::string name, void (*describe)(ClassBuilder<C>&)) {
     return true;
 }
 
-template <class R>
-class RecordBuilder {
-public:
-    explicit RecordBuilder(RecordInfo& info) : m_info(info) {}
-
-    template <class M>
-    RecordBuilder& field(std::string name, M R::*member) {
-        static_assert(!IsVector<M>::value, "record fields are single values");
-        RecordFieldInfo f;
-        f.name = std::move(name);
-        f.type = valueTypeOf<M>();
-        f.recordType = recordTypeOf<M>();
-        f.get = [member](const std::any& a) -> Value {
-            const R* r = std::any_cast<R>(&a);
-            return r ? toValue<M>(r->*member) : Value{};
-        };
-        f.set = [member](std::any& a, const Value& in) {
-            R* r = std::any_cast<R>(&a);
-            if (!r) return false;
-            M m{};
-            if (!fromValue(in, m)) return false;
-            r->*member = std::move(m);
-            return true;
-        };
-        m_info.fields.push_back(std::move(f));
-        return *this;
-    }
-
-private:
-    RecordInfo& m_info;
-};
-
-template <class R>
-bool Registry::defineRecord(std::string name, void (*describe)(RecordBuilder<R>&)) {
-    static_assert(std::is_default_constructible_v<R> && std::is_copy_constructible_v<R>,
-                  "a record is a plain value: default-constructible and copyable");
-    m_pendingRecords.push_back([this, name = std::move(name), describe] {
-        auto info = std::make_unique<RecordInfo>();
-        info->name = name;
-        info->type = typeid(R);
-        info->make = [] { return std::any(R{}); };
-        RecordBuilder<R> builder(*info);
-        describe(builder);
-        if (m_recordsByName.count(info->name) || m_byName.count(info->name)) {
-            Log::error("record \"" + info->name + "\" has the name of another registered type; the first one stays");
-            return;
-        }
-        m_recordsByType[info->type] = info.get();
-        m_recordsByName.emplace(info->name, std::move(info));
-    });
-    return true;
-}
-
 }  // namespace platform
 
 #define MD_CONCAT_INNER(a, b) a##b
@@ -536,18 +516,11 @@ bool Registry::defineRecord(std::string name, void (*describe)(RecordBuilder<R>&
 
 // Registers a class under its own name:
 //   MECHDRIVE_CLASS(Timer) { cls.field("timeLeft", &Timer::timeLeft).op("StartTimer", &Timer::StartTimer); }
+// A plain struct registered with fields is a record:
+//   MECHDRIVE_CLASS(DamagePackage) { cls.field("Damage", &DamagePackage::Damage).field("Owner", &DamagePackage::Owner); }
 #define MECHDRIVE_CLASS(Type) MECHDRIVE_CLASS_NAMED(Type, #Type)
 #define MECHDRIVE_CLASS_NAMED(Type, Name)                                                              \
     static void MD_CONCAT(md_describe_, __LINE__)(::platform::ClassBuilder<Type> & cls);                \
     [[maybe_unused]] static const bool MD_CONCAT(md_registered_, __LINE__) =                          \
         ::platform::Registry::global().define<Type>(Name, &MD_CONCAT(md_describe_, __LINE__));         \
     static void MD_CONCAT(md_describe_, __LINE__)([[maybe_unused]] ::platform::ClassBuilder<Type> & cls)
-
-// Registers a record type under its own name:
-//   MECHDRIVE_RECORD(DamagePackage) { rec.field("Damage", &DamagePackage::Damage).field("Owner", &DamagePackage::Owner); }
-#define MECHDRIVE_RECORD(Type) MECHDRIVE_RECORD_NAMED(Type, #Type)
-#define MECHDRIVE_RECORD_NAMED(Type, Name)                                                             \
-    static void MD_CONCAT(md_describe_record_, __LINE__)(::platform::RecordBuilder<Type> & rec);        \
-    [[maybe_unused]] static const bool MD_CONCAT(md_record_registered_, __LINE__) =                   \
-        ::platform::Registry::global().defineRecord<Type>(Name, &MD_CONCAT(md_describe_record_, __LINE__)); \
-    static void MD_CONCAT(md_describe_record_, __LINE__)([[maybe_unused]] ::platform::RecordBuilder<Type> & rec)

@@ -114,8 +114,8 @@ MECHDRIVE_CLASS(SrProbe) {
         .op("Go", &SrProbe::Go)
         .op("Bump", &SrProbe::Bump);
 }
-MECHDRIVE_RECORD(SrNote) {
-    rec.field("amount", &SrNote::amount).field("text", &SrNote::text).field("from", &SrNote::from).field("tint", &SrNote::tint);
+MECHDRIVE_CLASS(SrNote) {
+    cls.field("amount", &SrNote::amount).field("text", &SrNote::text).field("from", &SrNote::from).field("tint", &SrNote::tint);
 }
 MECHDRIVE_CLASS(SrLamp) { cls.field("lit", &SrLamp::lit).op("Toggle", &SrLamp::Toggle); }
 
