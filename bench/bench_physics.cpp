@@ -5,7 +5,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,8 @@
 #include "platform/physics/physics.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+
+#include "bench/floor_ratio.h"
 
 using namespace platform;
 
@@ -136,26 +137,22 @@ void BM_RawBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond);
 
-// Both worlds stepped in turn, so machine noise hits both alike; the counter
-// is the bar (ours / raw at most 1.2).
-void BM_OursOverRaw(benchmark::State& state) {
+// One physics step of ours (sync in, Bullet's step, sync out, contacts)
+// against the bare world's step, in turns. Ours is stepped through the world
+// rather than the engine's frame so both sides take exactly one Bullet step.
+void BM_PhysicsStepOverFloor(benchmark::State& state) {
     OurWorld ours;
     RawWorld raw;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, rawTime{};
+    PhysicsWorld& world = PhysicsWorld::of(*ours.engine);
+    Scene& scene = *ours.engine->activeScene();
+    bench::FloorRatio ratio("physics.step");
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < 10; ++i) ours.step();
-        auto t1 = Clock::now();
-        for (int i = 0; i < 10; ++i) raw.step();
-        auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        rawTime += t2 - t1;
+        ratio.turn([&] { world.simulate(scene, Time::kFixedStep); }, [&] { raw.step(); });
     }
-    state.counters["ours_over_raw"] = std::chrono::duration<double>(oursTime).count() /
-                                      std::chrono::duration<double>(rawTime).count();
+    state.counters["touching"] = static_cast<double>(world.touchingPairs());
+    ratio.report(state);
 }
-BENCHMARK(BM_OursOverRaw)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_PhysicsStepOverFloor)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 void BM_OverlapSphere1000(benchmark::State& state) {
     OurWorld ours;
@@ -175,4 +172,4 @@ BENCHMARK(BM_OverlapSphere1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runWithRatios(argc, argv); }

@@ -4,7 +4,13 @@
 // and a full HUD, at 1280×720. Reports the median frame in milliseconds (the
 // bar is 16.7, sixty frames a second) and the draw calls one frame makes.
 //
+// Beside it, the 3D pass of the same city against its floor: the same
+// program, meshes, uniforms and instances driven by bare GL calls.
+//
 // Draws on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+
+// Before any GL header, for the floor's bare calls.
+#define GL_GLEXT_PROTOTYPES 1
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +20,8 @@
 #include <imgui.h>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +36,8 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/ui.h"
+
+#include "bench/floor_ratio.h"
 
 namespace {
 
@@ -51,7 +61,8 @@ protected:
     }
 };
 
-void buildCity(Scene& s) {
+// The streets: camera, sun, sky, ground, blocks and movers.
+void buildStreets(Scene& s) {
     Object& cam = s.createObject("Camera");
     cam.transform().setPosition({0.0f, 45.0f, -40.0f});
     cam.transform().lookAt({0.0f, 0.0f, 60.0f});
@@ -83,6 +94,10 @@ void buildCity(Scene& s) {
         mover.radius = 10.0f + static_cast<float>(i % 10) * kStreet;
         mover.angle = static_cast<float>(i) * 0.7f;
     }
+}
+
+void buildCity(Scene& s) {
+    buildStreets(s);
 
     // The HUD: readouts, bars, a cooldown dial, a minimap, four buttons and a slider.
     Object& canvas = s.createObject("Hud");
@@ -158,9 +173,8 @@ private:
     UiPainter m_painter;
 };
 
-void BM_CityFrame(benchmark::State& state) {
+bool openWindow(GlWindow& window, benchmark::State& state) {
     Log::setEcho(false);
-    GlWindow window;
     GlWindow::Config config;
     config.title = "bench_render";
     config.width = kWidth;
@@ -169,8 +183,14 @@ void BM_CityFrame(benchmark::State& state) {
     config.vsync = false;
     if (window.open(config) != GlWindow::Result::Open) {
         state.SkipWithError(("no GL 3.3 context to draw in (" + window.error() + ")").c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_CityFrame(benchmark::State& state) {
+    GlWindow window;
+    if (!openWindow(window, state)) return;
     int w = 0, h = 0;
     window.drawableSize(w, h);
     IMGUI_CHECKVERSION();
@@ -222,6 +242,165 @@ void BM_CityFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// The floor of the 3D pass: what the renderer's GL calls come to once the
+// engine, the scene walk and the culling are taken away. Uniform locations
+// are looked up once, as a hand-written loop would.
+class BareFrame {
+public:
+    BareFrame(const Renderer::GlObjects& gl, const DrawList& list, int width, int height)
+        : m_gl(gl), m_list(list), m_width(width), m_height(height) {
+        const GLuint sky = m_gl.skyProgram, mesh = m_gl.meshProgram;
+        for (const char* name : {"uInvViewProj", "uCameraPos", "uTop", "uHorizon", "uGround", "uSunDir", "uSunColor"}) {
+            m_skyLoc.push_back(glGetUniformLocation(sky, name));
+        }
+        for (const char* name : {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uGround", "uFogColor",
+                                 "uFogDensity", "uCameraPos", "uTextures"}) {
+            m_meshLoc.push_back(glGetUniformLocation(mesh, name));
+        }
+        m_viewProj = list.projection * list.view;
+        m_sunColor = list.lightOn ? list.lightColor : glm::vec3(0.0f);
+    }
+
+    // Draws what the renderer drew for `list`: sky, then every batch.
+    void draw() const {
+        const DrawList& d = m_list;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m_width, m_height);
+        glDepthMask(GL_TRUE);
+        glClearColor(d.background.r, d.background.g, d.background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(m_gl.skyProgram);
+        glUniformMatrix4fv(m_skyLoc[0], 1, GL_FALSE, glm::value_ptr(glm::inverse(m_viewProj)));
+        glUniform3fv(m_skyLoc[1], 1, glm::value_ptr(d.cameraPosition));
+        glUniform3fv(m_skyLoc[2], 1, glm::value_ptr(d.sky.top));
+        glUniform3fv(m_skyLoc[3], 1, glm::value_ptr(d.sky.horizon));
+        glUniform3fv(m_skyLoc[4], 1, glm::value_ptr(d.sky.ground));
+        glUniform3fv(m_skyLoc[5], 1, glm::value_ptr(d.lightDirection));
+        glUniform3fv(m_skyLoc[6], 1, glm::value_ptr(m_sunColor));
+        glBindVertexArray(m_gl.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glUseProgram(m_gl.meshProgram);
+        const glm::vec3 ground = d.sky.ambient * 0.55f + d.sky.ground * 0.2f;
+        glUniformMatrix4fv(m_meshLoc[0], 1, GL_FALSE, glm::value_ptr(m_viewProj));
+        glUniform3fv(m_meshLoc[1], 1, glm::value_ptr(d.lightDirection));
+        glUniform3fv(m_meshLoc[2], 1, glm::value_ptr(m_sunColor));
+        glUniform3fv(m_meshLoc[3], 1, glm::value_ptr(d.sky.ambient));
+        glUniform3fv(m_meshLoc[4], 1, glm::value_ptr(ground));
+        glUniform3fv(m_meshLoc[5], 1, glm::value_ptr(d.sky.horizon));
+        glUniform1f(m_meshLoc[6], d.haveSky ? d.sky.fog : 0.0f);
+        glUniform3fv(m_meshLoc[7], 1, glm::value_ptr(d.cameraPosition));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, m_gl.textures);
+        glUniform1i(m_meshLoc[8], 0);
+        glDisable(GL_BLEND);
+        for (size_t s = 0; s < DrawList::kShapes; ++s) batch(s, d.opaque[s]);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (size_t s = 0; s < DrawList::kShapes; ++s) batch(s, d.transparent[s]);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+private:
+    // The instances change every frame in the game, so they go up every frame here too.
+    void batch(size_t shape, const std::vector<DrawList::Instance>& instances) const {
+        if (instances.empty()) return;
+        glBindVertexArray(m_gl.meshVao[shape]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_gl.instanceBuffer[shape]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawList::Instance)),
+                     instances.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, m_gl.indexCount[shape], GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+    }
+
+    Renderer::GlObjects m_gl;
+    DrawList m_list;
+    int m_width, m_height;
+    std::vector<GLint> m_skyLoc, m_meshLoc;
+    glm::mat4 m_viewProj{1.0f};
+    glm::vec3 m_sunColor{0.0f};
+};
+
+// The streets' frame through the engine (its step, the movers, the scene
+// walk and culling, the renderer's draws) against the bare loop drawing
+// what that frame drew, in turns, each ending in the same swap and finish.
+// The HUD stays out: it is ImGui's work on both sides alike.
+void BM_CityFrameOverFloor(benchmark::State& state) {
+    GlWindow window;
+    if (!openWindow(window, state)) return;
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    {
+        SceneCatalog catalog;
+        catalog.add("Streets", 0, buildStreets);
+        Engine engine(catalog);
+        Renderer renderer;
+        if (!renderer.initGraphics()) {
+            state.SkipWithError("the renderer could not start on this GL context");
+        } else {
+            renderer.setViewport(w, h);
+            engine.addSystem(renderer);
+            engine.loadScene("Streets");
+            auto present = [&] {
+                window.swap();
+                glFinish();
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                }
+            };
+            for (int i = 0; i < 3; ++i) {
+                engine.step(1.0 / 60.0);
+                present();
+            }
+            // The floor must draw the very picture the renderer drew, or it
+            // measures other work.
+            engine.step(1.0 / 60.0);
+            const PixelImage oursPicture = renderer.readPixels();
+            const BareFrame bare(renderer.glObjects(), renderer.lastDrawList(), w, h);
+            bare.draw();
+            const bool samePicture = renderer.readPixels().rgb == oursPicture.rgb;
+            present();
+            // A skipped benchmark's loop below runs no turn.
+            if (!samePicture) state.SkipWithError("the bare loop does not draw what the renderer drew");
+            bench::FloorRatio ratio("render.frame");
+            for (auto _ : state) {
+                ratio.turn(
+                    [&] {
+                        engine.step(1.0 / 60.0);
+                        present();
+                    },
+                    [&] {
+                        bare.draw();
+                        present();
+                    });
+            }
+            state.counters["meshes_drawn"] = static_cast<double>(renderer.stats().instances);
+            state.counters["draw_calls"] = renderer.stats().drawCalls;
+            if (glGetError() != GL_NO_ERROR) state.SkipWithError("GL reported an error");
+            else if (samePicture) ratio.report(state);
+            if (auto* scene = engine.activeScene()) renderer.sceneUnloading(*scene);
+            engine.removeSystem(renderer);
+        }
+        renderer.shutdownGraphics();
+    }
+    window.close();
+}
+BENCHMARK(BM_CityFrameOverFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
 }  // namespace
 
 MECHDRIVE_CLASS(BenchMover) { cls.field("speed", &BenchMover::speed); }
@@ -229,9 +408,5 @@ MECHDRIVE_CLASS(BenchMover) { cls.field("speed", &BenchMover::speed); }
 int main(int argc, char** argv) {
     // No display needed: draw offscreen unless told otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv);
 }

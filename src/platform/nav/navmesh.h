@@ -75,6 +75,10 @@ public:
     int polygonCount() const;
     int tileCount() const;
     size_t agentCount() const { return m_agents.size(); }
+    // Detour's own mesh and crowd, for code that drives Detour directly on
+    // the same data (the benchmarks' floor); nullptr until built.
+    dtNavMesh* detourMesh() const { return m_mesh.get(); }
+    dtCrowd* detourCrowd() const { return m_crowd.get(); }
 
     void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene& scene) override;

@@ -549,6 +549,21 @@ void Renderer::render(Scene& scene, const Frame&) {
     glUseProgram(0);
 }
 
+Renderer::GlObjects Renderer::glObjects() const {
+    GlObjects o;
+    if (!m_gl) return o;
+    o.meshProgram = m_gl->meshProgram;
+    o.skyProgram = m_gl->skyProgram;
+    o.skyVao = m_gl->skyVao;
+    o.textures = m_gl->textures;
+    for (size_t s = 0; s < DrawList::kShapes; ++s) {
+        o.meshVao[s] = m_gl->meshes[s].vao;
+        o.instanceBuffer[s] = m_gl->meshes[s].instances;
+        o.indexCount[s] = m_gl->meshes[s].indexCount;
+    }
+    return o;
+}
+
 PixelImage Renderer::readPixels() const {
     PixelImage img;
     if (!m_gl) return img;

@@ -78,6 +78,16 @@ public:
     // The current framebuffer as RGB24 (empty without graphics).
     PixelImage readPixels() const;
 
+    // The GL objects frames draw with, for code that drives GL itself with
+    // the same programs, meshes and textures (the benchmarks' floor); all
+    // zero until initGraphics succeeds.
+    struct GlObjects {
+        unsigned meshProgram = 0, skyProgram = 0, skyVao = 0, textures = 0;
+        std::array<unsigned, DrawList::kShapes> meshVao{}, instanceBuffer{};
+        std::array<int, DrawList::kShapes> indexCount{};
+    };
+    GlObjects glObjects() const;
+
 private:
     struct Gl;
     std::unique_ptr<Gl> m_gl;
