@@ -1,5 +1,8 @@
 // mechdrive: the game. Windowed by default; --headless runs the same scenes
 // on a simulated clock for tests, scenario files, benchmarks and soak runs.
+#include <SDL.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,14 +55,36 @@ int runHeadless(platform::Engine& engine, const app::Options& options) {
     return 0;
 }
 
+// Windowed runs learn their drivers only once the window and the sound device
+// are open; the first frame is the first moment both are known.
+class DriverNote : public platform::System {
+public:
+    void beginFrame(platform::Scene&, const platform::Frame&) override {
+        if (m_written) return;
+        m_written = true;
+        const char* video = SDL_GetCurrentVideoDriver();
+        const char* audio = SDL_GetCurrentAudioDriver();
+        platform::Log::info(std::string("==== drivers: video ") + (video ? video : "none") + ", audio " +
+                            (audio ? audio : "none"));
+    }
+
+private:
+    bool m_written = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     app::Options options;
     std::string error;
     const auto parsed = app::parseOptions(argc, argv, options, error);
+    auto& scenes = platform::SceneCatalog::global();
     if (parsed == app::ParseResult::Help) {
-        std::cout << app::usage();
+        std::cout << app::usage(scenes);
+        return 0;
+    }
+    if (parsed == app::ParseResult::ListScenes) {
+        std::cout << app::sceneList(scenes);
         return 0;
     }
     if (parsed == app::ParseResult::Version) {
@@ -67,8 +92,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed == app::ParseResult::Error) {
-        std::cerr << "mechdrive: " << error << "\n" << app::usage();
+        std::cerr << "mechdrive: " << error << "\n" << app::usage(scenes);
         return 2;
+    }
+    if (const std::string unknown = app::unknownScene(options, scenes); !unknown.empty()) {
+        std::cerr << "mechdrive: " << unknown << "\n";
+        return 2;
+    }
+    if (const std::string ending = app::headlessEnding(options); !ending.empty()) {
+        std::cerr << "mechdrive: " << ending << "\n";
     }
 
     if (std::string why; !options.headless && !app::windowPossible(why)) {
@@ -84,6 +116,9 @@ int main(int argc, char** argv) {
     }
     platform::Log::openFile(options.dataDir / "mechdrive.log");
     if (!options.scenario.empty()) platform::Log::setEchoLevel(platform::LogLevel::Warning);
+    // Runs append to one file; this line is where each begins.
+    platform::Log::info(std::string("==== mechdrive ") + app::version() + ", " + app::buildType() + " build, pid " +
+                        std::to_string(::getpid()) + ", " + (options.headless ? "headless" : "windowed"));
 
     platform::Engine engine;
     platform::PrefsStore store;
@@ -105,7 +140,10 @@ int main(int argc, char** argv) {
     if (options.headless) {
         code = runHeadless(engine, options);
     } else {
+        DriverNote driverNote;
+        engine.addSystem(driverNote);
         code = app::runWindowed(engine, options);
+        engine.removeSystem(driverNote);
     }
     store.save();
     return code;

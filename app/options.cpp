@@ -1,28 +1,92 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <vector>
+
+#include "platform/engine.h"
+
+#ifndef MECHDRIVE_BUILD_TYPE
+#define MECHDRIVE_BUILD_TYPE "unknown"
+#endif
 
 namespace app {
 
 const char* version() { return "0.1.0"; }
+const char* buildType() { return MECHDRIVE_BUILD_TYPE; }
 
-std::string usage() {
-    return "usage: mechdrive [options]\n"
+namespace {
+
+std::vector<const platform::SceneCatalog::Entry*> inBuildOrder(const platform::SceneCatalog& scenes) {
+    std::vector<const platform::SceneCatalog::Entry*> out;
+    for (const auto& e : scenes.entries()) out.push_back(&e);
+    std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->buildIndex < b->buildIndex; });
+    return out;
+}
+
+// "Sandbox (100), SandboxB (101), …" broken into lines of at most `width`
+// characters, each starting with `indent`.
+std::string sceneNames(const platform::SceneCatalog& scenes, const std::string& indent, size_t width) {
+    std::string out;
+    std::string line = indent;
+    const auto ordered = inBuildOrder(scenes);
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        std::string item = ordered[i]->name + " (" + std::to_string(ordered[i]->buildIndex) + ")";
+        if (i + 1 < ordered.size()) item += ",";
+        if (line.size() > indent.size() && line.size() + 1 + item.size() > width) {
+            out += line + "\n";
+            line = indent;
+        }
+        if (line.size() > indent.size()) line += " ";
+        line += item;
+    }
+    if (line.size() > indent.size()) out += line + "\n";
+    return out;
+}
+
+}  // namespace
+
+std::string sceneList(const platform::SceneCatalog& scenes) {
+    std::string out;
+    for (const auto* e : inBuildOrder(scenes)) out += e->name + " " + std::to_string(e->buildIndex) + "\n";
+    return out;
+}
+
+std::string unknownScene(const Options& options, const platform::SceneCatalog& scenes) {
+    if (options.scene.empty() || scenes.find(options.scene)) return {};
+    std::string names = sceneNames(scenes, "", std::string::npos);
+    if (!names.empty()) names.pop_back();
+    return "no scene named \"" + options.scene + "\"; the scenes are: " + (names.empty() ? "none" : names);
+}
+
+std::string headlessEnding(const Options& options) {
+    if (!options.headless || options.frames >= 0 || !options.scenario.empty()) return {};
+    return "headless, runs until the game quits; --frames N to stop after N frames";
+}
+
+std::string usage(const platform::SceneCatalog& scenes) {
+    std::string text = "usage: mechdrive [options]\n"
            "  --help             show this text and exit\n"
            "  --version          print the version and exit\n"
            "  --headless         run with no window, GL or audio, on a simulated clock\n"
+           "                     (until the game quits, unless --frames or --scenario)\n"
            "  --render           draw even when running a scenario\n"
            "  --data-dir DIR     where preferences and the log live\n"
            "                     (default $XDG_DATA_HOME/mechdrive)\n"
            "  --seed N           seed of the game's random numbers (default 1)\n"
            "  --scene NAME       start in the scene NAME instead of the first one\n"
+           "  --list-scenes      print every scene with its build index and exit\n"
            "  --scenario FILE    play a scenario file and exit 0 only if it passed\n"
            "                     (implies --headless unless --render is given)\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame drawn as a PNG (windowed runs;\n"
            "                     stops after 60 frames unless --frames says otherwise)\n"
-           "  --size WxH         the window's size in pixels (default 1280x720)\n";
+           "  --size WxH         the window's size in pixels (default 1280x720)\n"
+           "An option's value may also follow '=' (--seed=7).\n"
+           "scenes:\n";
+    const std::string names = sceneNames(scenes, "  ", 78);
+    return text + (names.empty() ? "  (none in this build)\n" : names);
 }
 
 std::filesystem::path defaultDataDir() {
@@ -44,8 +108,15 @@ bool number(const std::string& s, T& out) {
 ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error) {
     bool haveDataDir = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        const std::string arg = argv[i];
+        // "--name=value" carries its value; "--name" takes the next argument.
+        const auto eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string a = eq == std::string::npos ? arg : arg.substr(0, eq);
         auto value = [&](std::string& v) {
+            if (eq != std::string::npos) {
+                v = arg.substr(eq + 1);
+                return true;
+            }
             if (i + 1 >= argc) {
                 error = a + " needs a value";
                 return false;
@@ -53,9 +124,19 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
             v = argv[++i];
             return true;
         };
+        auto noValue = [&]() {
+            if (eq == std::string::npos) return true;
+            error = a + " takes no value, not \"" + arg.substr(eq + 1) + "\"";
+            return false;
+        };
         std::string v;
+        if (a == "--help" || a == "-h" || a == "--version" || a == "--list-scenes" || a == "--headless" ||
+            a == "--render") {
+            if (!noValue()) return ParseResult::Error;
+        }
         if (a == "--help" || a == "-h") return ParseResult::Help;
         if (a == "--version") return ParseResult::Version;
+        if (a == "--list-scenes") return ParseResult::ListScenes;
         if (a == "--headless") {
             out.headless = true;
         } else if (a == "--render") {
@@ -76,9 +157,17 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
             }
         } else if (a == "--scene") {
             if (!value(v)) return ParseResult::Error;
+            if (v.empty()) {
+                error = "--scene needs a scene name";
+                return ParseResult::Error;
+            }
             out.scene = v;
         } else if (a == "--scenario") {
             if (!value(v)) return ParseResult::Error;
+            if (v.empty()) {
+                error = "--scenario needs a file name";
+                return ParseResult::Error;
+            }
             out.scenario = v;
         } else if (a == "--frames") {
             if (!value(v)) return ParseResult::Error;
@@ -103,7 +192,7 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
             }
             out.sizeGiven = true;
         } else {
-            error = "unknown option \"" + a + "\"";
+            error = "unknown option \"" + arg + "\"";
             return ParseResult::Error;
         }
     }

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <string>
 
+namespace platform {
+class SceneCatalog;
+}
+
 namespace app {
 
 struct Options {
@@ -20,11 +24,23 @@ struct Options {
     bool sizeGiven = false;            // --size was on the command line
 };
 
-enum class ParseResult { Run, Help, Version, Error };
+enum class ParseResult { Run, Help, Version, ListScenes, Error };
 
+// Every option that takes a value accepts it as the next argument or after
+// '=' (`--seed 7`, `--seed=7`).
 ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error);
-std::string usage();
+// The options, then the scenes `--scene` can name.
+std::string usage(const platform::SceneCatalog& scenes);
+// "NAME INDEX" a line, lowest build index first: what --list-scenes prints.
+std::string sceneList(const platform::SceneCatalog& scenes);
+// Empty when `options.scene` is empty or a scene of `scenes`; otherwise the
+// one line that says so and names the scenes there are.
+std::string unknownScene(const Options& options, const platform::SceneCatalog& scenes);
+// How a headless run with no frame budget and no scenario ends (one line), or
+// empty when the run ends by itself.
+std::string headlessEnding(const Options& options);
 const char* version();
+const char* buildType();  // the CMake build type this program was built as
 // $XDG_DATA_HOME/mechdrive, else ~/.local/share/mechdrive, else ./mechdrive-data.
 std::filesystem::path defaultDataDir();
 

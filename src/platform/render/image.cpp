@@ -1,6 +1,8 @@
 #include "platform/render/image.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -48,11 +50,26 @@ bool writePng(const PixelImage& image, const std::filesystem::path& file) {
         return false;
     }
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            Log::error("cannot write " + file.string() + ": cannot make its folder (" + ec.message() + ")");
+            return false;
+        }
+    }
+    // Plain C files so the OS's reason for a failure (errno) reaches the message.
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) {
-        Log::error("cannot write " + file.string());
+        Log::error("cannot write " + file.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        const int reason = !written ? writeErrno : errno;
+        Log::error("cannot write " + file.string() + ": " + (reason ? std::strerror(reason) : "write failed"));
         return false;
     }
     return true;
