@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/windowed.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Log::openFile(options.dataDir / "mechdrive.log");
+    if (const fs::path assets = platform::assetDirectory(); !assets.empty()) platform::Log::info("assets: " + assets.string());
     if (!options.scenario.empty()) platform::Log::setEchoLevel(platform::LogLevel::Warning);
 
     platform::Engine engine;
