@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/windowed.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Log::openFile(options.dataDir / "mechdrive.log");
+    if (const fs::path assets = platform::assetDirectory(); !assets.empty()) platform::Log::info("assets: " + assets.string());
     if (!options.scenario.empty()) platform::Log::setEchoLevel(platform::LogLevel::Warning);
     // Runs append to one file; this line is where each begins.
     platform::Log::info(std::string("==== mechdrive ") + app::version() + ", " + app::buildType() + " build, pid " +

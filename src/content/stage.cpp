@@ -33,4 +33,15 @@ Text& addLabel(Object& o, const std::string& text, int size, Text::Alignment ali
     return t;
 }
 
+Text& addToggleLabel(Toggle& toggle, const std::string& text, int size) {
+    const RectLayout* box = toggle.object().getComponent<RectLayout>();
+    const float inset = box ? box->sizeDelta.y * (1.0f + kToggleLabelGap) : 0.0f;
+    Object& label = toggle.object().scene().createObject("Label", &toggle.object());
+    auto& area = label.addComponent<RectLayout>();
+    area.stretch();
+    area.setPivot(1.0f, 0.5f);
+    area.setSize(-inset, 0.0f);
+    return addLabel(label, text, size, Text::Alignment::MiddleLeft);
+}
+
 }  // namespace content

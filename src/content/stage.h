@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/render/components.h"
+#include "platform/ui/ui.h"
 
 // The pieces every scene builder puts together the same way: where the
 // camera stands, the sun and the sky, a coloured primitive, a label.
@@ -26,5 +27,13 @@ platform::MeshRenderer& addMesh(platform::Object& o, platform::PrimitiveShape sh
 
 platform::Text& addLabel(platform::Object& o, const std::string& text, int size,
                          platform::Text::Alignment alignment = platform::Text::Alignment::MiddleCenter);
+
+// A toggle's label, on a child "Label": left-aligned a gap after the check
+// box (a square as tall as the toggle), so toggles stacked at one x line up
+// box under box and label under label whatever their text. The toggle needs
+// its RectLayout, with a fixed height, before the label is added.
+platform::Text& addToggleLabel(platform::Toggle& toggle, const std::string& text, int size);
+// The space between a toggle's box and its label, as a share of the box side.
+inline constexpr float kToggleLabelGap = 0.3f;
 
 }  // namespace content

@@ -69,10 +69,10 @@ void Dropdown::refreshShownValue() {
 using namespace platform;
 
 MECHDRIVE_CLASS(Text) { cls.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color)
-        .field("alignment", &Text::alignment); }
+        .field("alignment", &Text::alignment).field("outline", &Text::outline); }
 MECHDRIVE_CLASS(Image) {
     cls.field("sprite", &Image::sprite).field("fillAmount", &Image::fillAmount).field("raycastTarget", &Image::raycastTarget)
-        .field("color", &Image::color).field("fillMethod", &Image::fillMethod);
+        .field("color", &Image::color).field("fillMethod", &Image::fillMethod).field("background", &Image::background);
 }
 MECHDRIVE_CLASS(Button) {
     cls.field("interactable", &Button::interactable)

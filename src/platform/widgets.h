@@ -24,6 +24,9 @@ public:
     glm::vec4 color{1.0f};
     int fontSize = 14;
     Alignment alignment = Alignment::MiddleCenter;
+    // Drawn around every glyph so a figure reads on any background; a clear
+    // colour (alpha 0) draws none.
+    glm::vec4 outline{0.0f};
 };
 
 class Image : public Component {
@@ -35,6 +38,9 @@ public:
     // How fillAmount hides the image: from the right edge, or clockwise from the top.
     enum class FillMethod { Horizontal, Radial };
     FillMethod fillMethod = FillMethod::Horizontal;
+    // The track behind the fill, the image's whole shape, so a bar that is
+    // nearly empty still shows how much it could hold; clear (alpha 0) draws none.
+    glm::vec4 background{0.0f};
 };
 
 // A button's click runs its persistent bindings (set in content: a target

@@ -94,8 +94,7 @@ void buildControls(Scene& scene, Object& canvas, SandboxProbe& probe) {
     Object& sound = scene.createObject("SoundToggle", &canvas);
     place(sound, 1.0f, 0.5f, -40.0f, 300.0f, 400.0f, 60.0f);
     auto& toggle = sound.addComponent<Toggle>();
-    Object& soundLabel = scene.createObject("Label", &sound);
-    content::addLabel(soundLabel, "        Sound", kControlTextSize).alignment = Text::Alignment::MiddleLeft;
+    content::addToggleLabel(toggle, "Sound", kControlTextSize);
 
     Object& volume = scene.createObject("Volume", &canvas);
     place(volume, 1.0f, 0.5f, -40.0f, 210.0f, 400.0f, 50.0f);

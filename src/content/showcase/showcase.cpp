@@ -98,13 +98,16 @@ MECHDRIVE_SCENE("Showcase", 900) {
 
     auto& slider = widget<Slider>(canvas, "Volume", 0, 1, 40, -390, 420, 50);
     slider.value = 0.65f;
-    auto& toggle = widget<Toggle>(canvas, "Music", 0, 1, 40, -470, 420, 60);
-    toggle.isOn = true;
-    caption(toggle.object(), "      Music", 36, Text::Alignment::MiddleLeft);
-    auto& field = widget<InputField>(canvas, "Name", 0, 1, 40, -570, 420, 70);
+    // A settings column: boxes on one left edge, labels on another.
+    auto& music = widget<Toggle>(canvas, "Music", 0, 1, 40, -455, 420, 50);
+    music.isOn = true;
+    content::addToggleLabel(music, "Music", 34);
+    auto& vibration = widget<Toggle>(canvas, "Vibration", 0, 1, 40, -515, 420, 50);
+    content::addToggleLabel(vibration, "Vibration", 34);
+    auto& field = widget<InputField>(canvas, "Name", 0, 1, 40, -580, 420, 70);
     field.text = "Robo Pilot";
     field.characterLimit = 16;
-    auto& quality = widget<Dropdown>(canvas, "Quality", 0, 1, 40, -660, 420, 60);
+    auto& quality = widget<Dropdown>(canvas, "Quality", 0, 1, 40, -665, 420, 60);
     quality.options = {"Low", "Medium", "High"};
     quality.value = 1;
     auto& shown = caption(quality.object(), "", 32, Text::Alignment::MiddleLeft);
@@ -119,6 +122,7 @@ MECHDRIVE_SCENE("Showcase", 900) {
     auto& health = widget<Image>(canvas, "Health", 1, 1, -40, -40, 460, 40);
     health.color = {0.9f, 0.25f, 0.25f, 1};
     health.fillAmount = 0.7f;
+    health.background = {0.08f, 0.08f, 0.1f, 0.75f};
     auto& cooldown = widget<Image>(canvas, "Cooldown", 1, 1, -40, -110, 140, 140);
     cooldown.sprite = "Circle";
     cooldown.fillMethod = Image::FillMethod::Radial;
@@ -128,6 +132,7 @@ MECHDRIVE_SCENE("Showcase", 900) {
     coins.text = "1500";
     coins.fontSize = 56;
     coins.color = {1.0f, 0.85f, 0.3f, 1};
+    coins.outline = {0.1f, 0.06f, 0.0f, 0.9f};
 
     widget<VirtualJoystick>(canvas, "Joystick", 0, 0, 60, 60, 260, 260);
     widget<TouchPad>(canvas, "TrackPad", 0.5f, 0, 0, 40, 700, 220);

@@ -20,7 +20,18 @@ constexpr float kFontPixels = 48.0f;  // rasterised once, scaled per label
 ImU32 rgba(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 ImVec2 iv(glm::vec2 v) { return ImVec2(v.x, v.y); }
 
+void drawTrack(ImDrawList& dl, const ScreenRect& r, const Image& img, float rounding) {
+    if (img.background.a <= 0.0f) return;
+    const ImU32 c = rgba(img.background);
+    if (img.sprite == "Circle") {
+        dl.AddCircleFilled(iv((r.min + r.max) * 0.5f), std::min(r.size().x, r.size().y) * 0.5f, c, 48);
+    } else {
+        dl.AddRectFilled(iv(r.min), iv(r.max), c, rounding);
+    }
+}
+
 void drawFill(ImDrawList& dl, const ScreenRect& r, const Image& img, glm::vec4 color, float rounding) {
+    drawTrack(dl, r, img, rounding);
     const float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
     const ImU32 c = rgba(color);
@@ -185,7 +196,18 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             if (a == A::MiddleRight) x = r.max.x - extent.x;
             if (a == A::MiddleLeft || a == A::MiddleCenter || a == A::MiddleRight) y = (r.min.y + r.max.y - extent.y) * 0.5f;
             if (a == A::LowerCenter) y = r.max.y - extent.y;
-            dl.AddText(font, size, ImVec2(std::round(x), std::round(y)), rgba(text->color), text->text.c_str());
+            const ImVec2 at(std::round(x), std::round(y));
+            if (text->outline.a > 0.0f) {
+                // Eight copies pushed out around the glyphs make an even rim.
+                const float w = std::max(1.0f, std::round(size / 18.0f));
+                const ImU32 rim = rgba(text->outline);
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (dx || dy) dl.AddText(font, size, ImVec2(at.x + dx * w, at.y + dy * w), rim, text->text.c_str());
+                    }
+                }
+            }
+            dl.AddText(font, size, at, rgba(text->color), text->text.c_str());
         }
     }
     drawOpenList(ui, dl, font, pointer);

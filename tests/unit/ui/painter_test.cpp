@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/ui/painter.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+// The painter's output for one frame, read back from the draw list: which
+// pixels each colour's vertices span. No GL: ImGui builds its font atlas on
+// the CPU, and the draw list is all the painter makes.
+struct PaintWorld {
+    SceneCatalog catalog;
+    Engine engine{catalog};
+    UiSystem ui{engine};
+    Object* canvas = nullptr;
+
+    PaintWorld() {
+        catalog.add("Paint", 0, nullptr);
+        engine.loadScene("Paint");
+        canvas = &engine.activeScene()->createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        ui.setScreenSize(1920, 1080);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1920, 1080);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    ~PaintWorld() {
+        if (inFrame) ImGui::EndFrame();
+        ImGui::DestroyContext();
+    }
+    PaintWorld(const PaintWorld&) = delete;
+    PaintWorld& operator=(const PaintWorld&) = delete;
+    bool inFrame = false;
+
+    Object& add(const char* name, float x, float y, float w, float h) {
+        Object& o = engine.activeScene()->createObject(name, canvas);
+        o.addComponent<RectLayout>().place(0, 1, x, -y, w, h);
+        return o;
+    }
+    ScreenRect rectOf(const Object& o) {
+        ui.layout(*engine.activeScene());
+        const auto* e = ui.find(o);
+        return e ? e->rect : ScreenRect{};
+    }
+    const ImDrawList& paint() {
+        ui.layout(*engine.activeScene());
+        ImGui::NewFrame();
+        inFrame = true;
+        ImDrawList* list = ImGui::GetBackgroundDrawList();
+        UiPainter().draw(ui, *list, {-1.0f, -1.0f});
+        return *list;
+    }
+};
+
+struct Span {
+    int vertices = 0;
+    glm::vec2 min{std::numeric_limits<float>::max()}, max{std::numeric_limits<float>::lowest()};
+};
+
+Span spanOf(const ImDrawList& list, glm::vec4 colour) {
+    const ImU32 c = ImGui::ColorConvertFloat4ToU32(ImVec4(colour.r, colour.g, colour.b, colour.a));
+    Span s;
+    for (const ImDrawVert& v : list.VtxBuffer) {
+        if (v.col != c) continue;
+        ++s.vertices;
+        s.min = glm::min(s.min, glm::vec2(v.pos.x, v.pos.y));
+        s.max = glm::max(s.max, glm::vec2(v.pos.x, v.pos.y));
+    }
+    return s;
+}
+
+constexpr glm::vec4 kFill{0.9f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kTrack{0.1f, 0.1f, 0.12f, 0.8f};
+
+}  // namespace
+
+TEST(Painter, AnImageBackgroundIsTheWholeTrackBehindTheFill) {
+    const struct Case {
+        const char* what;
+        std::string sprite;
+        Image::FillMethod method;
+        float fill;
+        bool track;
+    } cases[] = {
+        {"a bar at a quarter", "", Image::FillMethod::Horizontal, 0.25f, true},
+        {"an empty bar still shows its track", "", Image::FillMethod::Horizontal, 0.0f, true},
+        {"a radial cooldown", "Circle", Image::FillMethod::Radial, 0.4f, true},
+        {"no background: no track", "", Image::FillMethod::Horizontal, 0.25f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintWorld world;
+        Object& o = world.add("Bar", 100, 100, 400, 400);
+        auto& image = o.addComponent<Image>();
+        image.sprite = c.sprite;
+        image.fillMethod = c.method;
+        image.fillAmount = c.fill;
+        image.color = kFill;
+        if (c.track) image.background = kTrack;
+        const ScreenRect r = world.rectOf(o);
+        const ImDrawList& list = world.paint();
+
+        const Span track = spanOf(list, kTrack);
+        if (!c.track) {
+            EXPECT_EQ(track.vertices, 0);
+            continue;
+        }
+        ASSERT_GT(track.vertices, 0);
+        EXPECT_NEAR(track.min.x, r.min.x, 1.0f);
+        EXPECT_NEAR(track.max.x, r.max.x, 1.0f);
+        EXPECT_NEAR(track.min.y, r.min.y, 1.0f);
+        EXPECT_NEAR(track.max.y, r.max.y, 1.0f);
+        // The fill goes on top of the track, never under it.
+        const ImU32 fill = ImGui::ColorConvertFloat4ToU32(ImVec4(kFill.r, kFill.g, kFill.b, kFill.a));
+        const ImU32 back = ImGui::ColorConvertFloat4ToU32(ImVec4(kTrack.r, kTrack.g, kTrack.b, kTrack.a));
+        int firstFill = -1, lastTrack = -1;
+        for (int i = 0; i < list.VtxBuffer.Size; ++i) {
+            if (list.VtxBuffer[i].col == fill && firstFill < 0) firstFill = i;
+            if (list.VtxBuffer[i].col == back) lastTrack = i;
+        }
+        if (c.fill > 0.0f) {
+            ASSERT_GE(firstFill, 0);
+            EXPECT_LT(lastTrack, firstFill);
+        } else {
+            EXPECT_LT(firstFill, 0);
+        }
+    }
+}
+
+TEST(Painter, ATextOutlineRimsEveryGlyphOnAllSides) {
+    constexpr glm::vec4 ink{1.0f, 0.85f, 0.3f, 1.0f};
+    constexpr glm::vec4 rim{0.1f, 0.05f, 0.0f, 0.9f};
+    for (const bool outlined : {true, false}) {
+        SCOPED_TRACE(outlined ? "outlined" : "plain");
+        PaintWorld world;
+        auto& text = world.add("Coins", 100, 100, 400, 100).addComponent<Text>();
+        text.text = "1500";
+        text.fontSize = 54;
+        text.color = ink;
+        if (outlined) text.outline = rim;
+        const ImDrawList& list = world.paint();
+        const Span glyphs = spanOf(list, ink), edge = spanOf(list, rim);
+        ASSERT_GT(glyphs.vertices, 0);
+        if (!outlined) {
+            EXPECT_EQ(edge.vertices, 0);
+            continue;
+        }
+        EXPECT_EQ(edge.vertices, glyphs.vertices * 8);
+        // The rim reaches past the glyphs by the same width on every side.
+        const float w = glyphs.min.x - edge.min.x;
+        EXPECT_GE(w, 1.0f);
+        EXPECT_NEAR(edge.max.x - glyphs.max.x, w, 0.01f);
+        EXPECT_NEAR(glyphs.min.y - edge.min.y, w, 0.01f);
+        EXPECT_NEAR(edge.max.y - glyphs.max.y, w, 0.01f);
+    }
+}
