@@ -351,6 +351,8 @@ public:
         std::error_code ec;
         if (!m_path.empty()) fs::remove_all(m_path, ec);
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     const fs::path& path() const { return m_path; }
 
 private:
@@ -367,13 +369,14 @@ Attempt readWithoutWriting(const fs::path& file, std::vector<std::pair<std::stri
     std::error_code ec;
     const fs::path log = withSuffix(file, "-wal");
     const bool haveLog = fs::file_size(log, ec) > 0 && !ec;
-    ScratchFolder scratch;
+    std::optional<ScratchFolder> scratch;
     std::string target = "file:" + uriPath(file) + "?immutable=1";
     if (haveLog) {
-        if (scratch.path().empty()) {
+        scratch.emplace();
+        if (scratch->path().empty()) {
             return fail(nullptr, SQLITE_CANTOPEN, "no scratch folder to read its log: " + osReason(errno));
         }
-        const fs::path copy = scratch.path() / "prefs.sqlite";
+        const fs::path copy = scratch->path() / "prefs.sqlite";
         if (!fs::copy_file(file, copy, ec) || !fs::copy_file(log, withSuffix(copy, "-wal"), ec)) {
             return fail(nullptr, SQLITE_CANTOPEN, "cannot read it: " + ec.message());
         }
