@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr int kExitDataFolder = 1;
 
 int runHeadless(platform::Engine& engine, const app::Options& options) {
     // No GL here: the renderer only culls, so isVisible means the same as in a window.
@@ -109,11 +110,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Without its data folder the game cannot run at all; whatever stands in
+    // the way, the player gets one line and the same exit status.
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
-    if (ec || !fs::is_directory(options.dataDir)) {
-        std::cerr << "mechdrive: cannot use data directory " << options.dataDir << ": " << ec.message() << "\n";
-        return 1;
+    if (!ec && !fs::is_directory(options.dataDir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        std::cerr << "mechdrive: cannot create the data folder '" << options.dataDir.string() << "': " << ec.message()
+                  << "\n";
+        return kExitDataFolder;
     }
     platform::Log::openFile(options.dataDir / "mechdrive.log");
     if (const fs::path assets = platform::assetDirectory(); !assets.empty()) platform::Log::info("assets: " + assets.string());

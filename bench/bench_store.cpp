@@ -1,9 +1,12 @@
 #include "platform/prefs_store.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -11,25 +14,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A store about the size a long-played save reaches.
+constexpr int kSaveEntries = 500;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "mechdrive-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        m_dir = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    const fs::path& path() const { return m_dir; }
+
+private:
+    fs::path m_dir;
+};
+
 // A file-backed store in a scratch directory, as the game runs it.
 class ScratchStore {
 public:
     ScratchStore() {
-        std::string pattern = (fs::temp_directory_path() / "mechdrive-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_dir = pattern;
-        if (!m_store.open(m_dir / "prefs.sqlite")) throw std::runtime_error("cannot open the store");
-        // A store about the size a long-played save reaches.
-        for (int i = 0; i < 500; ++i) m_store.setInt("robotStatus" + std::to_string(i), 1);
-    }
-    ~ScratchStore() {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        if (!m_store.open(m_dir.path() / "prefs.sqlite")) throw std::runtime_error("cannot open the store");
+        for (int i = 0; i < kSaveEntries; ++i) m_store.setInt("robotStatus" + std::to_string(i), 1);
     }
     platform::PrefsStore& store() { return m_store; }
 
 private:
-    fs::path m_dir;
+    ScratchDir m_dir;
     platform::PrefsStore m_store;  // closed before the directory goes
 };
 
@@ -54,6 +69,78 @@ void BM_StoreCommittedWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreCommittedWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The least one committed write can cost on this file system: one prepared
+// statement stepped on a bare connection with the store's schema, pragmas
+// and size, nothing around it.
+void BM_StoreWriteFloor(benchmark::State& state) {
+    ScratchDir dir;
+    sqlite3* db = nullptr;
+    check(sqlite3_open((dir.path() / "prefs.sqlite").c_str(), &db), db);
+    check(sqlite3_exec(db,
+                       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                       nullptr, nullptr, nullptr),
+          db);
+    sqlite3_stmt* upsert = nullptr;
+    check(sqlite3_prepare_v3(db, platform::PrefsStore::kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr),
+          db);
+    auto write = [&](const std::string& key, int value) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 3, value);
+        check(sqlite3_step(upsert), db);
+        sqlite3_reset(upsert);
+    };
+    for (int i = 0; i < kSaveEntries; ++i) write("robotStatus" + std::to_string(i), 1);
+
+    const std::string key = "player_score";
+    int value = 0;
+    for (auto _ : state) {
+        write(key, ++value);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_StoreWriteFloor)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table and keeps the median of every benchmark, so the
+// write can be set against its floor from the same run.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    double median(const std::string& name) const {
+        const auto it = m_medians.find(name);
+        return it == m_medians.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double ours = reporter.median("BM_StoreCommittedWrite");
+    const double floor = reporter.median("BM_StoreWriteFloor");
+    if (ours > 0.0 && floor > 0.0) {
+        std::printf("store.write %.2f us, floor %.2f us\n", ours, floor);
+        std::printf("ratio store.write %.2f\n", ours / floor);
+    }
+    return 0;
+}

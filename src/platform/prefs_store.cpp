@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <ctime>
 #include <fstream>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <limits>
 #include <system_error>
 
@@ -58,31 +61,55 @@ bool existsNoFollow(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Lock contention, memory or disk space say nothing about the file's content;
-// moving a good file aside for them would throw the player's settings away.
-bool isTransient(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-            return true;
-        default:
-            return false;
-    }
+// Only what SQLite found inside the file speaks against its content.
+// Permissions, locks, memory, disk space and I/O errors say nothing about
+// it; moving a good file aside for them would hide the player's progress.
+bool speaksAgainstContent(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 Attempt fail(sqlite3* db, int code, std::string reason) {
     Attempt a;
-    a.verdict = isTransient(code) ? Verdict::Unavailable : Verdict::BadFile;
+    a.verdict = speaksAgainstContent(code) ? Verdict::BadFile : Verdict::Unavailable;
     a.reason = std::move(reason);
     if (db) sqlite3_close_v2(db);
     return a;
 }
 
+std::string osReason(int err) { return std::generic_category().message(err); }
+
+// SQLite's words for the failure, and the operating system's when a system
+// call is what failed.
 std::string errorText(sqlite3* db, int code) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return msg ? msg : sqlite3_errstr(code);
+    std::string text = msg ? msg : sqlite3_errstr(code);
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    if (sys != 0) {
+        text += ": " + osReason(sys);
+    } else if ((code & 0xff) == SQLITE_FULL) {
+        // SQLite keeps no error number for a short write; a full disk is
+        // what it reports that way.
+        text += ": " + osReason(ENOSPC);
+    }
+    return text;
+}
+
+// Why the player's file cannot take writes, in the operating system's words
+// where it has them; empty when nothing stands in the way.
+std::string writeObstacle(const fs::path& file) {
+    if (::access(file.c_str(), W_OK) != 0) return "the file cannot be written: " + osReason(errno);
+    struct stat st {};
+    // A file its owner took every write permission from is kept as it is
+    // even by a user the system would let write it.
+    if (::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return "the file is marked read-only";
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "its folder " + quoted(folder) + " cannot be written: " + osReason(errno);
+    }
+    return {};
 }
 
 // Runs `sql` and hands each result row to `row`; returns the SQLite code.
@@ -170,49 +197,20 @@ std::string notADatabase(const fs::path& file) {
     return {};
 }
 
-// Opens the store at `file` and loads every entry into `rows`. On success
-// the returned connection is in WAL mode and holds a valid preferences table.
-Attempt openDatabase(const fs::path& file, bool create, std::vector<std::pair<std::string, PrefValue>>& rows) {
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        Attempt a;
-        a.verdict = Verdict::BadFile;
-        a.reason = fs::is_directory(status) ? "it is a directory" : "it is not a regular file";
-        return a;
-    }
-    if (fs::exists(status)) {
-        if (std::string why = notADatabase(file); !why.empty()) {
-            Attempt a;
-            a.verdict = Verdict::BadFile;
-            a.reason = std::move(why);
-            return a;
-        }
-    }
-
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
-    // Until the file has proved readable, closing must not checkpoint a
-    // leftover log into it: a file we cannot read is never written.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        return fail(db, SQLITE_READONLY, "it cannot be written");
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-    // Every page is read before anything is written, so a truncated or
-    // scribbled-on file is caught here and never touched.
+// Checks every page of the open store and loads its entries into `rows`.
+// Everything is read before anything is written, so a truncated or
+// scribbled-on file is caught here and never touched. On failure `db` is
+// closed.
+Attempt readStore(sqlite3* db, std::vector<std::pair<std::string, PrefValue>>& rows, bool& haveTable) {
+    haveTable = false;
     std::string check;
-    rc = query(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) {
+    int rc = query(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) {
         check = columnText(s, 0);
         return true;
     });
     if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
     if (check != "ok") return fail(db, SQLITE_CORRUPT, "damaged: " + check);
 
-    bool haveTable = false;
     bool haveOthers = false;
     rc = query(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
                [&](sqlite3_stmt* s) {
@@ -253,6 +251,47 @@ Attempt openDatabase(const fs::path& file, bool create, std::vector<std::pair<st
         // overwriting a file we do not understand.
         return fail(db, SQLITE_CORRUPT, "it is a database of another kind");
     }
+    Attempt ok;
+    ok.db = db;
+    return ok;
+}
+
+// Turns a thing at `file` away before SQLite sees it when it plainly is not
+// a store.
+Attempt screen(const fs::path& file) {
+    Attempt a;
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!fs::exists(status)) return a;
+    if (!fs::is_regular_file(status)) {
+        a.verdict = Verdict::BadFile;
+        a.reason = fs::is_directory(status) ? "it is a directory" : "it is not a regular file";
+    } else if (std::string why = notADatabase(file); !why.empty()) {
+        a.verdict = Verdict::BadFile;
+        a.reason = std::move(why);
+    }
+    return a;
+}
+
+// Opens the store at `file` and loads every entry into `rows`. On success
+// the returned connection is in WAL mode and holds a valid preferences table.
+Attempt openDatabase(const fs::path& file, bool create, std::vector<std::pair<std::string, PrefValue>>& rows) {
+    if (Attempt screened = screen(file); screened.verdict != Verdict::Ok) return screened;
+
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+    // Until the file has proved readable, closing must not checkpoint a
+    // leftover log into it: a file we cannot read is never written.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail(db, SQLITE_READONLY, "it cannot be written");
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    bool haveTable = false;
+    if (Attempt read = readStore(db, rows, haveTable); read.verdict != Verdict::Ok) return read;
 
     // Everything in the file has been read; from here on it is ours to write.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -281,6 +320,79 @@ Attempt openDatabase(const fs::path& file, bool create, std::vector<std::pair<st
     Attempt ok;
     ok.db = db;
     return ok;
+}
+
+// A file name as an SQLite URI path: everything but the plainest
+// characters percent-encoded, so no name can smuggle in a parameter.
+std::string uriPath(const fs::path& file) {
+    const std::string absolute = fs::absolute(file).string();
+    std::string out;
+    for (const unsigned char c : absolute) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+// A scratch folder of this process, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "mechdrive-prefs-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Loads the store at `file` without writing anything at or beside it. A
+// store with no log beside it is opened immutable, which creates no
+// companion files; one with a log is read from a private copy, where SQLite
+// may replay the log without touching the player's files.
+Attempt readWithoutWriting(const fs::path& file, std::vector<std::pair<std::string, PrefValue>>& rows) {
+    if (Attempt screened = screen(file); screened.verdict != Verdict::Ok) return screened;
+
+    std::error_code ec;
+    const fs::path log = withSuffix(file, "-wal");
+    const bool haveLog = fs::file_size(log, ec) > 0 && !ec;
+    std::optional<ScratchFolder> scratch;
+    std::string target = "file:" + uriPath(file) + "?immutable=1";
+    if (haveLog) {
+        scratch.emplace();
+        if (scratch->path().empty()) {
+            return fail(nullptr, SQLITE_CANTOPEN, "no scratch folder to read its log: " + osReason(errno));
+        }
+        const fs::path copy = scratch->path() / "prefs.sqlite";
+        if (!fs::copy_file(file, copy, ec) || !fs::copy_file(log, withSuffix(copy, "-wal"), ec)) {
+            return fail(nullptr, SQLITE_CANTOPEN, "cannot read it: " + ec.message());
+        }
+        target = "file:" + uriPath(copy);
+    }
+    sqlite3* db = nullptr;
+    const int flags = (haveLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
+    bool haveTable = false;
+    Attempt read = readStore(db, rows, haveTable);
+    if (read.verdict == Verdict::Ok) {
+        sqlite3_close_v2(db);
+        read.db = nullptr;
+    }
+    return read;
 }
 
 std::string timestamp() {
@@ -313,7 +425,7 @@ struct MoveResult {
 // them paired so the moved file can still be opened and inspected as it was.
 MoveResult moveAside(const fs::path& file) {
     MoveResult result;
-    const std::string base = file.string() + ".bad-" + timestamp();
+    const std::string base = file.string() + ".corrupt-" + timestamp();
     for (int n = 0; n < 1000; ++n) {
         const fs::path candidate = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         bool taken = existsNoFollow(candidate);
@@ -365,50 +477,85 @@ void PrefsStore::closeDatabase() {
     }
 }
 
+void PrefsStore::adopt(std::vector<std::pair<std::string, PrefValue>>& rows) {
+    m_cache.reserve(rows.size());
+    for (auto& [key, value] : rows) m_cache.insert_or_assign(std::move(key), std::move(value));
+}
+
 bool PrefsStore::open(const fs::path& file) {
     closeDatabase();
     m_cache.clear();
     m_reportedFailures.clear();
     m_file.clear();
+    m_readOnly = false;
 
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     const bool existed = existsNoFollow(file);
     std::vector<std::pair<std::string, PrefValue>> rows;
-    Attempt attempt = openDatabase(file, !existed, rows);
+    Attempt attempt;
+    // A file that cannot take writes is not even opened for writing:
+    // opening alone could replay a leftover log into it or leave companion
+    // files beside it.
+    std::string obstacle = existed && fs::is_regular_file(file, ec) ? writeObstacle(file) : std::string();
+    if (!obstacle.empty()) {
+        attempt.verdict = Verdict::Unavailable;
+        attempt.reason = obstacle;
+    } else {
+        attempt = openDatabase(file, !existed, rows);
+    }
 
     if (attempt.verdict != Verdict::Ok) {
         if (!existed) {
             Log::error("preferences: cannot create " + quoted(file) + " (" + attempt.reason +
-                       "); preferences are kept in memory for this session");
+                       "); changes will not be kept after this session");
             return false;
         }
         if (attempt.verdict == Verdict::Unavailable) {
-            Log::error("preferences: cannot use " + quoted(file) + " right now (" + attempt.reason +
-                       "); the file is left untouched and preferences are kept in memory for this session");
-            return false;
+            if (obstacle.empty()) obstacle = writeObstacle(file);
+            if (obstacle.empty()) obstacle = attempt.reason;
+            std::vector<std::pair<std::string, PrefValue>> readRows;
+            Attempt read = readWithoutWriting(file, readRows);
+            if (read.verdict == Verdict::Ok) {
+                adopt(readRows);
+                m_file = file;
+                m_readOnly = true;
+                Log::error("preferences: " + quoted(file) + " cannot be saved to (" + obstacle + "); its " +
+                           std::to_string(readRows.size()) +
+                           " values are loaded read-only, the file is left untouched and changes will not be"
+                           " kept after this session");
+                return false;
+            }
+            if (read.verdict == Verdict::Unavailable) {
+                Log::error("preferences: cannot read " + quoted(file) + " (" + read.reason + "; " + obstacle +
+                           "); the file is left untouched, preferences start empty and changes will not be kept"
+                           " after this session");
+                return false;
+            }
+            // Unwritable and not a store either: it goes aside like any other.
+            attempt = std::move(read);
         }
         const MoveResult moved = moveAside(file);
         if (moved.error != 0) {
             const std::string where =
                 moved.movedTo.empty() ? std::string() : " (the file itself is now " + quoted(moved.movedTo) + ")";
-            Log::error("preferences: cannot read " + quoted(file) + " (" + attempt.reason +
-                       ") and cannot move it aside: " + std::generic_category().message(moved.error) + where +
-                       "; preferences are kept in memory for this session");
+            Log::error("preferences: " + quoted(file) + " is not a usable store (" + attempt.reason +
+                       ") and cannot be moved aside: " + osReason(moved.error) + where +
+                       "; preferences start empty and changes will not be kept after this session");
             return false;
         }
         std::string companions;
         for (const auto& c : moved.companions) companions += (companions.empty() ? " (with its " : " and ") + c;
         if (!companions.empty()) companions += moved.companions.size() == 1 ? " file)" : " files)";
 
-        const std::string movedLine = "preferences: cannot read " + quoted(file) + " (" + attempt.reason +
+        const std::string movedLine = "preferences: " + quoted(file) + " is not a usable store (" + attempt.reason +
                                       "); moved it to " + quoted(moved.movedTo) + companions;
         rows.clear();
         attempt = openDatabase(file, true, rows);
         if (attempt.verdict != Verdict::Ok) {
             Log::error(movedLine + ", but cannot create a new store there (" + attempt.reason +
-                       "); preferences are kept in memory for this session");
+                       "); changes will not be kept after this session");
             return false;
         }
         Log::error(movedLine + " and started with empty preferences");
@@ -416,8 +563,7 @@ bool PrefsStore::open(const fs::path& file) {
 
     sqlite3* db = attempt.db;
     const bool prepared =
-        sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                           SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &m_delete,
                            nullptr) == SQLITE_OK &&
         sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &m_deleteAll, nullptr) ==
@@ -425,14 +571,16 @@ bool PrefsStore::open(const fs::path& file) {
     m_db = db;
     if (!prepared) {
         Log::error("preferences: cannot prepare writes to " + quoted(file) + " (" + sqlite3_errmsg(db) +
-                   "); preferences are kept in memory for this session");
+                   "); changes will not be kept after this session");
         closeDatabase();
+        m_file = file;
+        m_readOnly = true;
+        adopt(rows);
         return false;
     }
 
     m_file = file;
-    m_cache.reserve(rows.size());
-    for (auto& [key, value] : rows) m_cache.insert_or_assign(std::move(key), std::move(value));
+    adopt(rows);
     return true;
 }
 
@@ -458,16 +606,21 @@ std::string PrefsStore::getString(std::string_view key, std::string_view def) co
     return std::string(def);
 }
 
-void PrefsStore::setInt(std::string_view key, int value) { put(key, value); }
-void PrefsStore::setFloat(std::string_view key, float value) { put(key, value); }
-void PrefsStore::setString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+void PrefsStore::setInt(std::string_view key, int value) { put<int>(key, value); }
+void PrefsStore::setFloat(std::string_view key, float value) { put<float>(key, value); }
+void PrefsStore::setString(std::string_view key, std::string_view value) { put<std::string>(key, value); }
 
-void PrefsStore::put(std::string_view key, PrefValue value) {
+// Overwriting a value of the same type reuses what the cache already holds,
+// a string's buffer included, so a repeated write allocates nothing.
+template <typename T, typename V>
+void PrefsStore::put(std::string_view key, V value) {
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
-        it = m_cache.emplace(std::string(key), std::move(value)).first;
+        it = m_cache.emplace(std::string(key), T(value)).first;
+    } else if (T* held = std::get_if<T>(&it->second)) {
+        *held = value;
     } else {
-        it->second = std::move(value);
+        it->second.template emplace<T>(value);
     }
     commitValue(key, it->second);
 }
@@ -477,14 +630,14 @@ void PrefsStore::commitValue(std::string_view key, const PrefValue& value) {
     sqlite3_stmt* s = m_upsert;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_text(s, 2, kTypeInt, -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, kTypeInt, 3, SQLITE_STATIC);
         sqlite3_bind_int(s, 3, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_text(s, 2, kTypeFloat, -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, kTypeFloat, 5, SQLITE_STATIC);
         sqlite3_bind_double(s, 3, static_cast<double>(*f));
     } else {
         const auto& str = std::get<std::string>(value);
-        sqlite3_bind_text(s, 2, kTypeString, -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, kTypeString, 6, SQLITE_STATIC);
         sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
     }
     runStatement(s, "save", key);
@@ -492,9 +645,9 @@ void PrefsStore::commitValue(std::string_view key, const PrefValue& value) {
 
 void PrefsStore::runStatement(sqlite3_stmt* statement, std::string_view verb, std::string_view key) {
     const int rc = sqlite3_step(statement);
-    // Unbinding keeps no pointer into the caller's strings past this call.
+    // Every parameter is rebound before the next step, so resetting is
+    // enough; the statically bound pointers are never read again.
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE) {
         reportWriteFailure(rc, key.empty() ? std::string(verb) : std::string(verb) + " '" + std::string(key) + "'");
     }
@@ -502,10 +655,23 @@ void PrefsStore::runStatement(sqlite3_stmt* statement, std::string_view verb, st
 
 void PrefsStore::reportWriteFailure(int code, std::string_view what) {
     const int kind = code & 0xff;
-    if (!m_reportedFailures.insert(kind).second) return;
-    Log::error("preferences: cannot " + std::string(what) + " in " + quoted(m_file) + " (" +
-               errorText(m_db, code) +
-               "); the value is kept for this session, and further failures of this kind are not reported");
+    const std::string why = errorText(m_db, code);
+    if (kind == SQLITE_BUSY || kind == SQLITE_LOCKED) {
+        // Another copy of the game holds the file for a moment; later writes
+        // may well get through.
+        if (!m_reportedFailures.insert(kind).second) return;
+        Log::error("preferences: cannot " + std::string(what) + " in " + quoted(m_file) + " (" + why +
+                   "); the value is kept for this session, and further failures of this kind are not reported");
+        return;
+    }
+    // The file refuses writes (full disk, lost permission, I/O error): every
+    // value stays in memory and the file keeps what it last committed, its
+    // log unreplayed until a session can write again.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    closeDatabase();
+    m_readOnly = true;
+    Log::error("preferences: cannot " + std::string(what) + " in " + quoted(m_file) + " (" + why +
+               "); from here on changes will not be kept after this session");
 }
 
 bool PrefsStore::hasKey(std::string_view key) const { return m_cache.find(key) != m_cache.end(); }
@@ -513,10 +679,11 @@ bool PrefsStore::hasKey(std::string_view key) const { return m_cache.find(key) !
 void PrefsStore::deleteKey(std::string_view key) {
     const auto it = m_cache.find(key);
     if (it == m_cache.end()) return;
+    if (m_db) {
+        sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        runStatement(m_delete, "delete", key);
+    }
     m_cache.erase(it);
-    if (!m_db) return;
-    sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    runStatement(m_delete, "delete", key);
 }
 
 void PrefsStore::deleteAll() {
@@ -549,5 +716,7 @@ std::vector<std::string> PrefsStore::keys() const {
 fs::path PrefsStore::file() const { return m_file; }
 
 bool PrefsStore::persistent() const { return m_db != nullptr; }
+
+bool PrefsStore::readOnly() const { return m_readOnly; }
 
 }  // namespace platform

@@ -23,9 +23,11 @@ using PrefValue = std::variant<int, float, std::string>;
 // every write goes to the cache and is committed to the SQLite file at once,
 // so a crash or a kill never loses a value the game was told it had saved.
 //
-// A file the store cannot use is never overwritten: it is moved aside next to
-// the original, one error line says where it went, and the game carries on
-// with empty preferences.
+// A file that holds the player's progress is never lost or hidden. One that
+// can be read but not written (read-only file or folder, full disk) is loaded
+// read-only and left exactly as it is, and the game runs on memory; only a
+// file that is not a store, or fails its integrity check, is moved aside as
+// `<name>.corrupt-<time>`. Either way one error line names the file and why.
 //
 // Not thread-safe: the game reads and writes preferences on the main thread.
 class PrefsStore {
@@ -39,10 +41,16 @@ public:
     PrefsStore(PrefsStore&&) = delete;
     PrefsStore& operator=(PrefsStore&&) = delete;
 
+    // The one statement every write of a value steps.
+    static constexpr const char* kUpsertSql =
+        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
     // Opens or creates the store at `file` and loads all of it, replacing
     // whatever this store held before. True when the store is now backed by
-    // that file (also after a bad file there was moved aside and replaced by
-    // an empty store); false when it could only fall back to memory.
+    // that file (also after a corrupt file there was moved aside and replaced
+    // by an empty store); false when changes stay in memory, with or without
+    // the values of a file that could only be read.
     bool open(const std::filesystem::path& file);
 
     // A stored value of another type than asked for reads as the default.
@@ -69,7 +77,10 @@ public:
 
     // Empty for a store kept in memory.
     std::filesystem::path file() const;
+    // Writes reach the file.
     bool persistent() const;
+    // The values came from `file()`, which this session leaves untouched.
+    bool readOnly() const;
 
 private:
     // Transparent hashing lets a read look a string_view up directly, without
@@ -82,8 +93,10 @@ private:
     };
     using Cache = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 
-    void put(std::string_view key, PrefValue value);
+    template <typename T, typename V>
+    void put(std::string_view key, V value);
     void commitValue(std::string_view key, const PrefValue& value);
+    void adopt(std::vector<std::pair<std::string, PrefValue>>& rows);
     void runStatement(sqlite3_stmt* statement, std::string_view verb, std::string_view key);
     void reportWriteFailure(int code, std::string_view what);
     void closeDatabase();
@@ -94,6 +107,7 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
+    bool m_readOnly = false;
     // A full disk would otherwise log one line per write for the rest of the
     // session; each kind of failure is reported once.
     std::unordered_set<int> m_reportedFailures;

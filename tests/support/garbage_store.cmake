@@ -17,7 +17,7 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected exactly one recovery line on stderr, saw ${count}")
 endif()
 
-file(GLOB kept "${DATA_DIR}/prefs.sqlite.bad-*")
+file(GLOB kept "${DATA_DIR}/prefs.sqlite.corrupt-*")
 list(LENGTH kept n)
 if(NOT n EQUAL 1)
   message(FATAL_ERROR "expected the bad file kept aside once, found ${n}: ${kept}")

@@ -19,6 +19,11 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +68,59 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
 }
 
 bool runningAsRoot() { return ::geteuid() == 0; }
+
+// Runs `body` in a child process as an ordinary user, so permissions bind
+// even when the tests run as root. Failures inside print as usual; the
+// child's exit status carries them back. `dir` is handed to that user.
+void asUnprivileged(const fs::path& dir, const std::function<void()>& body) {
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (runningAsRoot()) {
+        const passwd* pw = ::getpwnam("nobody");
+        uid = pw ? pw->pw_uid : 65534;
+        gid = pw ? pw->pw_gid : 65534;
+        ASSERT_EQ(::chown(dir.c_str(), uid, gid), 0) << std::strerror(errno);
+    }
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (runningAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+            std::fprintf(stderr, "cannot become user %d: %s\n", static_cast<int>(uid), std::strerror(errno));
+            ::_exit(3);
+        }
+        if (!runningAsRoot()) body();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the part run as user " << uid << " failed (its messages are above)";
+}
+
+// Bytes and modification time to the nanosecond: what "untouched" means.
+struct Snapshot {
+    std::string bytes;
+    std::int64_t mtimeNs = -1;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const fs::path& p) {
+    Snapshot s;
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return s;
+    s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.bytes = readBytes(p);
+    return s;
+}
+
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::vector<std::string> errorLines() {
     std::vector<std::string> out;
@@ -117,7 +175,7 @@ std::string stamp(std::time_t t) {
 // The moved-aside files beside `file`, without their -wal/-shm companions.
 std::vector<fs::path> movedAside(const fs::path& file) {
     std::vector<fs::path> out;
-    const std::string prefix = file.filename().string() + ".bad-";
+    const std::string prefix = file.filename().string() + ".corrupt-";
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         const std::string name = entry.path().filename().string();
         const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
@@ -131,7 +189,7 @@ std::vector<fs::path> movedAside(const fs::path& file) {
 bool namesFile(const std::string& line, const fs::path& file) {
     const std::string name = file.string();
     for (auto at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
-        if (line.compare(at + name.size(), 5, ".bad-") != 0) return true;
+        if (line.compare(at + name.size(), 9, ".corrupt-") != 0) return true;
     }
     return false;
 }
@@ -367,7 +425,6 @@ namespace {
 
 struct BadFileCase {
     const char* name;
-    bool needsNonRoot;
     bool staleCompanions;
     // Puts something unusable at `file` (and a stale log beside it when
     // staleCompanions); returns what the moved-aside copy must still hold.
@@ -389,12 +446,12 @@ std::string contentOf(const fs::path& p) {
 }
 
 const BadFileCase kBadFiles[] = {
-    {"garbage", false, false,
+    {"garbage", false,
      [](const fs::path& f) {
          writeBytes(f, garbage());
          return garbage();
      }},
-    {"truncated", false, false,
+    {"truncated", false,
      [](const fs::path& f) {
          makeValidStore(f);
          std::string bytes = readBytes(f);
@@ -402,50 +459,45 @@ const BadFileCase kBadFiles[] = {
          writeBytes(f, bytes);
          return bytes;
      }},
-    {"directory", false, false,
+    {"directory", false,
      [](const fs::path& f) {
          fs::create_directory(f);
          writeBytes(f / "inside", "keep me");
          return std::string("keep me");
      }},
-    {"unreadable", true, false,
+    {"truncated_read_only", false,
      [](const fs::path& f) {
          makeValidStore(f);
          std::string bytes = readBytes(f);
-         fs::permissions(f, fs::perms::none);
-         return bytes;
-     }},
-    {"read_only", true, false,
-     [](const fs::path& f) {
-         makeValidStore(f);
-         std::string bytes = readBytes(f);
+         bytes.resize(bytes.size() / 2);
+         writeBytes(f, bytes);
          fs::permissions(f, fs::perms::owner_read);
          return bytes;
      }},
-    {"other_database", false, false,
+    {"other_database", false,
      [](const fs::path& f) {
          runSql(f, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
          return readBytes(f);
      }},
-    {"other_table_layout", false, false,
+    {"other_table_layout", false,
      [](const fs::path& f) {
          runSql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('a', 1);");
          return readBytes(f);
      }},
-    {"unreadable_entry", false, false,
+    {"unreadable_entry", false,
      [](const fs::path& f) {
          makeValidStore(f);
          runSql(f, "INSERT INTO prefs VALUES ('coins', 'int', 'lots')");
          return readBytes(f);
      }},
-    {"garbage_with_log", false, true,
+    {"garbage_with_log", true,
      [](const fs::path& f) {
          writeBytes(f, garbage());
          writeBytes(fs::path(f.string() + "-wal"), "stale log");
          writeBytes(fs::path(f.string() + "-shm"), "stale index");
          return garbage();
      }},
-    {"truncated_with_log", false, true,
+    {"truncated_with_log", true,
      [](const fs::path& f) {
          makeValidStore(f);
          std::string bytes = readBytes(f);
@@ -465,7 +517,6 @@ class PrefsStoreBadFile : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(PrefsStoreBadFile, IsMovedAsideAndAFreshStoreTakesItsPlace) {
     const BadFileCase& c = GetParam();
-    if (c.needsNonRoot && runningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
     const fs::path file = dir.path() / "prefs.sqlite";
     const std::string original = c.make(file);
@@ -520,7 +571,7 @@ TEST(PrefsStore, MovingAsideNeverReplacesAnEarlierBadFile) {
     const std::time_t now = std::time(nullptr);
     std::vector<fs::path> earlier;
     for (int s = 0; s < 3; ++s) {
-        earlier.emplace_back(file.string() + ".bad-" + stamp(now + s));
+        earlier.emplace_back(file.string() + ".corrupt-" + stamp(now + s));
         writeBytes(earlier.back(), "earlier " + std::to_string(s));
     }
     writeBytes(file, garbage());
@@ -536,23 +587,269 @@ TEST(PrefsStore, MovingAsideNeverReplacesAnEarlierBadFile) {
 }
 
 TEST(PrefsStore, BadFileThatCannotBeMovedIsLeftAloneAndMemoryIsUsed) {
-    if (runningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
     const fs::path file = dir.path() / "prefs.sqlite";
-    writeBytes(file, garbage());
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    asUnprivileged(dir.path(), [&] {
+        writeBytes(file, garbage());
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
 
-    Log::clearRecent();
-    PrefsStore store;
-    EXPECT_FALSE(store.open(file));
-    EXPECT_FALSE(store.persistent());
-    store.setInt("a", 5);
-    EXPECT_EQ(store.getInt("a"), 5);
-    const auto errors = errorLines();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+        Log::clearRecent();
+        PrefsStore store;
+        EXPECT_FALSE(store.open(file));
+        EXPECT_FALSE(store.persistent());
+        store.setInt("a", 5);
+        EXPECT_EQ(store.getInt("a"), 5);
+        const auto errors = errorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("Permission denied"), std::string::npos) << errors[0];
 
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_EQ(readBytes(file), garbage());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        EXPECT_EQ(readBytes(file), garbage());
+        EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"prefs.sqlite"});
+    });
+}
+
+namespace {
+
+const std::pair<const char*, PrefValue> kProgress[] = {
+    {"CurrentLevel", 7},
+    {"Coins", 1234},
+    {"Volume", 0.5f},
+    {"PlayerName", std::string("Rex")},
+};
+
+// The progress above, closed cleanly; with `unreplayedLog` one more value
+// sits only in the write-ahead log, as a killed session leaves it.
+void makeProgress(const fs::path& file, bool unreplayedLog) {
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        for (const auto& [key, value] : kProgress) setValue(store, key, value);
+    }
+    if (!unreplayedLog) return;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PrefsStore store;
+        if (!store.open(file)) ::_exit(2);
+        store.setInt("InLogOnly", 9);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
+struct UnwritableCase {
+    const char* name;
+    bool unreplayedLog;
+    // Run as the test's own user, root included: the file's own mode bits
+    // still keep it read-only.
+    bool asCurrentUser;
+    void (*lock)(const fs::path& dir, const fs::path& file);
+};
+
+void lockFile(const fs::path&, const fs::path& file) {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (fs::exists(file.string() + "-wal")) fs::permissions(file.string() + "-wal", fs::perms::owner_read);
+}
+
+void lockFolder(const fs::path& dir, const fs::path&) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+const UnwritableCase kUnwritable[] = {
+    {"read_only_file", false, false, lockFile},
+    {"read_only_folder", false, false, lockFolder},
+    {"read_only_file_with_log", true, false, lockFile},
+    {"read_only_folder_with_log", true, false, lockFolder},
+    {"read_only_file_as_owner", false, true, lockFile},
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsStoreUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+}  // namespace
+
+TEST_P(PrefsStoreUnwritable, LoadsEveryValueAndLeavesTheFileUntouched) {
+    const UnwritableCase& c = GetParam();
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    const fs::path log = file.string() + "-wal";
+    const bool privileged = c.asCurrentUser && runningAsRoot();
+    auto body = [&] {
+        makeProgress(file, c.unreplayedLog);
+        ASSERT_FALSE(HasFatalFailure());
+        c.lock(dir.path(), file);
+        const Snapshot fileBefore = snapshot(file);
+        const Snapshot logBefore = snapshot(log);
+        const auto namesBefore = listing(dir.path());
+
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            Log::clearRecent();
+            PrefsStore store;
+            EXPECT_FALSE(store.open(file));
+            EXPECT_FALSE(store.persistent());
+            EXPECT_TRUE(store.readOnly());
+            EXPECT_EQ(store.file(), file);
+            for (const auto& [key, value] : kProgress) {
+                SCOPED_TRACE(key);
+                const auto stored = store.get(key);
+                ASSERT_TRUE(stored.has_value());
+                EXPECT_TRUE(sameValue(*stored, value));
+            }
+            EXPECT_EQ(store.getInt("InLogOnly", -1), c.unreplayedLog ? 9 : -1);
+
+            // The session itself still sees its changes.
+            store.setInt("CurrentLevel", 8);
+            store.deleteKey("Coins");
+            store.setString("New", "x");
+            store.save();
+            EXPECT_EQ(store.getInt("CurrentLevel"), 8);
+            EXPECT_FALSE(store.hasKey("Coins"));
+
+            const auto errors = errorLines();
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(namesFile(errors[0], file)) << errors[0];
+            EXPECT_NE(errors[0].find("changes will not be kept"), std::string::npos) << errors[0];
+            const char* reason = privileged ? "marked read-only" : "Permission denied";
+            EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
+        }
+        EXPECT_TRUE(snapshot(file) == fileBefore);
+        EXPECT_TRUE(snapshot(log) == logBefore);
+        EXPECT_EQ(listing(dir.path()), namesBefore);
+    };
+    if (c.asCurrentUser) body();
+    else asUnprivileged(dir.path(), body);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsStore, PrefsStoreUnwritable, ::testing::ValuesIn(kUnwritable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsStore, UnreadableFileIsLeftInPlaceAndMemoryIsUsed) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    asUnprivileged(dir.path(), [&] {
+        makeProgress(file, false);
+        ASSERT_FALSE(HasFatalFailure());
+        const Snapshot before = snapshot(file);
+        fs::permissions(file, fs::perms::none);
+
+        Log::clearRecent();
+        PrefsStore store;
+        EXPECT_FALSE(store.open(file));
+        EXPECT_FALSE(store.persistent());
+        EXPECT_TRUE(store.keys().empty());
+        store.setInt("a", 5);
+        EXPECT_EQ(store.getInt("a"), 5);
+        const auto errors = errorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(namesFile(errors[0], file)) << errors[0];
+        EXPECT_NE(errors[0].find("Permission denied"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("changes will not be kept"), std::string::npos) << errors[0];
+
+        fs::permissions(file, fs::perms::owner_read);
+        EXPECT_TRUE(snapshot(file) == before);
+        EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"prefs.sqlite"});
+    });
+}
+
+namespace {
+
+// Fills the file system holding `dir` to the last byte.
+void fillUp(const fs::path& dir) {
+    std::FILE* f = std::fopen((dir / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+    // Whatever a block could not take, single bytes may still fit.
+    f = std::fopen((dir / "filler-tail").c_str(), "wb");
+    if (f) {
+        while (std::fputc('f', f) != EOF && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
+// A small file system of its own, mounted in a private mount namespace of a
+// child process so nothing outside ever sees it.
+TEST(PrefsStoreFullDisk, FullDiskKeepsCommittedProgressAndSaysChangesAreNotKept) {
+    TempDir dir;
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int ns = runningAsRoot() ? CLONE_NEWNS : (CLONE_NEWUSER | CLONE_NEWNS);
+        if (::unshare(ns) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("mechdrive-full", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            std::fprintf(stderr, "cannot mount a small file system: %s\n", std::strerror(errno));
+            ::_exit(77);
+        }
+        const fs::path file = disk / "prefs.sqlite";
+        makeProgress(file, false);
+        {
+            // The disk fills during the session.
+            PrefsStore store;
+            EXPECT_TRUE(store.open(file));
+            store.setInt("CurrentLevel", 8);
+            fillUp(disk);
+            Log::clearRecent();
+            store.setString("Big", std::string(64 * 1024, 'b'));
+            store.setInt("CurrentLevel", 9);
+            EXPECT_FALSE(store.persistent());
+            EXPECT_EQ(store.getInt("CurrentLevel"), 9);
+            EXPECT_EQ(store.getString("Big").size(), 64u * 1024);
+            const auto errors = errorLines();
+            EXPECT_EQ(errors.size(), 1u);
+            if (!errors.empty()) {
+                EXPECT_TRUE(namesFile(errors[0], file)) << errors[0];
+                EXPECT_NE(errors[0].find("changes will not be kept"), std::string::npos) << errors[0];
+            }
+        }
+        fs::remove(disk / "filler");
+        fs::remove(disk / "filler-tail");
+        {
+            // Every write committed before the disk filled is there.
+            PrefsStore store;
+            EXPECT_TRUE(store.open(file));
+            EXPECT_EQ(store.getInt("CurrentLevel"), 8);
+            EXPECT_FALSE(store.hasKey("Big"));
+        }
+        {
+            // Opened on a full disk: the progress loads, the file stays.
+            fillUp(disk);
+            const Snapshot before = snapshot(file);
+            Log::clearRecent();
+            PrefsStore store;
+            EXPECT_FALSE(store.open(file));
+            EXPECT_TRUE(store.readOnly());
+            EXPECT_EQ(store.getInt("CurrentLevel"), 8);
+            EXPECT_EQ(store.getInt("Coins"), 1234);
+            const auto errors = errorLines();
+            EXPECT_EQ(errors.size(), 1u);
+            if (!errors.empty()) {
+                EXPECT_NE(errors[0].find("No space left on device"), std::string::npos) << errors[0];
+                EXPECT_NE(errors[0].find("changes will not be kept"), std::string::npos) << errors[0];
+            }
+            EXPECT_TRUE(movedAside(file).empty());
+            EXPECT_TRUE(snapshot(file) == before);
+        }
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this system lets no test mount a small file system";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full-disk part failed (its messages are above)";
 }
