@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/user_folders.h"
+
 namespace app {
 
 const char* version() { return "0.1.0"; }
@@ -25,13 +27,7 @@ std::string usage() {
            "  --size WxH         the window's size in pixels (default 1280x720)\n";
 }
 
-std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mechdrive";
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "mechdrive";
-    }
-    return std::filesystem::path("mechdrive-data");
-}
+std::filesystem::path defaultDataDir() { return platform::UserFolders::dataHome(); }
 
 namespace {
 template <class T>
