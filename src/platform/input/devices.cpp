@@ -129,7 +129,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            // `which` is a device index here; the pad is known by its instance id from now on.
+            // `which` is a device index here; every later event names the pad by its instance id.
             if (SDL_GameController* opened = SDL_GameControllerOpen(e.cdevice.which)) {
                 Pad& pad = m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened))];
                 if (pad.controller) {

@@ -59,7 +59,7 @@ public:
     void setPressOnUi(bool onUi) { m_pressOnUi = onUi; }
     void apply(Input& input);
 
-    // Controllers open now. Each keeps its own sticks and buttons; pulling one
+    // Controllers open at the moment. Each keeps its own sticks and buttons; pulling one
     // out lets go of its own and leaves the others' alone.
     int gamepadCount() const;
     // Rumbles every open controller; false when there is none.
