@@ -11,6 +11,8 @@
 #define MECHDRIVE_BUILD_TYPE "unknown"
 #endif
 
+#include "platform/user_folders.h"
+
 namespace app {
 
 const char* version() { return "0.1.0"; }
@@ -89,13 +91,7 @@ std::string usage(const platform::SceneCatalog& scenes) {
     return text + (names.empty() ? "  (none in this build)\n" : names);
 }
 
-std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mechdrive";
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "mechdrive";
-    }
-    return std::filesystem::path("mechdrive-data");
-}
+std::filesystem::path defaultDataDir() { return platform::UserFolders::dataHome(); }
 
 namespace {
 template <class T>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "platform/scenario/runner.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/ui.h"
+#include "platform/user_folders.h"
+#include "platform/window_settings.h"
 
 namespace app {
 
@@ -42,6 +45,8 @@ public:
     }
 
     bool closed() const { return m_closed; }
+    // Where the fullscreen choice is kept between runs; nothing is kept when empty.
+    void rememberWindowIn(std::filesystem::path file) { m_settingsFile = std::move(file); }
     void requestScreenshot(std::filesystem::path file) { m_screenshot = std::move(file); }
     bool screenshotFailed() const { return m_screenshotFailed; }
 
@@ -57,6 +62,10 @@ public:
             if (platform::writePng(m_renderer.readPixels(), m_screenshot)) platform::Log::info("screenshot " + m_screenshot.string());
             else m_screenshotFailed = true;
             m_screenshot.clear();
+        }
+        if (m_shotKey) {
+            m_shotKey = false;
+            savePicture();
         }
         SDL_GL_SwapWindow(m_window);
         pump();
@@ -83,29 +92,57 @@ public:
     }
 
 private:
+    // SDL reports the pointer in the window's points; everything else counts
+    // the drawable's pixels, which a HiDPI or scaled display has more of.
     void resize() {
         int w = 0, h = 0, ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         SDL_GetWindowSize(m_window, &ww, &wh);
-        m_pixelsPerPoint = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+        m_scale = {{ww, wh}, {w, h}};
         m_renderer.setViewport(w, h);
         m_ui.setScreenSize(w, h);
-        m_devices.setWindowSize(w, h);
+        m_devices.setWindowScale(m_scale);
     }
 
-    glm::vec2 toPixels(int x, int y) const { return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * m_pixelsPerPoint; }
+    glm::vec2 toPixels(int x, int y) const { return m_scale.toPixels({static_cast<float>(x), static_cast<float>(y)}); }
+
+    void toggleFullscreen() {
+        const bool full = !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(m_window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        resize();
+        if (!m_settingsFile.empty()) {
+            platform::WindowSettings settings = platform::WindowSettings::load(m_settingsFile);
+            settings.fullscreen = full;
+            settings.save(m_settingsFile);
+        }
+    }
+
+    // The screenshot key: a picture of this frame in the player's pictures folder.
+    void savePicture() {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        const auto folder = platform::UserFolders::pictures(m_engine.device().dataDirectory());
+        const auto file = platform::UserFolders::screenshotFile(folder, local);
+        if (platform::writePng(m_renderer.readPixels(), file)) platform::Log::info("screenshot saved to " + file.string());
+        else platform::Log::warning("the screenshot could not be saved to " + file.string());
+    }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT: m_closed = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+                // A move to a display of another scale changes the drawable, not the window.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) resize();
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    resize();
+                if (e.key.repeat && (e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_F12)) {
+                    break;
+                } else if (e.key.keysym.sym == SDLK_F11 ||
+                           (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat)) {
+                    toggleFullscreen();
+                } else if (e.key.keysym.sym == SDLK_F12) {
+                    m_shotKey = true;
                 } else if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
                     platform::DebugDraw::setEnabled(!platform::DebugDraw::enabled());
                 } else if (m_ui.focused()) {
@@ -154,7 +191,9 @@ private:
     platform::UiPainter m_painter;
     platform::InputDevices m_devices;
     glm::vec2 m_pointer{-1.0f};
-    float m_pixelsPerPoint = 1.0f;
+    platform::WindowScale m_scale;
+    std::filesystem::path m_settingsFile;
+    bool m_shotKey = false;
     bool m_closed = false;
     bool m_awake = false;
     int m_vibrations = 0;
@@ -193,6 +232,11 @@ int runWindowed(platform::Engine& engine, const Options& options) {
             return 1;
     }
     SDL_Window* window = gl.window();
+    // A window of a size asked for on the command line stays a window.
+    const auto settingsFile = engine.device().dataDirectory() / platform::WindowSettings::kFileName;
+    if (!options.sizeGiven && platform::WindowSettings::load(settingsFile).fullscreen) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -215,6 +259,7 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         }
         audio.openDevice();
         Presenter presenter(engine, window, renderer, ui);
+        presenter.rememberWindowIn(settingsFile);
         app::DebugOverlay overlay(engine);
         engine.addSystem(overlay);
         engine.addSystem(audio);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/log.h"
+#include "platform/user_folders.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ void Device::openUrl(std::string_view url) {
     if (m_opener && !m_opener(std::string(url))) Log::warning("the desktop could not open " + std::string(url));
 }
 
-std::filesystem::path Device::temporaryCachePath() const { return m_dataDir / "cache"; }
+std::filesystem::path Device::temporaryCachePath() const { return UserFolders::cacheHome(m_dataDir / "cache"); }
 
 bool Device::writeFile(const std::filesystem::path& file, const void* bytes, size_t size) {
     std::error_code ec;

@@ -44,6 +44,7 @@ public:
     void clearQuit() { m_quit = false; }
     std::string productName() const { return "Mechdrive"; }
     const std::filesystem::path& dataDirectory() const { return m_dataDir; }
+    // $XDG_CACHE_HOME/mechdrive (~/.cache/mechdrive); the data folder's cache/ with no home.
     std::filesystem::path temporaryCachePath() const;
     void setDataDirectory(std::filesystem::path dir) { m_dataDir = std::move(dir); }
     // Writes bytes to a file, creating its folder; false (and a log line) on failure.

@@ -132,6 +132,34 @@ float ClipLibrary::length(std::string_view name) {
     return r ? static_cast<float>(static_cast<int>(r->seconds * 44100.0f)) / 44100.0f : 0.0f;
 }
 
+// ---- conversion ----------------------------------------------------------------------------
+
+std::vector<uint8_t> convertClip(const AudioClip& clip, float pitch, const DeviceFormat& to) {
+    if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0 || to.rate <= 0 || to.channels <= 0) return {};
+    // Playing the samples as if they were recorded at rate × pitch shifts the
+    // pitch; the stream then meets the device's rate.
+    const int from = std::max(1, static_cast<int>(std::lround(static_cast<double>(clip.sampleRate) * std::abs(pitch))));
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels), from, to.format,
+                                                 static_cast<Uint8>(to.channels), to.rate);
+    if (!stream) return {};
+    // The stream keeps its resampling filter's last stretch back even when
+    // flushed, so silence follows the clip to push all of it through; the
+    // result is cut to the clip's own length at the new rate.
+    std::vector<float> in = clip.samples;
+    in.resize(in.size() + static_cast<size_t>(clip.channels) * static_cast<size_t>(std::max(4096, from / 8)), 0.0f);
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(to.format) / 8 * to.channels);
+    const auto frames = static_cast<size_t>(std::llround(static_cast<double>(clip.frames()) * to.rate / from));
+    std::vector<uint8_t> out;
+    if (SDL_AudioStreamPut(stream, in.data(), static_cast<int>(in.size() * sizeof(float))) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+        const int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+        out.resize(std::min(static_cast<size_t>(std::max(got, 0)) / frameBytes, frames) * frameBytes);
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
+}
+
 // ---- sources -------------------------------------------------------------------------------
 
 namespace {
@@ -220,6 +248,7 @@ std::vector<AudioSource*> AudioSource::all(const Scene& scene, bool includeInact
 
 struct AudioSystem::Chunk {
     Mix_Chunk* chunk = nullptr;
+    std::vector<uint8_t> bytes;
     ~Chunk() {
         if (chunk) Mix_FreeChunk(chunk);
     }
@@ -275,32 +304,18 @@ AudioSystem::Chunk* AudioSystem::chunkFor(const AudioClip& clip, float pitch) {
     const float p = std::clamp(std::round(std::abs(pitch) * 20.0f) / 20.0f, 0.1f, 3.0f);
     const std::string key = clip.name + "@" + std::to_string(p);
     if (auto it = m_chunks.find(key); it != m_chunks.end()) return it->second.get();
-    // Pitch by resampling; a mono 16-bit WAV in memory lets SDL convert it to
-    // whatever the device took.
-    const size_t n = static_cast<size_t>(static_cast<float>(clip.samples.size()) / p);
-    std::vector<int16_t> pcm(n);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t src = std::min(clip.samples.size() - 1, static_cast<size_t>(static_cast<float>(i) * p));
-        pcm[i] = static_cast<int16_t>(clip.samples[src] * 32767.0f);
-    }
-    std::vector<uint8_t> wav(44 + n * 2);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&wav[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&wav[at], &v, 2); };
-    std::memcpy(&wav[0], "RIFF", 4);
-    put32(4, static_cast<uint32_t>(36 + n * 2));
-    std::memcpy(&wav[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, static_cast<uint32_t>(clip.sampleRate));
-    put32(28, static_cast<uint32_t>(clip.sampleRate * 2));
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&wav[36], "data", 4);
-    put32(40, static_cast<uint32_t>(n * 2));
-    std::memcpy(&wav[44], pcm.data(), n * 2);
+    DeviceFormat device;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&device.rate, &format, &device.channels) == 0) return nullptr;
+    device.format = format;
     auto chunk = std::make_unique<Chunk>();
-    chunk->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    chunk->bytes = convertClip(clip, p, device);
+    if (chunk->bytes.empty()) {
+        Log::warning("audio: cannot convert clip " + clip.name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    // The chunk plays from our buffer; the buffer lives as long as the chunk.
+    chunk->chunk = Mix_QuickLoad_RAW(chunk->bytes.data(), static_cast<Uint32>(chunk->bytes.size()));
     if (!chunk->chunk) {
         Log::warning("audio: cannot load clip " + clip.name + ": " + Mix_GetError());
         return nullptr;

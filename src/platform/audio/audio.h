@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL_audio.h>
+
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
@@ -12,15 +15,31 @@
 
 namespace platform {
 
-// A sound: mono float samples. The game ships no recordings; every clip is
-// synthesised from a recipe (tones, sweeps, noise, envelopes) the first time
-// it is asked for.
+// A sound: float samples, interleaved when there is more than one channel.
+// The game ships no recordings; every clip is synthesised (mono) from a recipe
+// (tones, sweeps, noise, envelopes) the first time it is asked for.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
+    int channels = 1;
     std::vector<float> samples;
-    float length() const { return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / static_cast<float>(sampleRate); }
+    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    float length() const { return frames() == 0 ? 0.0f : static_cast<float>(frames()) / static_cast<float>(sampleRate); }
 };
+
+// What the sound device plays: interleaved samples of an SDL audio format
+// (AUDIO_S16SYS, AUDIO_F32SYS, ...) at `rate`.
+struct DeviceFormat {
+    int rate = 44100;
+    int channels = 2;
+    SDL_AudioFormat format = AUDIO_S16SYS;
+};
+
+// A clip's bytes at `pitch` in the device's format. SDL's audio stream
+// resamples band-limited, so a pitch shift or a rate the device does not
+// share adds no steps or aliases, and a mono clip reaches every channel.
+// Empty when SDL cannot convert between the two.
+std::vector<uint8_t> convertClip(const AudioClip& clip, float pitch, const DeviceFormat& to);
 
 class ClipLibrary {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "platform/log.h"
 
@@ -54,9 +55,31 @@ InputDevices::InputDevices() {
     };
 }
 
-void InputDevices::setWindowSize(int width, int height) {
-    m_width = std::max(width, 1);
-    m_height = std::max(height, 1);
+InputDevices::~InputDevices() {
+    for (auto& [id, pad] : m_pads) {
+        if (pad.controller) SDL_GameControllerClose(pad.controller);
+    }
+}
+
+glm::vec2 WindowScale::toPixels(glm::vec2 points) const {
+    const glm::vec2 w = glm::max(glm::vec2(window), glm::vec2(1.0f));
+    return points * glm::vec2(drawable) / w;
+}
+
+glm::vec2 WindowScale::toPixelsFromBottom(glm::vec2 points) const {
+    const glm::vec2 p = toPixels(points);
+    return {p.x, static_cast<float>(drawable.y) - p.y};
+}
+
+void InputDevices::setWindowSize(int width, int height) { setWindowScale({{width, height}, {width, height}}); }
+
+void InputDevices::setWindowScale(WindowScale scale) {
+    m_scale.window = glm::max(scale.window, glm::ivec2(1));
+    m_scale.drawable = glm::max(scale.drawable, glm::ivec2(1));
+}
+
+int InputDevices::gamepadCount() const {
+    return static_cast<int>(std::count_if(m_pads.begin(), m_pads.end(), [](const auto& kv) { return kv.second.controller != nullptr; }));
 }
 
 bool InputDevices::keyHeld(std::string_view name) const {
@@ -86,7 +109,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_FINGERDOWN: {
-            const glm::vec2 p{e.tfinger.x * static_cast<float>(m_width), e.tfinger.y * static_cast<float>(m_height)};
+            const glm::vec2 p = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(m_scale.drawable);
             const int id = m_nextFinger++;
             m_fingerIds[e.tfinger.fingerId] = id;
             m_fingers.push_back({id, p, p, true, false, false});
@@ -98,7 +121,7 @@ void InputDevices::handleEvent(const SDL_Event& e) {
             if (it == m_fingerIds.end()) break;
             for (auto& f : m_fingers) {
                 if (f.id != it->second) continue;
-                f.position = {e.tfinger.x * static_cast<float>(m_width), e.tfinger.y * static_cast<float>(m_height)};
+                f.position = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(m_scale.drawable);
                 f.moved = f.moved || f.position != f.previous;
                 if (e.type == SDL_FINGERUP) f.ended = true;
             }
@@ -106,35 +129,54 @@ void InputDevices::handleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+            // `which` is a device index here; every later event names the pad by its instance id.
+            if (SDL_GameController* opened = SDL_GameControllerOpen(e.cdevice.which)) {
+                Pad& pad = m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened))];
+                if (pad.controller) {
+                    SDL_GameControllerClose(opened);  // told twice about one pad: keep one reference
+                    break;
+                }
+                pad.controller = opened;
+                const char* name = SDL_GameControllerName(opened);
+                Log::info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = m_pads.find(e.cdevice.which); it != m_pads.end()) {
-                SDL_GameControllerClose(it->second);
+                if (it->second.controller) {
+                    SDL_GameControllerClose(it->second.controller);
+                    Log::info("gamepad disconnected");
+                }
                 m_pads.erase(it);
-                m_padAxes.clear();
-                m_padButtons.clear();
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            m_padAxes[e.caxis.axis] = static_cast<float>(e.caxis.value) / 32767.0f;
+            m_pads[e.caxis.which].axes[e.caxis.axis] = static_cast<float>(e.caxis.value) / 32767.0f;
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            m_padButtons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
+            m_pads[e.cbutton.which].buttons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
             break;
         default: break;
     }
 }
 
 void InputDevices::apply(Input& input) {
+    // With several pads the strongest stick wins, as with every other device.
     auto pad = [&](int axis) {
-        const auto it = m_padAxes.find(axis);
-        const float v = it == m_padAxes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
-        return std::abs(v) < stickDeadZone ? 0.0f : v;
+        float best = 0.0f;
+        for (const auto& [id, p] : m_pads) {
+            const auto it = p.axes.find(axis);
+            const float v = it == p.axes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
+            if (std::abs(v) >= stickDeadZone && std::abs(v) > std::abs(best)) best = v;
+        }
+        return best;
+    };
+    auto padButton = [&](int button) {
+        return std::any_of(m_pads.begin(), m_pads.end(), [&](const auto& kv) {
+            const auto it = kv.second.buttons.find(button);
+            return it != kv.second.buttons.end() && it->second;
+        });
     };
     auto strongest = [](std::initializer_list<float> values) {
         float best = 0.0f;
@@ -171,18 +213,18 @@ void InputDevices::apply(Input& input) {
             if (keyHeld(k) && !(mouse && m_pressOnUi)) on = true;
         }
         for (auto pb : b.padButtons) {
-            if (auto it = m_padButtons.find(pb); it != m_padButtons.end() && it->second) on = true;
+            if (padButton(pb)) on = true;
         }
         if (b.padTrigger != SDL_CONTROLLER_AXIS_INVALID && pad(b.padTrigger) > 0.5f) on = true;
         input.setDeviceButton(b.button, on);
     }
-    input.setMousePosition({m_mouse.x, static_cast<float>(m_height) - m_mouse.y});
+    input.setMousePosition(m_scale.toPixelsFromBottom(m_mouse));
 
     std::vector<Touch> touches;
     for (auto& f : m_fingers) {
         Touch t;
         t.fingerId = f.id;
-        t.position = {f.position.x, static_cast<float>(m_height) - f.position.y};
+        t.position = {f.position.x, static_cast<float>(m_scale.drawable.y) - f.position.y};
         t.deltaPosition = {f.position.x - f.previous.x, f.previous.y - f.position.y};
         t.phase = f.ended ? TouchPhase::Ended : f.began ? TouchPhase::Began : f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
         touches.push_back(t);
@@ -194,9 +236,11 @@ void InputDevices::apply(Input& input) {
 }
 
 bool InputDevices::rumble(float strength, int milliseconds) {
-    if (m_pads.empty()) return false;
+    if (gamepadCount() == 0) return false;
     const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
-    for (auto& [id, pad] : m_pads) SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(std::max(milliseconds, 0)));
+    for (auto& [id, pad] : m_pads) {
+        if (pad.controller) SDL_GameControllerRumble(pad.controller, level, level, static_cast<Uint32>(std::max(milliseconds, 0)));
+    }
     return true;
 }
 

@@ -16,6 +16,18 @@ namespace platform {
 // for keys the game has no name for. Names are what Input::getKey takes.
 std::string keyName(SDL_Keycode key);
 
+// The window in the desktop's points (where SDL reports the pointer) and its
+// drawable in pixels (what the renderer, the UI and Input measure in); the two
+// differ on a HiDPI or scaled display.
+struct WindowScale {
+    glm::ivec2 window{1280, 720};
+    glm::ivec2 drawable{1280, 720};
+    // A pointer position from SDL to drawable pixels from the top-left (the UI's).
+    glm::vec2 toPixels(glm::vec2 points) const;
+    // The same place in pixels from the bottom-left (Input's).
+    glm::vec2 toPixelsFromBottom(glm::vec2 points) const;
+};
+
 // The device side of input: turns SDL events from keyboard, mouse, touch and
 // game controllers into the virtual axes and buttons, the key states, the
 // pointer and the touches of platform::Input, folding in what on-screen
@@ -30,19 +42,26 @@ public:
         SDL_GameControllerAxis padTrigger = SDL_CONTROLLER_AXIS_INVALID;
     };
     InputDevices();
+    ~InputDevices();
+    InputDevices(const InputDevices&) = delete;
+    InputDevices& operator=(const InputDevices&) = delete;
 
     // Default bindings (see docs/controls.md); replace or extend freely.
     std::vector<Binding>& bindings() { return m_bindings; }
     float mouseSensitivity = 0.1f;  // axis units per pixel of motion
     float stickDeadZone = 0.2f;
 
+    // A window whose points are its pixels.
     void setWindowSize(int width, int height);
+    void setWindowScale(WindowScale scale);
     void handleEvent(const SDL_Event& e);
     // While the pointer press began on the UI, it does not fire game buttons.
     void setPressOnUi(bool onUi) { m_pressOnUi = onUi; }
     void apply(Input& input);
 
-    int gamepadCount() const { return static_cast<int>(m_pads.size()); }
+    // Controllers open at the moment. Each keeps its own sticks and buttons; pulling one
+    // out lets go of its own and leaves the others' alone.
+    int gamepadCount() const;
     // Rumbles every open controller; false when there is none.
     bool rumble(float strength, int milliseconds);
     bool keyHeld(std::string_view name) const;
@@ -57,14 +76,16 @@ private:
     std::map<std::string, bool, std::less<>> m_keys;
     glm::vec2 m_mouse{0.0f};
     glm::vec2 m_mouseMotion{0.0f};
-    std::map<int, float> m_padAxes;
-    std::map<int, bool> m_padButtons;
-    std::map<SDL_JoystickID, SDL_GameController*> m_pads;
+    struct Pad {
+        SDL_GameController* controller = nullptr;  // none for a pad heard of only by its events
+        std::map<int, float> axes;
+        std::map<int, bool> buttons;
+    };
+    std::map<SDL_JoystickID, Pad> m_pads;
     std::vector<Finger> m_fingers;
     std::map<SDL_FingerID, int> m_fingerIds;
     int m_nextFinger = 0;
-    int m_width = 1280;
-    int m_height = 720;
+    WindowScale m_scale;
     bool m_pressOnUi = false;
 };
 

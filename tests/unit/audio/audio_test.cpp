@@ -134,3 +134,104 @@ TEST(Mixer, PlaysThroughTheDummyDriverAndKeepsStateInStep) {
     mixer.closeDevice();
     EXPECT_EQ(AudioSystem::current(), nullptr);
 }
+
+namespace {
+
+AudioClip tone(float hz, int rate, int channels, float amplitude, float seconds) {
+    AudioClip c;
+    c.name = "tone";
+    c.sampleRate = rate;
+    c.channels = channels;
+    const int frames = static_cast<int>(seconds * static_cast<float>(rate));
+    for (int i = 0; i < frames; ++i) {
+        const float v = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * i / rate));
+        for (int ch = 0; ch < channels; ++ch) c.samples.push_back(v);
+    }
+    return c;
+}
+
+// One channel of 16-bit interleaved device samples, as floats.
+std::vector<float> channel(const std::vector<uint8_t>& bytes, int channels, int which) {
+    std::vector<float> out;
+    const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+    const size_t n = bytes.size() / sizeof(int16_t);
+    for (size_t i = static_cast<size_t>(which); i < n; i += static_cast<size_t>(channels)) out.push_back(s[i] / 32768.0f);
+    return out;
+}
+
+// Signal power at `hz` (a Goertzel filter over the whole buffer), per sample.
+double power(const std::vector<float>& x, double hz, int rate) {
+    const double k = 2.0 * std::cos(2.0 * M_PI * hz / rate);
+    double s1 = 0, s2 = 0;
+    for (float v : x) {
+        const double s = v + k * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / static_cast<double>(x.size() * x.size());
+}
+
+}  // namespace
+
+TEST(Conversion, KeepsTheToneAndAddsNoStepsAtAnyRateChannelsAndPitch) {
+    struct Case {
+        int clipRate, clipChannels, deviceRate, deviceChannels;
+        float pitch, heardHz;
+    };
+    const Case cases[] = {
+        {22050, 1, 48000, 2, 1.0f, 440}, {44100, 1, 44100, 2, 1.0f, 440}, {48000, 2, 44100, 2, 1.0f, 440},
+        {44100, 1, 22050, 1, 1.0f, 440}, {22050, 1, 48000, 2, 2.0f, 880}, {44100, 1, 48000, 1, 0.5f, 220},
+        {11025, 1, 48000, 2, 1.0f, 440},
+    };
+    const float amplitude = 0.5f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clipRate) + "x" + std::to_string(c.clipChannels) + " -> " + std::to_string(c.deviceRate) +
+                     "x" + std::to_string(c.deviceChannels) + " at pitch " + std::to_string(c.pitch));
+        // Whole cycles at every rate here, so the tone itself ends without a step.
+        const AudioClip clip = tone(440, c.clipRate, c.clipChannels, amplitude, 0.4f);
+        const std::vector<uint8_t> bytes = convertClip(clip, c.pitch, {c.deviceRate, c.deviceChannels, AUDIO_S16SYS});
+        const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(c.deviceChannels);
+        ASSERT_EQ(bytes.size() % frameBytes, 0u);
+        const double expectedFrames = 0.4 / c.pitch * c.deviceRate;
+        EXPECT_NEAR(static_cast<double>(bytes.size() / frameBytes), expectedFrames, 2.0);
+
+        for (int ch = 0; ch < c.deviceChannels; ++ch) {
+            const std::vector<float> x = channel(bytes, c.deviceChannels, ch);
+            ASSERT_GT(x.size(), 1000u);
+            // Zero crossings over the middle, away from the stream's edges.
+            const size_t from = x.size() / 10, to = x.size() - x.size() / 10;
+            int crossings = 0;
+            for (size_t i = from + 1; i < to; ++i) crossings += (x[i - 1] < 0) != (x[i] < 0);
+            const double seconds = static_cast<double>(to - from - 1) / c.deviceRate;
+            EXPECT_NEAR(crossings / 2.0 / seconds, c.heardHz, 4.0);
+
+            // No clipping, and no jump bigger than the steepest slope of the sine allows.
+            float peak = 0, jump = 0;
+            for (size_t i = 0; i < x.size(); ++i) {
+                peak = std::max(peak, std::abs(x[i]));
+                if (i > 0) jump = std::max(jump, std::abs(x[i] - x[i - 1]));
+            }
+            EXPECT_LE(peak, amplitude * 1.01f);
+            EXPECT_GT(peak, amplitude * 0.95f);
+            const float steepest = static_cast<float>(2.0 * M_PI * c.heardHz / c.deviceRate) * amplitude;
+            EXPECT_LE(jump, steepest * 1.25f + 2.0f / 32768.0f);
+
+            // Nothing of the tone's images above the clip's band.
+            const std::vector<float> middle(x.begin() + static_cast<long>(from), x.begin() + static_cast<long>(to));
+            const double image = static_cast<double>(c.clipRate) * c.pitch - c.heardHz;
+            const double tonePower = power(middle, c.heardHz, c.deviceRate);
+            EXPECT_GT(tonePower, 0.01);
+            if (image < c.deviceRate / 2.0) {
+                EXPECT_LT(power(middle, image, c.deviceRate), tonePower * 1e-4) << "image at " << image;
+            }
+        }
+    }
+}
+
+TEST(Conversion, RefusesWhatCannotBeConverted) {
+    const AudioClip clip = tone(440, 22050, 1, 0.5f, 0.1f);
+    EXPECT_TRUE(convertClip(AudioClip{}, 1.0f, {}).empty());
+    EXPECT_TRUE(convertClip(clip, 1.0f, {0, 2, AUDIO_S16SYS}).empty());
+    EXPECT_TRUE(convertClip(clip, 1.0f, {48000, 0, AUDIO_S16SYS}).empty());
+    EXPECT_FALSE(convertClip(clip, 1.0f, {48000, 2, AUDIO_S16SYS}).empty());
+}

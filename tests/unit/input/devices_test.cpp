@@ -197,3 +197,132 @@ TEST(Links, OnlyHttpsAddressesGoToTheDesktop) {
     EXPECT_FALSE(openLinkOnDesktop("http://example.org"));
     EXPECT_TRUE(Log::contains("refused to open \"http://example.org\""));
 }
+
+TEST(Pointer, MapsThroughTheWindowAndDrawableSizes) {
+    struct Case {
+        glm::ivec2 window, drawable;
+        glm::vec2 point, ui, input;  // the UI's pixels from the top-left, Input's from the bottom-left
+    };
+    const Case cases[] = {
+        {{800, 600}, {800, 600}, {100, 150}, {100, 150}, {100, 450}},
+        {{800, 600}, {1600, 1200}, {100, 150}, {200, 300}, {200, 900}},      // HiDPI, twice the pixels
+        {{1280, 720}, {1920, 1080}, {640, 360}, {960, 540}, {960, 540}},     // 150 % scaling
+        {{1000, 500}, {2000, 500}, {10, 100}, {20, 100}, {20, 400}},         // scaled one way only
+        {{800, 600}, {1600, 1200}, {0, 0}, {0, 0}, {0, 1200}},               // top-left corner
+        {{800, 600}, {1600, 1200}, {800, 600}, {1600, 1200}, {1600, 0}},     // bottom-right corner
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y << " drawn at " << c.drawable.x << "x" << c.drawable.y
+                                        << ", point " << c.point.x << "," << c.point.y);
+        const WindowScale scale{c.window, c.drawable};
+        EXPECT_EQ(scale.toPixels(c.point), c.ui);
+        EXPECT_EQ(scale.toPixelsFromBottom(c.point), c.input);
+
+        Rig r;
+        r.devices.setWindowScale(scale);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = static_cast<Sint32>(c.point.x);
+        move.motion.y = static_cast<Sint32>(c.point.y);
+        r.frame({move});
+        EXPECT_EQ(r.input.mousePosition(), c.input);
+        r.frame({mouseButton(SDL_BUTTON_LEFT, true, static_cast<int>(c.point.x), static_cast<int>(c.point.y))});
+        EXPECT_EQ(r.input.mousePosition(), c.input);
+        // Touches arrive as fractions of the window and land on the same pixels.
+        r.frame({finger(SDL_FINGERDOWN, 5, c.point.x / static_cast<float>(c.window.x), c.point.y / static_cast<float>(c.window.y))});
+        ASSERT_EQ(r.input.touchCount(), 1);
+        EXPECT_EQ(r.input.getTouch(0).position, c.input);
+    }
+}
+
+namespace {
+
+SDL_Event padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+
+SDL_Event padButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = pad;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event padRemoved(SDL_JoystickID pad) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = pad;
+    return e;
+}
+
+}  // namespace
+
+TEST(Gamepads, EachKeepsItsOwnSticksAndButtons) {
+    Rig r;
+    r.frame({padAxis(1, SDL_CONTROLLER_AXIS_LEFTX, 16384), padButton(2, SDL_CONTROLLER_BUTTON_A, true),
+             padButton(1, SDL_CONTROLLER_BUTTON_X, true), padButton(2, SDL_CONTROLLER_BUTTON_X, true)});
+    EXPECT_NEAR(r.input.getAxis("Horizontal"), 0.5f, 1e-3f);
+    EXPECT_TRUE(r.input.getButton("Jump"));
+    EXPECT_TRUE(r.input.getButton("Fire3"));
+    // One pad letting go of a button the other holds leaves it held.
+    r.frame({padButton(2, SDL_CONTROLLER_BUTTON_X, false)});
+    EXPECT_TRUE(r.input.getButton("Fire3"));
+    // The strongest stick of all the pads wins; a stick at rest does not cancel another.
+    r.frame({padAxis(2, SDL_CONTROLLER_AXIS_LEFTX, -29491)});
+    EXPECT_NEAR(r.input.getAxis("Horizontal"), -0.9f, 1e-3f);
+    r.frame({padAxis(2, SDL_CONTROLLER_AXIS_LEFTX, 0)});
+    EXPECT_NEAR(r.input.getAxis("Horizontal"), 0.5f, 1e-3f);
+
+    // Pulling out pad 1 lets go of its stick and X, and nothing of pad 2's.
+    r.frame({padAxis(2, SDL_CONTROLLER_AXIS_RIGHTY, -32767), padRemoved(1)});
+    EXPECT_EQ(r.input.getAxis("Horizontal"), 0.0f);
+    EXPECT_TRUE(r.input.getButtonUp("Fire3"));
+    EXPECT_TRUE(r.input.getButton("Jump"));
+    EXPECT_FALSE(r.input.getButtonDown("Jump"));
+    EXPECT_NEAR(r.input.getAxis("Mouse Y"), 1.0f, 1e-3f);
+    // A removal of a pad never heard of changes nothing.
+    r.frame({padRemoved(9)});
+    EXPECT_TRUE(r.input.getButton("Jump"));
+    EXPECT_NEAR(r.input.getAxis("Mouse Y"), 1.0f, 1e-3f);
+    r.frame({padRemoved(2)});
+    EXPECT_TRUE(r.input.getButtonUp("Jump"));
+    EXPECT_EQ(r.input.getAxis("Mouse Y"), 0.0f);
+    EXPECT_EQ(r.devices.gamepadCount(), 0);
+}
+
+// SDL's virtual controller stands in for one plugged in while the game runs.
+TEST(Gamepads, APadPluggedInMidGameWorksAtOnce) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no game controller support: " << SDL_GetError();
+    struct Quit {
+        ~Quit() { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
+    } quit;
+    Rig r;
+    r.frame();
+    EXPECT_EQ(r.devices.gamepadCount(), 0);
+    EXPECT_FALSE(r.devices.rumble(0.5f, 10));
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    if (!SDL_IsGameController(index)) {
+        SDL_JoystickDetachVirtual(index);
+        GTEST_SKIP() << "this SDL does not treat its virtual joystick as a controller";
+    }
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = index;
+    r.frame({added, added});  // SDL may tell of one pad twice
+    EXPECT_EQ(r.devices.gamepadCount(), 1);
+    EXPECT_TRUE(r.devices.rumble(0.5f, 10));
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    r.frame({padButton(id, SDL_CONTROLLER_BUTTON_A, true)});
+    EXPECT_TRUE(r.input.getButtonDown("Jump"));
+    SDL_JoystickDetachVirtual(index);
+    r.frame({padRemoved(id)});
+    EXPECT_EQ(r.devices.gamepadCount(), 0);
+    EXPECT_TRUE(r.input.getButtonUp("Jump"));
+}
