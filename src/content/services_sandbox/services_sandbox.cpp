@@ -111,8 +111,8 @@ Object& loop(Scene& scene) {
         Object& point = scene.createObject("Waypoint" + std::to_string(i), &track);
         point.transform().setPosition({kTrackRadius * std::sin(a), 0.0f, -kTrackRadius * std::cos(a)});
         Object& post = scene.createObject("Post", &point);
-        post.transform().setLocalPosition({0.0f, 0.3f, 0.0f});
-        post.transform().setLocalScale({0.3f, 0.3f, 0.3f});
+        post.transform().setLocalPosition({0.0f, 0.6f, 0.0f});
+        post.transform().setLocalScale({0.6f, 0.6f, 0.6f});
         content::addMesh(post, PrimitiveShape::Cylinder, kPostColour);
     }
     return track;
@@ -156,9 +156,9 @@ Object& button(Scene& scene, Object& canvas, const std::string& name, const std:
 }  // namespace
 
 MECHDRIVE_SCENE("ServicesSandbox", 105) {
-    content::buildStage(scene, {.cameraPosition = {0.0f, 34.0f, -30.0f}, .cameraTarget = {0.0f, 0.0f, 0.0f}});
+    content::buildStage(scene, {.cameraPosition = {0.0f, 30.0f, -27.0f}, .cameraTarget = {0.0f, 0.0f, 0.0f}});
     Object& ground = scene.createObject("Ground");
-    ground.transform().setLocalScale({6.0f, 1.0f, 6.0f});
+    ground.transform().setLocalScale({4.5f, 1.0f, 4.5f});
     content::addMesh(ground, PrimitiveShape::Plane, kGroundColour).material.mainTexture = "Grid";
 
     Object& manager = scene.createObject("Manager");
