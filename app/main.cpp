@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/windowed.h"
+#include "kits/analytics/analytics_file_log.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     engine.usePrefs(store);
     engine.device().setDataDirectory(options.dataDir);
     engine.random().seed(options.seed);
+    // Every progression event also lands in a file of the run's own, for
+    // reading a play session back without a backend.
+    kits::AnalyticsFileLog analyticsLog(options.dataDir / "analytics.jsonl");
+    analyticsLog.attach(engine.analytics());
 
     const bool started = options.scene.empty() ? (engine.catalog().first() && engine.loadScene(engine.catalog().first()->name))
                                                : engine.loadScene(options.scene);

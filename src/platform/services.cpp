@@ -7,11 +7,21 @@
 
 namespace platform {
 
+std::string_view progressionStatusName(ProgressionStatus status) {
+    switch (status) {
+        case ProgressionStatus::Start: return "Start";
+        case ProgressionStatus::Complete: return "Complete";
+        case ProgressionStatus::Fail: return "Fail";
+    }
+    return "Start";
+}
+
 void Analytics::progressionEvent(ProgressionStatus status, std::string_view text) {
     m_events.push_back({status, std::string(text)});
-    Log::info("analytics: progression " + std::string(status == ProgressionStatus::Start ? "Start" :
-                                                     status == ProgressionStatus::Complete ? "Complete" : "Fail") +
-              " \"" + std::string(text) + "\"");
+    Log::info("analytics: progression " + std::string(progressionStatusName(status)) + " \"" + std::string(text) + "\"");
+    // A copy: an observer may report again or clear the list it is told about.
+    const Event event = m_events.back();
+    onEvent.raise(event);
 }
 
 bool Analytics::contains(std::string_view text) const {

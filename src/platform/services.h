@@ -5,9 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/multicast.h"
+
 namespace platform {
 
 enum class ProgressionStatus { Start, Complete, Fail };
+// "Start", "Complete" or "Fail".
+std::string_view progressionStatusName(ProgressionStatus status);
 
 // The analytics service. It records what it was told, so tests and scenario
 // files can check the texts the game reports; a real backend would forward.
@@ -23,6 +27,10 @@ public:
     const std::vector<Event>& events() const { return m_events; }
     bool contains(std::string_view text) const;
     void clear() { m_events.clear(); }
+
+    // Hears every progression event once it is recorded, so a file log or a
+    // backend can ride along without game code reporting any differently.
+    Multicast<const Event&> onEvent;
 
 private:
     bool m_initialized = false;
