@@ -23,6 +23,8 @@ public:
     float windFullVolume = 0.8f;
 
 protected:
+    // Sources handed over after the behaviour was added start with its first frame.
+    void onStart() override { onEnable(); }
     void onEnable() override;
     void onDisable() override;
     void onFrame(const platform::Frame& frame) override;
