@@ -48,7 +48,7 @@ void CarController::readPlayer(const Input& input, float dt) {
     }
     m_steerWanted = std::clamp(m_steerWanted, -1.0f, 1.0f);
     m_pedal = std::clamp(m_pedal, -1.0f, 1.0f);
-    m_handbrakeWanted = input.getButton(handbrakeButton);
+    m_handbrakeWanted = input.getButton(handbrakeButton) || input.getKey(handbrakeKey);
 }
 
 void CarController::onPhysicsStep(const Frame& step) {
@@ -119,6 +119,7 @@ MECHDRIVE_CLASS(CarController) {
         .field("steerAxis", &CarController::steerAxis)
         .field("throttleAxis", &CarController::throttleAxis)
         .field("handbrakeButton", &CarController::handbrakeButton)
+        .field("handbrakeKey", &CarController::handbrakeKey)
         .field("leftButton", &CarController::leftButton)
         .field("rightButton", &CarController::rightButton)
         .field("gasButton", &CarController::gasButton)

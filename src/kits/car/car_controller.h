@@ -27,7 +27,10 @@ public:
     int steeringMode = static_cast<int>(SteeringMode::Wheel);
     std::string steerAxis = "Horizontal";
     std::string throttleAxis = "Vertical";
+    // The key as well as the button: a key held by name reaches the game without
+    // the keyboard's button map.
     std::string handbrakeButton = "Jump";
+    std::string handbrakeKey = "Space";
     // The on-screen buttons of the buttons steering mode.
     std::string leftButton = "SteerLeft";
     std::string rightButton = "SteerRight";

@@ -35,7 +35,9 @@ void HoverFlightController::onPhysicsStep(const Frame& step) {
     const float ahead = std::clamp(input.getAxis(forwardAxis), -1.0f, 1.0f);
     const float side = std::clamp(input.getAxis(strafeAxis), -1.0f, 1.0f);
     const float turn = std::clamp(input.getAxis(yawAxis), -1.0f, 1.0f);
-    const float buttons = (input.getButton(upButton) ? 1.0f : 0.0f) - (input.getButton(downButton) ? 1.0f : 0.0f);
+    const bool up = input.getButton(upButton) || input.getKey(upKey);
+    const bool down = input.getButton(downButton) || input.getKey(downKey);
+    const float buttons = (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
     const float climb = std::clamp(verticalInput + buttons, -1.0f, 1.0f);
 
     Transform& t = transform();
@@ -75,6 +77,8 @@ MECHDRIVE_CLASS(HoverFlightController) {
         .field("yawAxis", &HoverFlightController::yawAxis)
         .field("upButton", &HoverFlightController::upButton)
         .field("downButton", &HoverFlightController::downButton)
+        .field("upKey", &HoverFlightController::upKey)
+        .field("downKey", &HoverFlightController::downKey)
         .field("verticalInput", &HoverFlightController::verticalInput)
         .field("forwardSpeed", &HoverFlightController::forwardSpeed)
         .field("strafeSpeed", &HoverFlightController::strafeSpeed)

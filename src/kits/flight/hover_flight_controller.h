@@ -20,8 +20,12 @@ public:
     std::string forwardAxis = "Vertical";
     std::string strafeAxis = "Horizontal";
     std::string yawAxis = "Mouse X";
+    // The key as well as the button: a key held by name reaches the game without
+    // the keyboard's button map.
     std::string upButton = "Jump";
     std::string downButton = "Fire3";
+    std::string upKey = "Space";
+    std::string downKey = "LeftShift";
     // Up (1) and down (-1) from the HUD's buttons, added to the up/down buttons.
     float verticalInput = 0.0f;
 

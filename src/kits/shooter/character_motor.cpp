@@ -44,7 +44,8 @@ void CharacterMotor::onStart() {
 
 void CharacterMotor::onFrame(const Frame&) {
     // Button edges belong to frames; the step after takes the jump.
-    if (useInput && scene().engine().input().getButtonDown(jumpButton)) m_jumpWanted = true;
+    const Input& input = scene().engine().input();
+    if (useInput && (input.getButtonDown(jumpButton) || input.getKeyDown(jumpKey))) m_jumpWanted = true;
 }
 
 bool CharacterMotor::checkGround(const CapsuleCollider& capsule) const {
@@ -72,7 +73,7 @@ void CharacterMotor::onPhysicsStep(const Frame& step) {
     if (useInput) {
         const Input& input = scene().engine().input();
         m_move = {input.getAxis(horizontalAxis), input.getAxis(verticalAxis)};
-        m_run = input.getButton(runButton);
+        m_run = input.getButton(runButton) || input.getKey(runKey);
     }
     glm::vec2 move = m_move;
     if (glm::length(move) > 1.0f) move = glm::normalize(move);
@@ -113,6 +114,8 @@ MECHDRIVE_CLASS(CharacterMotor) {
         .field("verticalAxis", &CharacterMotor::verticalAxis)
         .field("runButton", &CharacterMotor::runButton)
         .field("jumpButton", &CharacterMotor::jumpButton)
+        .field("runKey", &CharacterMotor::runKey)
+        .field("jumpKey", &CharacterMotor::jumpKey)
         .field("viewpoint", &CharacterMotor::viewpoint)
         .field("walkSpeed", &CharacterMotor::walkSpeed)
         .field("runSpeed", &CharacterMotor::runSpeed)

@@ -24,8 +24,12 @@ public:
     bool useInput = true;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
+    // The key as well as the button: a key held by name reaches the game without
+    // the keyboard's button map.
     std::string runButton = "Fire3";
     std::string jumpButton = "Jump";
+    std::string runKey = "LeftShift";
+    std::string jumpKey = "Space";
     // Moves are relative to this object's heading (the camera); world axes without one.
     platform::Ref<platform::Object> viewpoint;
 

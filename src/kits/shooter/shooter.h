@@ -3,7 +3,7 @@
 // The shooter kit: a third-person robot on foot.
 //
 // - CharacterMotor: walks, runs and jumps a capsule body from "Horizontal",
-//   "Vertical", "Fire3" (run) and "Jump", relative to the camera's heading;
+//   "Vertical", "Fire3" or Left Shift (run) and "Jump" or Space, relative to the camera's heading;
 //   knows whether it stands on the ground and carries the alive and
 //   equipped marks (an equipped character faces where the camera looks).
 // - ThirdPersonCamera: orbits its target by "Mouse X"/"Mouse Y" and, like
