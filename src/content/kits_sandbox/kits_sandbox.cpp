@@ -46,7 +46,7 @@ constexpr glm::vec3 kRobotStart{-5.0f, 0.95f, 1.0f};
 constexpr glm::vec3 kPlaneStart{6.0f, 0.55f, 1.0f};
 constexpr glm::vec3 kFlyerStart{-10.5f, 0.8f, 2.0f};
 
-Object& part(Scene& scene, Object& parent, const char* name, PrimitiveShape shape, const glm::vec4& colour,
+Object& piece(Scene& scene, Object& parent, const char* name, PrimitiveShape shape, const glm::vec4& colour,
              glm::vec3 at, glm::vec3 scale, glm::vec3 euler = glm::vec3(0.0f)) {
     Object& o = scene.createObject(name, &parent);
     o.transform().setLocalPosition(at);
@@ -69,13 +69,13 @@ Object& buildCar(Scene& scene) {
     for (size_t i = 0; i < wheels.size(); ++i) {
         // Wheels are roots so the vehicle can pose them in the world.
         Object& wheel = scene.createObject("Wheel" + std::to_string(i));
-        part(scene, wheel, "Tyre", PrimitiveShape::Cylinder, kTyreColour, glm::vec3(0.0f),
+        piece(scene, wheel, "Tyre", PrimitiveShape::Cylinder, kTyreColour, glm::vec3(0.0f),
              {2.0f * kWheelRadius, 0.15f, 2.0f * kWheelRadius}, {0.0f, 0.0f, 90.0f});
         wheels[i].visual = Ref<Object>(&wheel);
         vehicle.addWheel(wheels[i]);
     }
-    part(scene, car, "Body", PrimitiveShape::Box, kCarColour, {0.0f, 0.0f, 0.0f}, 2.0f * kCarHalf);
-    part(scene, car, "Cabin", PrimitiveShape::Box, kGlassColour, {0.0f, 0.65f, -0.3f}, {1.7f, 0.5f, 2.0f});
+    piece(scene, car, "Body", PrimitiveShape::Box, kCarColour, {0.0f, 0.0f, 0.0f}, 2.0f * kCarHalf);
+    piece(scene, car, "Cabin", PrimitiveShape::Box, kGlassColour, {0.0f, 0.65f, -0.3f}, {1.7f, 0.5f, 2.0f});
     car.addComponent<CarController>().setEnabled(false);
     return car;
 }
@@ -87,15 +87,15 @@ Object& buildRobot(Scene& scene) {
     capsule.radius = 0.4f;
     capsule.height = 1.8f;
     robot.addComponent<Rigidbody>().mass = 80.0f;
-    part(scene, robot, "Torso", PrimitiveShape::Capsule, kRobotColour, glm::vec3(0.0f), {0.8f, 0.9f, 0.8f});
-    part(scene, robot, "Visor", PrimitiveShape::Box, kVisorColour, {0.0f, 0.55f, 0.32f}, {0.5f, 0.15f, 0.15f});
+    piece(scene, robot, "Torso", PrimitiveShape::Capsule, kRobotColour, glm::vec3(0.0f), {0.8f, 0.9f, 0.8f});
+    piece(scene, robot, "Visor", PrimitiveShape::Box, kVisorColour, {0.0f, 0.55f, 0.32f}, {0.5f, 0.15f, 0.15f});
     auto& motor = robot.addComponent<CharacterMotor>();
     motor.useInput = false;
     robot.addComponent<CharacterHealth>();
     auto& weapons = robot.addComponent<WeaponSwitch>();
     const float lengths[] = {0.5f, 0.9f};
     for (int i = 0; i < 2; ++i) {
-        Object& gun = part(scene, robot, i == 0 ? "Pistol" : "Rifle", PrimitiveShape::Box, kGunColour,
+        Object& gun = piece(scene, robot, i == 0 ? "Pistol" : "Rifle", PrimitiveShape::Box, kGunColour,
                            {0.5f, 0.05f, 0.2f + 0.5f * lengths[i]}, {0.15f, 0.18f, lengths[i]});
         weapons.weapons.emplace_back(&gun);
     }
@@ -112,10 +112,10 @@ Object& buildPlane(Scene& scene) {
     // Skids that slide: the take-off run is the engine's against drag alone.
     hull.setMaterial({.friction = 0.0f, .frictionCombine = MaterialCombine::Minimum});
     plane.addComponent<Rigidbody>().mass = 600.0f;
-    part(scene, plane, "Fuselage", PrimitiveShape::Box, kPlaneColour, glm::vec3(0.0f), {1.8f, 1.0f, 4.0f});
-    part(scene, plane, "Wings", PrimitiveShape::Box, kWingColour, {0.0f, 0.1f, 0.3f}, {7.0f, 0.12f, 1.3f});
-    part(scene, plane, "Tail", PrimitiveShape::Box, kWingColour, {0.0f, 0.7f, -1.8f}, {0.12f, 0.9f, 0.7f});
-    part(scene, plane, "Canopy", PrimitiveShape::Sphere, kGlassColour, {0.0f, 0.55f, 0.6f}, {1.0f, 0.6f, 1.4f});
+    piece(scene, plane, "Fuselage", PrimitiveShape::Box, kPlaneColour, glm::vec3(0.0f), {1.8f, 1.0f, 4.0f});
+    piece(scene, plane, "Wings", PrimitiveShape::Box, kWingColour, {0.0f, 0.1f, 0.3f}, {7.0f, 0.12f, 1.3f});
+    piece(scene, plane, "Tail", PrimitiveShape::Box, kWingColour, {0.0f, 0.7f, -1.8f}, {0.12f, 0.9f, 0.7f});
+    piece(scene, plane, "Canopy", PrimitiveShape::Sphere, kGlassColour, {0.0f, 0.55f, 0.6f}, {1.0f, 0.6f, 1.4f});
     plane.addComponent<AircraftController>();
     plane.addComponent<AircraftUserControl>().setEnabled(false);
     auto& engineSound = plane.addComponent<AudioSource>();
@@ -136,9 +136,9 @@ Object& buildFlyer(Scene& scene) {
     flyer.addComponent<SphereCollider>().radius = 0.8f;
     flyer.addComponent<Rigidbody>().mass = 300.0f;
     Object& looks = scene.createObject("Looks", &flyer);
-    part(scene, looks, "Cabin", PrimitiveShape::Sphere, kFlyerColour, glm::vec3(0.0f), {1.6f, 1.4f, 2.0f});
-    part(scene, looks, "Boom", PrimitiveShape::Box, kFlyerColour, {0.0f, 0.1f, -1.6f}, {0.25f, 0.25f, 2.0f});
-    part(scene, looks, "Rotor", PrimitiveShape::Cylinder, kRotorColour, {0.0f, 0.9f, 0.0f}, {4.0f, 0.03f, 4.0f});
+    piece(scene, looks, "Cabin", PrimitiveShape::Sphere, kFlyerColour, glm::vec3(0.0f), {1.6f, 1.4f, 2.0f});
+    piece(scene, looks, "Boom", PrimitiveShape::Box, kFlyerColour, {0.0f, 0.1f, -1.6f}, {0.25f, 0.25f, 2.0f});
+    piece(scene, looks, "Rotor", PrimitiveShape::Cylinder, kRotorColour, {0.0f, 0.9f, 0.0f}, {4.0f, 0.03f, 4.0f});
     auto& hover = flyer.addComponent<HoverFlightController>();
     hover.body = Ref<Object>(&looks);
     hover.floor = 1.5f;
@@ -269,7 +269,7 @@ MECHDRIVE_SCENE("KitsSandbox", 104) {
     ramp.transform().setEulerAngles({-12.0f, -25.0f, 0.0f});
     ramp.addComponent<BoxCollider>().size = kRampSize;
     // The looks on a child: scaling the ramp itself would scale its collider too.
-    part(scene, ramp, "Deck", PrimitiveShape::Box, kRampColour, glm::vec3(0.0f), kRampSize);
+    piece(scene, ramp, "Deck", PrimitiveShape::Box, kRampColour, glm::vec3(0.0f), kRampSize);
 
     Object& car = buildCar(scene);
     Object& robot = buildRobot(scene);

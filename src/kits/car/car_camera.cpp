@@ -64,8 +64,9 @@ void CarCamera::place(float blend, float turnBlend) {
     const float reach = glm::length(toCamera);
     if (reach > 1e-4f) {
         const glm::vec3 dir = toCamera / reach;
-        for (const RaycastHit& hit :
-             PhysicsWorld::of(scene()).raycastAll(Ray{pivot, dir}, reach + collisionMargin, kAllLayers, QueryTriggers::Ignore)) {
+        auto hits = PhysicsWorld::of(scene()).raycastAll(Ray{pivot, dir}, reach + collisionMargin, kAllLayers,
+                                                         QueryTriggers::Ignore);
+        for (const RaycastHit& hit : hits) {
             if (hit.rigidbody || partOf(hit.object.get(), *t)) continue;
             at = pivot + dir * std::max(0.0f, hit.distance - collisionMargin);
             pulledIn = true;

@@ -38,8 +38,9 @@ void CarController::readPlayer(const Input& input, float dt) {
     const float axisSteer = input.getAxis(steerAxis);
     const float axisPedal = input.getAxis(throttleAxis);
     if (steeringMode == static_cast<int>(SteeringMode::Buttons)) {
-        const float buttonSteer = (input.getButton(rightButton) ? 1.0f : 0.0f) - (input.getButton(leftButton) ? 1.0f : 0.0f);
-        const float buttonPedal = (input.getButton(gasButton) ? 1.0f : 0.0f) - (input.getButton(brakeButton) ? 1.0f : 0.0f);
+        auto held = [&](const std::string& button) { return input.getButton(button) ? 1.0f : 0.0f; };
+        const float buttonSteer = held(rightButton) - held(leftButton);
+        const float buttonPedal = held(gasButton) - held(brakeButton);
         m_steerWanted = moveTowards(m_steerWanted, stronger(axisSteer, buttonSteer), steerSpeed * dt);
         m_pedal = stronger(axisPedal, buttonPedal);
     } else {

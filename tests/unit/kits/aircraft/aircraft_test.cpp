@@ -163,7 +163,8 @@ TEST_F(AircraftTest, AudioFollowsThrottleAndAirspeed) {
     steps(300);
     EXPECT_FLOAT_EQ(engineSound.volume, audio.engineFullVolume);
     EXPECT_GT(engineSound.pitch, audio.engineFullPitch);
-    EXPECT_NEAR(windSound.volume, audio.windFullVolume * std::min(aircraft->airspeed / audio.windFullSpeed, 1.0f), 0.05f);
+    const float windShare = std::min(aircraft->airspeed / audio.windFullSpeed, 1.0f);
+    EXPECT_NEAR(windSound.volume, audio.windFullVolume * windShare, 0.05f);
     EXPECT_GT(windSound.volume, 0.3f);
 
     audio.setEnabled(false);

@@ -217,7 +217,8 @@ TEST_F(OrbitTest, OrbitsByTheMouseAxesWithinItsPitchLimits) {
     input().clearVirtualAxis("Mouse X");
     EXPECT_NEAR(camera->yaw, 90.0f, 1.0f);
     frames(30);
-    EXPECT_LT(view->transform().position().x, where().x - 3.0f) << "now on the robot's left, looking right";
+    EXPECT_LT(view->transform().position().x, where().x - 3.0f)
+        << "a quarter turn round: on the robot's left, looking right";
     EXPECT_GT(view->transform().forward().x, 0.9f);
     EXPECT_NEAR(glm::length(view->transform().position() - pivot()), camera->distance, 0.05f);
 
