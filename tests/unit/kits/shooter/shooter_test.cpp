@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kits/shooter/shooter.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/physics/physics.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "support/engine_fixture.h"
+
+namespace mdtest {
+namespace {
+
+using namespace platform;
+using kits::CharacterHealth;
+using kits::CharacterMotor;
+using kits::ThirdPersonCamera;
+using kits::WeaponSwitch;
+
+constexpr float kStandingY = 0.9f;  // the capsule's centre when it stands on the ground
+
+// A robot standing on flat ground, with a camera rig that has no camera yet.
+class RobotTest : public EngineTest {
+protected:
+    RobotTest() {
+        load([this](Scene& s) {
+            auto& ground = s.createObject("Ground");
+            ground.transform().setPosition({0, -0.5f, 0});
+            ground.addComponent<BoxCollider>().size = {200, 1, 200};
+            auto& robot = s.createObject("Robot");
+            robot.transform().setPosition({0, kStandingY + 0.05f, 0});
+            auto& capsule = robot.addComponent<CapsuleCollider>();
+            capsule.radius = 0.4f;
+            capsule.height = 1.8f;
+            robot.addComponent<Rigidbody>().mass = 80.0f;
+            motor = &robot.addComponent<CharacterMotor>();
+            health = &robot.addComponent<CharacterHealth>();
+            view = &s.createObject("View");
+        });
+        steps(30);
+    }
+    void steps(int n) { frames(n, Time::kFixedStep); }
+    Input& input() { return engine.input(); }
+    glm::vec3 where() const { return motor->transform().position(); }
+    void tap(const char* button) {
+        input().setVirtualButton(button, true);
+        input().setVirtualButton(button, false);
+    }
+
+    CharacterMotor* motor = nullptr;
+    CharacterHealth* health = nullptr;
+    Object* view = nullptr;
+};
+
+TEST_F(RobotTest, WalksAndRunsAtTheirSpeeds) {
+    ASSERT_TRUE(motor->isGrounded);
+    struct Case {
+        bool run;
+        float speed;
+    };
+    for (const Case& c : {Case{false, motor->walkSpeed}, Case{true, motor->runSpeed}}) {
+        SCOPED_TRACE(c.run ? "running" : "walking");
+        const float startZ = where().z;
+        input().setVirtualAxis("Vertical", 1.0f);
+        input().setVirtualButton("Fire3", c.run);
+        steps(100);
+        EXPECT_NEAR(motor->groundSpeed, c.speed, 0.1f);
+        EXPECT_EQ(motor->isRunning, c.run);
+        // Two seconds at speed, less what getting up to speed took.
+        EXPECT_NEAR(where().z - startZ, 2.0f * c.speed - c.speed * c.speed / (2.0f * motor->acceleration), 0.6f);
+        EXPECT_TRUE(motor->isGrounded);
+        input().clearVirtualAxis("Vertical");
+        input().setVirtualButton("Fire3", false);
+        steps(30);
+        EXPECT_LT(motor->groundSpeed, 0.05f) << "stops when let go";
+    }
+}
+
+TEST_F(RobotTest, WalksRelativeToTheViewpointAndFacesItsWay) {
+    motor->viewpoint = Ref<Object>(view);
+    view->transform().setRotation(quatFromEuler({20.0f, 90.0f, 0.0f}));  // looking right and a little down
+    input().setVirtualAxis("Vertical", 1.0f);
+    steps(100);
+    EXPECT_GT(where().x, 4.0f);
+    EXPECT_NEAR(where().z, 0.0f, 0.2f);
+    EXPECT_NEAR(where().y, kStandingY, 0.1f) << "looking down does not push it into the ground";
+    EXPECT_GT(motor->transform().forward().x, 0.99f);
+    EXPECT_GT(motor->transform().up().y, 0.999f) << "the body never tips";
+}
+
+TEST_F(RobotTest, AnEquippedRobotFacesWhereTheViewLooksWhileItStrafes) {
+    motor->viewpoint = Ref<Object>(view);
+    motor->isEquipped = true;
+    input().setVirtualAxis("Horizontal", 1.0f);
+    steps(60);
+    EXPECT_GT(where().x, 2.0f);
+    EXPECT_GT(motor->transform().forward().z, 0.99f);
+}
+
+TEST_F(RobotTest, JumpsOnceAndLandsAgain) {
+    tap("Jump");
+    frames(1, Time::kFixedStep);  // the frame that sees the press
+    float highest = where().y;
+    bool leftGround = false;
+    int landedAfter = -1;
+    for (int i = 0; i < 200 && landedAfter < 0; ++i) {
+        steps(1);
+        highest = std::max(highest, where().y);
+        if (!motor->isGrounded) leftGround = true;
+        else if (leftGround) landedAfter = i;
+    }
+    EXPECT_TRUE(leftGround);
+    EXPECT_GT(highest - kStandingY, 1.0f);
+    ASSERT_GE(landedAfter, 0) << "never landed";
+    steps(20);
+    EXPECT_NEAR(where().y, kStandingY, 0.05f);
+    EXPECT_TRUE(motor->isGrounded);
+}
+
+TEST_F(RobotTest, ADeadRobotNeitherWalksNorJumps) {
+    motor->isAlive = false;
+    input().setVirtualAxis("Vertical", 1.0f);
+    tap("Jump");
+    steps(60);
+    EXPECT_NEAR(where().z, 0.0f, 0.05f);
+    EXPECT_NEAR(where().y, kStandingY, 0.05f);
+}
+
+TEST_F(RobotTest, HealthDealsScaledDamageWithinItsLimits) {
+    struct Case {
+        float start, multiplier, damage, expected;
+    };
+    for (const Case& c : {Case{100, 1, 30, 70}, Case{100, 2, 30, 40}, Case{100, 0.5f, 30, 85}, Case{50, 1, 80, 0},
+                          Case{70, 1, -20, 90}, Case{90, 1, -50, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " - " << c.damage << " x " << c.multiplier);
+        health->health = c.start;
+        health->damageMultiplier = c.multiplier;
+        health->revive();
+        health->health = c.start;
+        health->Deal(c.damage);
+        EXPECT_FLOAT_EQ(health->health, c.expected);
+    }
+}
+
+TEST_F(RobotTest, AtZeroTheRobotDiesOnceAndARevivesBringsItBack) {
+    int died = 0;
+    float lost = 0.0f;
+    health->onDied.add([&] { ++died; });
+    health->onDamaged.add([&](float d) { lost += d; });
+    health->Deal(60);
+    EXPECT_TRUE(motor->isAlive);
+    health->Deal(60);
+    EXPECT_TRUE(health->isDead());
+    EXPECT_FALSE(motor->isAlive);
+    EXPECT_FLOAT_EQ(lost, 100.0f);
+    health->Deal(10);
+    EXPECT_EQ(died, 1) << "the dead take no more damage";
+
+    health->revive();
+    EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+    EXPECT_TRUE(motor->isAlive);
+
+    health->takesDamage = false;
+    health->Deal(500);
+    EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+}
+
+TEST_F(RobotTest, WeaponSwitchShowsOneWeaponAndEquipsTheRobot) {
+    auto& sw = motor->object().addComponent<WeaponSwitch>();
+    for (const char* name : {"Pistol", "Rifle", "Launcher"}) {
+        auto& gun = scene().createObject(name, &motor->object());
+        sw.weapons.emplace_back(&gun);
+    }
+    steps(1);
+    auto shown = [&] {
+        std::string names;
+        for (auto& w : sw.weapons) names += w->activeSelf() ? w->name() + " " : "";
+        return names;
+    };
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(motor->isEquipped);
+    sw.switchTo(1);
+    EXPECT_EQ(shown(), "Rifle ");
+    EXPECT_TRUE(motor->isEquipped);
+    sw.switchTo(3);
+    EXPECT_EQ(shown(), "Rifle ") << "no weapon 3: nothing changes";
+    EXPECT_EQ(sw.current, 1);
+    sw.next();
+    sw.next();
+    EXPECT_EQ(shown(), "Pistol ");
+    EXPECT_EQ(sw.currentWeapon()->name(), "Pistol");
+    sw.holster();
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(motor->isEquipped);
+}
+
+// The robot's camera on its rig.
+class OrbitTest : public RobotTest {
+protected:
+    OrbitTest() {
+        camera = &view->addComponent<ThirdPersonCamera>();
+        camera->target = Ref<Object>(&motor->object());
+        camera->shoulderOffset = 0.0f;
+        steps(2);
+    }
+    glm::vec3 pivot() const { return where() + glm::vec3(0, camera->height, 0); }
+    ThirdPersonCamera* camera = nullptr;
+};
+
+TEST_F(OrbitTest, OrbitsByTheMouseAxesWithinItsPitchLimits) {
+    EXPECT_NEAR(glm::length(view->transform().position() - pivot()), camera->distance, 0.05f);
+    EXPECT_LT(view->transform().position().z, where().z) << "starts behind the robot";
+    input().setVirtualAxis("Mouse X", 1.0f);
+    frames(30);  // half a second at 180°/s
+    input().clearVirtualAxis("Mouse X");
+    EXPECT_NEAR(camera->yaw, 90.0f, 1.0f);
+    frames(30);
+    EXPECT_LT(view->transform().position().x, where().x - 3.0f)
+        << "a quarter turn round: on the robot's left, looking right";
+    EXPECT_GT(view->transform().forward().x, 0.9f);
+    EXPECT_NEAR(glm::length(view->transform().position() - pivot()), camera->distance, 0.05f);
+
+    for (float y : {-1.0f, 1.0f}) {
+        input().setVirtualAxis("Mouse Y", y);
+        frames(120);
+        EXPECT_FLOAT_EQ(camera->pitch, y < 0 ? camera->maxPitch : camera->minPitch);
+    }
+}
+
+TEST_F(OrbitTest, AWallBehindPullsTheCameraIn) {
+    auto& wall = scene().createObject("Wall");
+    wall.transform().setPosition({0, 1, -2.5f});
+    wall.addComponent<BoxCollider>().size = {10, 6, 1};
+    camera->reset();
+    EXPECT_TRUE(camera->pulledIn);
+    EXPECT_GT(view->transform().position().z, -2.0f);
+    EXPECT_TRUE(PhysicsWorld::of(engine).overlapSphere(view->transform().position(), 0.05f).empty());
+}
+
+}  // namespace
+}  // namespace mdtest
