@@ -74,6 +74,7 @@ std::string usage(const platform::SceneCatalog& scenes) {
            "  --headless         run with no window, GL or audio, on a simulated clock\n"
            "                     (until the game quits, unless --frames or --scenario)\n"
            "  --render           draw even when running a scenario\n"
+           "  --no-ads           show no adverts this run (rewards that need one are not offered)\n"
            "  --data-dir DIR     where preferences and the log live\n"
            "                     (default $XDG_DATA_HOME/mechdrive)\n"
            "  --seed N           seed of the game's random numbers (default 1)\n"
@@ -127,7 +128,7 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
         };
         std::string v;
         if (a == "--help" || a == "-h" || a == "--version" || a == "--list-scenes" || a == "--headless" ||
-            a == "--render") {
+            a == "--render" || a == "--no-ads") {
             if (!noValue()) return ParseResult::Error;
         }
         if (a == "--help" || a == "-h") return ParseResult::Help;
@@ -137,6 +138,8 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
             out.headless = true;
         } else if (a == "--render") {
             out.render = true;
+        } else if (a == "--no-ads") {
+            out.noAds = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return ParseResult::Error;
             if (v.empty()) {

@@ -12,7 +12,8 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool render = false;  // asked for rendering explicitly (scenario runs stay windowed)
+    bool render = false;
+    bool noAds = false;   // no advert of any kind this run: the ad service has no instance  // asked for rendering explicitly (scenario runs stay windowed)
     std::filesystem::path dataDir;
     uint64_t seed = 1;
     std::string scene;
