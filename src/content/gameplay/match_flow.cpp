@@ -1,0 +1,169 @@
+// The match flow's panels: pause, revive, win and lose, loading, the
+// celebration interlude and the fade, on one canvas over the HUD, every one
+// hidden until the flow shows it. Sizes are in the canvas's 1920×1080 units;
+// the smallest text (36) still reads at 24 pixels on a 1280×720 screen.
+#include "content/gameplay/match_flow.h"
+
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "content/stage.h"
+#include "match/revivecontroller.h"
+#include "match/ui_manager.h"
+#include "match/vic_sounds.h"
+#include "platform/animation/clip_player.h"
+#include "platform/audio/audio.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr glm::vec4 kShade{0.04f, 0.05f, 0.08f, 0.82f};
+constexpr glm::vec4 kCard{0.13f, 0.16f, 0.24f, 0.97f};
+constexpr glm::vec4 kButtonFace{0.95f, 0.75f, 0.2f, 1.0f};
+constexpr glm::vec4 kInk{0.08f, 0.08f, 0.1f, 1.0f};
+constexpr glm::vec4 kPaper{0.97f, 0.97f, 1.0f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kBarTrack{0.3f, 0.3f, 0.35f, 1.0f};
+constexpr glm::vec4 kBarFill{0.35f, 0.85f, 0.4f, 1.0f};
+constexpr float kButtonW = 420.0f;
+constexpr float kButtonH = 110.0f;
+
+// A full-screen shade with a card in the middle; the card is the parent of the panel's content.
+Object& panel(Scene& scene, Object& canvas, const std::string& name, const std::string& title, float cardH) {
+    Object& o = scene.createObject(name, &canvas);
+    o.addComponent<RectLayout>().stretch();
+    o.addComponent<Image>().color = kShade;  // catches presses meant for the HUD below
+    Object& card = scene.createObject("Card", &o);
+    card.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, cardH);
+    auto& face = card.addComponent<Image>();
+    face.color = kCard;
+    face.sprite = "Rounded";
+    Object& heading = scene.createObject("Title", &card);
+    heading.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -30.0f, 900.0f, 110.0f);
+    content::addLabel(heading, title, 72).color = kPaper;
+    o.setActive(false);
+    return card;
+}
+
+Object& label(Scene& scene, Object& parent, const std::string& name, const std::string& text, int size, float y,
+              glm::vec4 colour = kPaper) {
+    Object& o = scene.createObject(name, &parent);
+    o.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, y, 900.0f, static_cast<float>(size) * 1.6f);
+    content::addLabel(o, text, size).color = colour;
+    return o;
+}
+
+Object& button(Scene& scene, Object& parent, const std::string& name, const std::string& caption, float x, float y,
+               Component& target, const char* op) {
+    Object& o = scene.createObject(name, &parent);
+    o.addComponent<RectLayout>().place(0.5f, 0.0f, x, y, kButtonW, kButtonH);
+    auto& face = o.addComponent<Image>();
+    face.color = kButtonFace;
+    face.sprite = "Rounded";
+    o.addComponent<Button>().bind(target, op);
+    Object& text = scene.createObject("Label", &o);
+    text.addComponent<RectLayout>().stretch();
+    auto& t = content::addLabel(text, caption, 44);
+    t.color = kInk;
+    return o;
+}
+
+}  // namespace
+
+void buildMatchFlow(Scene& scene, Object& manager) {
+    auto& ui = manager.addComponent<UIManager>();
+    if (!manager.getComponent<AudioSource>()) manager.addComponent<AudioSource>();
+    ui.loseAud = "lose";
+
+    Object& canvas = scene.createObject("MatchCanvas");
+    canvas.addComponent<Canvas>().sortingOrder = 100;  // over the HUD, under the adverts
+
+    // Pause.
+    Object& pause = panel(scene, canvas, "PausePanel", "Paused", 560.0f);
+    button(scene, pause, "ResumeButton", "Resume", -230.0f, 170.0f, ui, "Resume");
+    button(scene, pause, "RestartButton", "Restart", 230.0f, 170.0f, ui, "Restart");
+    button(scene, pause, "MenuButton", "Menu", -230.0f, 40.0f, ui, "Menu");
+    button(scene, pause, "LevelsButton", "Levels", 230.0f, 40.0f, ui, "goto_level_selection");
+    ui.PauseDialouge = Ref<Object>(pause.parent());
+
+    // Revive offer.
+    Object& revive = panel(scene, canvas, "RevivePanel", "Revive?", 620.0f);
+    auto& countdown = revive.parent()->addComponent<revivecontroller>();
+    Object& figure = label(scene, revive, "CountDown", "5", 120, 60.0f, kGold);
+    countdown.countDown = Ref<Text>(figure.getComponent<Text>());
+    Object& bar = scene.createObject("FillBar", &revive);
+    bar.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, -60.0f, 800.0f, 40.0f);
+    auto& fill = bar.addComponent<Image>();
+    fill.color = kBarFill;
+    fill.background = kBarTrack;
+    fill.raycastTarget = false;
+    countdown.FillBar = Ref<Image>(&fill);
+    button(scene, revive, "WatchButton", "Watch video", 0.0f, 40.0f, countdown, "ShowReviveVideo");
+    ui.RevivePanel = Ref<Object>(revive.parent());
+
+    // Lose.
+    Object& lose = panel(scene, canvas, "LosePanel", "Level failed", 520.0f);
+    button(scene, lose, "RetryButton", "Retry", -230.0f, 60.0f, ui, "Restart");
+    button(scene, lose, "MenuButton", "Menu", 230.0f, 60.0f, ui, "Menu");
+    ui.LoseDialouge = Ref<Object>(lose.parent());
+
+    // Win: the tally, the coin burst and the buttons the tally reveals.
+    Object& win = panel(scene, canvas, "WinPanel", "Level complete", 820.0f);
+    Object& coins = label(scene, win, "WinCoins", "0", 96, 170.0f, kGold);
+    ui.game_win_coins_text = Ref<Text>(coins.getComponent<Text>());
+    Object& balance = label(scene, win, "CoinBalance", "", 40, 80.0f);
+    ui.gemsText = Ref<Text>(balance.getComponent<Text>());
+    for (int i = 0; i < 3; ++i) {
+        Object& gem = scene.createObject("Gem" + std::to_string(i), &win);
+        gem.addComponent<RectLayout>().place(0.5f, 0.5f, -120.0f + 120.0f * static_cast<float>(i), 280.0f, 70.0f, 70.0f);
+        auto& look = gem.addComponent<Image>();
+        look.sprite = "Circle";
+        look.color = kGold;
+        look.raycastTarget = false;
+        gem.setActive(false);
+        ui.gemsAnim.emplace_back(&gem);
+    }
+    Object& next = button(scene, win, "NextButton", "Next level", -230.0f, 170.0f, ui, "newnextlevellistner");
+    Object& twice = button(scene, win, "DoubleButton", "Double coins", 230.0f, 170.0f, ui, "double_coins");
+    Object& replay = button(scene, win, "ReplayButton", "Replay", -230.0f, 40.0f, ui, "Restart");
+    Object& menu = button(scene, win, "MenuButton", "Menu", 230.0f, 40.0f, ui, "Menu");
+    ui.Next = Ref<Object>(&next);
+    ui.double_coins_btn = Ref<Object>(&twice);
+    for (Object* b : {&next, &twice, &replay, &menu}) {
+        b->setActive(false);
+        ui.levelendbuttons.emplace_back(b);
+    }
+    ui.WinDialouge = Ref<Object>(win.parent());
+
+    // The celebration interlude and the panel between it and the win panel.
+    Object& party = panel(scene, canvas, "CelebrationPanel", "Victory!", 400.0f);
+    ui.celeberation = Ref<Object>(party.parent());
+    Object& mid = panel(scene, canvas, "MidLoadPanel", "Counting your coins", 400.0f);
+    ui.MidLoad = Ref<Object>(mid.parent());
+
+    Object& loading = panel(scene, canvas, "LoadingPanel", "Loading", 400.0f);
+    label(scene, loading, "Hint", "Get ready for the next fight", 40, -40.0f);
+    ui.LoadingDialouge = Ref<Object>(loading.parent());
+
+    // The fade plays while the game is paused, so it runs on real time.
+    Object& curtain = scene.createObject("Fade", &canvas);
+    curtain.addComponent<RectLayout>().stretch();
+    auto& black = curtain.addComponent<Image>();
+    black.color = kBlack;
+    black.raycastTarget = false;
+    curtain.addComponent<ClipPlayer>().updateMode = AnimUpdateMode::UnscaledTime;
+    curtain.setActive(false);
+    ui.fade = Ref<Object>(&curtain);
+
+    // The tally's tick and the cheer.
+    Object& counter = scene.createObject("CoinsCounter", &manager);
+    ui.coins_counter = Ref<AudioSource>(&counter.addComponent<AudioSource>());
+    ui.coins_counter_clip = "coin";
+    Object& cheer = scene.createObject("VictorySounds", &manager);
+    auto& vic = cheer.addComponent<vic_sounds>();
+    vic.AudioSource = Ref<AudioSource>(&cheer.addComponent<AudioSource>());
+    vic.clips = {"win", "powerup"};
+}

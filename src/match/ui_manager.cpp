@@ -1,0 +1,617 @@
+#include "match/ui_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "kits/ads/ad_service.h"
+#include "kits/shooter/character_health.h"
+#include "kits/shooter/character_motor.h"
+#include "match/vic_sounds.h"
+#include "platform/animation/clip_player.h"
+#include "progress/player_prefs_manager.h"
+
+using namespace platform;
+
+Ref<UIManager> UIManager::instance;
+
+namespace {
+
+constexpr const char* kIgnoreTag = "Ignore";
+constexpr const char* kWinAudioName = "win_aud";
+// The highest index a level key may be raised from.
+constexpr int kStoreLevelCeiling = 100;
+// A check key at this value means the mode has no next level to offer.
+constexpr int kNoNextLevel = 99;
+constexpr double kLoadingWait = 9.0;
+
+int mode() { return Prefs::getInt("mode_is"); }
+bool flag(const char* key) { return Prefs::getInt(key) == 1; }
+bool openWorld() { return flag("NewOpenWorld"); }
+
+void show(const Ref<Object>& o, bool on) {
+    if (Object* p = o.get()) p->setActive(on);
+}
+void show(Object* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+LevelSet careerSet() {
+    if (flag("ZombieMode")) return LevelSet::Zombie;
+    if (flag("TitanMode")) return LevelSet::Titan;
+    return LevelSet::Career;
+}
+
+// The store key of the level being played, and the set it indexes; none for multiplayer.
+const char* levelKeyOf(int m, LevelSet& set) {
+    switch (m) {
+        case 0: set = careerSet(); return PlayerPrefsManager::activeLevel;
+        case 2: set = LevelSet::Truck; return "selected_truck_level_is";
+        case 3: set = LevelSet::Point; return "selected_point_level_is";
+        default: set = LevelSet::Multiplayer; return nullptr;
+    }
+}
+
+void playClip(const Ref<Object>& o, const char* clip) {
+    if (Object* p = o.get()) {
+        if (auto* player = p->getComponent<ClipPlayer>()) player->play(clip);
+    }
+}
+
+void payCoins(float amount) { PlayerPrefsManager::SetPlayerCoins(PlayerPrefsManager::GetPlayerCoins() + amount); }
+
+}  // namespace
+
+void UIManager::onAwake() {
+    instance = Ref<UIManager>(this);
+    setTimeScale(1.0f);
+    AudioListener::volume = 1.0f;
+    if (!link.bound()) link = LevelLink::byName(object(), "GameManager");
+}
+
+void UIManager::onEnable() { showCoinBalance(); }
+
+void UIManager::setTimeScale(float scale) { scene().time().setTimeScale(scale); }
+
+void UIManager::showCoinBalance() {
+    if (Text* t = gemsText.get()) t->text = text::floatDefault(PlayerPrefsManager::GetPlayerCoins());
+}
+
+Object* UIManager::managerObject(std::string_view field) const { return link.bound() ? link.object(field) : nullptr; }
+
+void UIManager::vehicleSounds(bool on) {
+    if (Object* registry = scene().findWithTag("vehicle_audio_off")) {
+        registry->sendMessage(on ? "on_all_audio_sources" : "off_all_audio_sources");
+    }
+}
+
+void UIManager::showCrosshairIfArmed() {
+    if (Crosshair_obj && link.bound() && link.number("gun_is_activated", 0) != 0) show(Crosshair_obj, true);
+}
+
+void UIManager::equipActivePlayer() {
+    if (Object* player = managerObject("activePlayer")) {
+        if (auto* motor = player->getComponent<kits::CharacterMotor>()) motor->setEquipped(true);
+    }
+}
+
+// ---- audio ------------------------------------------------------------------------------------------
+
+void UIManager::MuteAllAudios() {
+    // A second mute while the first still holds keeps the first one's list:
+    // the sources it silenced are no longer active, and must still come back.
+    std::vector<Ref<AudioSource>> kept;
+    for (const auto& s : sources) {
+        if (s) kept.push_back(s);
+    }
+    for (AudioSource* a : AudioSource::all(scene())) {
+        if (!a->isActiveAndEnabled()) continue;
+        const bool known = std::any_of(kept.begin(), kept.end(), [a](const Ref<AudioSource>& s) { return s.get() == a; });
+        if (!known) kept.emplace_back(a);
+    }
+    sources = std::move(kept);
+    for (const auto& s : sources) {
+        if (s->object().compareTag(kIgnoreTag)) continue;
+        s->mute = true;
+        s->setEnabled(false);
+    }
+}
+
+void UIManager::UnMuteAudios() {
+    for (const auto& s : sources) {
+        AudioSource* a = s.get();
+        if (!a || a->object().compareTag(kIgnoreTag)) continue;
+        a->mute = false;
+        a->setEnabled(true);
+    }
+    sources.clear();
+}
+
+void UIManager::StopAllAudios() {
+    show(managerObject("activePlayer"), false);
+    auto silence = [](AudioSource* a) {
+        if (a && a->object().name() != kWinAudioName) a->mute = true;
+    };
+    for (AudioSource* a : AudioSource::all(scene())) silence(a);
+    for (const auto& s : stopAudios) silence(s.get());
+}
+
+void UIManager::ResumeAllAudios() {
+    show(managerObject("activePlayer"), true);
+    for (AudioSource* a : AudioSource::all(scene())) a->mute = false;
+    for (const auto& s : stopAudios) {
+        if (s) s->mute = false;
+    }
+}
+
+void UIManager::play_voice_over_sound() { invoke("play_sound_VO", 1.0f); }
+
+void UIManager::play_sound_VO() {
+    // The last clip is held back: the list ends with a line kept for other moments.
+    if (voice_overs.size() < 2 || !voice_over_AS) return;
+    const int pick = scene().random().range(0, static_cast<int>(voice_overs.size()) - 1);
+    voice_over_AS->playOneShot(voice_overs[static_cast<size_t>(pick)]);
+}
+
+void UIManager::DisableAllControls() {
+    for (const auto& c : Controls) show(c, false);
+}
+
+// ---- pause ------------------------------------------------------------------------------------------
+
+void UIManager::Pause() {
+    // Behind an end panel the time scale belongs to the end sequence.
+    if (m_endStarted || m_paused) return;
+    m_paused = true;
+    MuteAllAudios();
+    show(Crosshair_obj, false);
+    vehicleSounds(false);
+    show(PauseDialouge, true);
+    setTimeScale(0.0f);
+    kits::AdService::showInterstitial();
+    MuteAllAudios();
+    m_hiddenByPause.clear();
+    for (const char* canvas : {"heliCanvas", "bikeCanvas", "dragonCanvas"}) {
+        Object* o = managerObject(canvas);
+        if (!o || !o->activeSelf()) continue;
+        o->setActive(false);
+        m_hiddenByPause.emplace_back(o);
+    }
+    m_adsLoaderHidden = {};
+    if (openWorld()) {
+        if (Object* loader = managerObject("adsLoader"); loader && loader->activeSelf()) {
+            loader->setActive(false);
+            m_adsLoaderHidden = Ref<Object>(loader);
+        }
+    }
+}
+
+void UIManager::Resume() {
+    if (m_endStarted || !m_paused) return;
+    m_paused = false;
+    showCrosshairIfArmed();
+    vehicleSounds(true);
+    show(PauseDialouge, false);
+    setTimeScale(1.0f);
+    UnMuteAudios();
+    // Only what the pause hid comes back: the form the player is in.
+    for (const auto& o : m_hiddenByPause) show(o, true);
+    m_hiddenByPause.clear();
+    kits::AdService::showBanner();
+    show(m_adsLoaderHidden, true);
+    m_adsLoaderHidden = {};
+}
+
+// ---- leaving ----------------------------------------------------------------------------------------
+
+bool UIManager::leaveTo(const std::string& name) {
+    if (m_leaving) return false;
+    if (!scene().engine().catalog().find(name)) {
+        Log::warning("Scene \"" + name + "\" is not in this build; staying in " + scene().name());
+        return false;
+    }
+    return true;
+}
+
+void UIManager::Loading(std::string LevelName) {
+    if (!leaveTo(LevelName)) return;
+    m_leaving = true;
+    show(LoadingDialouge, true);
+    startSequence(loading(std::move(LevelName)));
+}
+
+Sequence UIManager::loading(std::string name) {
+    co_await waitReal(kLoadingWait);
+    scene().engine().loadScene(name);
+}
+
+void UIManager::Restart() {
+    // The gameplay scene is the one this flow runs in.
+    const std::string gameplay = scene().name();
+    if (!leaveTo(gameplay)) return;
+    show(Crosshair_obj, false);
+    vehicleSounds(false);
+    setTimeScale(1.0f);
+    Loading(gameplay);
+}
+
+void UIManager::Menu() {
+    if (!leaveTo("CarRobotSelection")) return;
+    vehicleSounds(false);
+    AudioListener::volume = 1.0f;
+    setTimeScale(1.0f);
+    Loading("CarRobotSelection");
+}
+
+void UIManager::Menu_mode_selection() {
+    if (!leaveTo("CarRobotSelection")) return;
+    const ClassInfo* menu = Registry::global().find("MainMenu");
+    const FieldInfo* flagField = menu ? menu->field("mode_selection_on") : nullptr;
+    if (flagField && flagField->isStatic) flagField->set(nullptr, 0, Value(true));
+    else Log::warning("MainMenu.mode_selection_on is not in this build; the menu opens on its first page");
+    vehicleSounds(false);
+    AudioListener::volume = 1.0f;
+    setTimeScale(1.0f);
+    Loading("CarRobotSelection");
+}
+
+void UIManager::goto_level_selection() {
+    if (clicked || !leaveTo("LevelSelection")) return;
+    clicked = true;
+    vehicleSounds(false);
+    AudioListener::volume = 1.0f;
+    setTimeScale(1.0f);
+    Loading("LevelSelection");
+}
+
+void UIManager::NextLevel() {
+    const std::string gameplay = scene().name();
+    if (!leaveTo(gameplay)) return;
+    kits::AdService::showInterstitial();
+    const int m = mode();
+    vehicleSounds(false);
+    setTimeScale(1.0f);
+    LevelSet set = LevelSet::Career;
+    if (const char* key = levelKeyOf(m, set)) {
+        const int current = Prefs::getInt(key);
+        const int count = link.bound() ? link.levelCount(set) : 0;
+        int last = kStoreLevelCeiling + 1;
+        if (count > 0) last = count - 1;
+        else Log::warning(std::string("Level count unknown for ") + key + "; raising it up to " + std::to_string(last));
+        if (current <= kStoreLevelCeiling) Prefs::setInt(key, std::clamp(current + 1, 0, last));
+    }
+    if (auto* own = object().getComponent<AudioSource>()) own->play();
+    if (link.bound()) {
+        link.call("stop_victory_sounds");
+        link.call("reset_level_no");
+    }
+    Loading(gameplay);
+}
+
+// ---- unlocking --------------------------------------------------------------------------------------
+
+namespace {
+
+// Raises `unlockKey` when the level just won is the newest open one, and
+// never past the last level there is.
+void unlockAfter(const char* levelKey, const char* unlockKey, int count) {
+    const int unlocked = Prefs::getInt(unlockKey);
+    if (Prefs::getInt(levelKey) != unlocked) return;
+    if (count > 0 && unlocked + 1 > count - 1) return;
+    Prefs::setInt(unlockKey, unlocked + 1);
+}
+
+}  // namespace
+
+void UIManager::UnlockLevel() {
+    const char* key = flag("ZombieMode") ? "UnlockedLevels_Zombie" : flag("TitanMode") ? "UnlockedLevels_Titan" : "UnlockedLevels";
+    unlockAfter(PlayerPrefsManager::activeLevel, key, link.bound() ? link.levelCount(careerSet()) : 0);
+}
+
+void UIManager::UnlockLevel_truck() {
+    unlockAfter("selected_truck_level_is", "UnlockedLevels_truck", link.bound() ? link.levelCount(LevelSet::Truck) : 0);
+}
+
+void UIManager::UnlockLevelPoint() {
+    unlockAfter("selected_point_level_is", "UnlockedLevels_point", link.bound() ? link.levelCount(LevelSet::Point) : 0);
+}
+
+// ---- the end of a run -------------------------------------------------------------------------------
+
+void UIManager::GameOverUI(bool result, float delayTime) {
+    // The first outcome reported is the run's: a death landing during a
+    // win's lead-in changes nothing.
+    if (!gameOverOnce) return;
+    gameOverOnce = false;
+    m_endStarted = true;
+    if (m_paused) {
+        m_paused = false;
+        show(PauseDialouge, false);
+    }
+    startSequence(endSequence(result, delayTime));
+}
+
+void UIManager::hideHud() {
+    for (const char* field : {"flyingCarCanvas", "robotPlayerCanvas", "vehiclePlayerCanvas", "Map", "HealthSlider",
+                              "heliObjects", "bikeObjects", "dragonObjects"}) {
+        show(managerObject(field), false);
+    }
+    if (Object* counter = managerObject("objectCount")) show(counter->parent(), false);
+}
+
+Sequence UIManager::endSequence(bool result, float delayTime) {
+    MuteAllAudios();
+    show(Crosshair_obj, false);
+    vehicleSounds(false);
+    if (result) {
+        if (auto* own = object().getComponent<AudioSource>()) own->stop();
+        if (link.bound()) link.call("play_victory_sounds");
+    } else if (Object* audio = managerObject("myAudio")) {
+        if (auto* source = audio->getComponent<AudioSource>()) source->playOneShot(loseAud);
+    }
+    co_await waitGame(delayTime);
+
+    if (!result && !openWorld()) {
+        m_reviveOffered = true;
+        show(RevivePanel, true);
+        StopAllAudios();
+        setTimeScale(0.0f);
+        co_return;
+    }
+    if (!result) {
+        hideHud();
+        co_await waitReal(3.0);
+        show(WinDialouge, true);
+        scene().engine().analytics().progressionEvent(ProgressionStatus::Start, "open world Mode GamePlay Started win");
+        StopAllAudios();
+        setTimeScale(0.0f);
+        co_return;
+    }
+
+    const int dance = scene().random().range(0, 3);
+    StopAllAudios();
+    show(fade, true);
+    playClip(fade, "fade_out");
+    co_await waitReal(1.5);
+
+    playClip(fade, "fade_in");
+    show(celeberation, true);
+    hideHud();
+    for (const char* tag : {"CompanionAI", "Enemy"}) {
+        for (Object* o : scene().findAllWithTag(tag)) o->setActive(false);
+    }
+    if (const ClassInfo* bonus = Registry::global().find("BonusReward")) {
+        if (Component* c = scene().findFirstOfClass(*bonus, false)) c->call("off_celeberation");
+    }
+    static constexpr std::array<const char*, 3> kTriggers{"golf", "salsa", "simpleVic"};
+    static constexpr std::array<double, 3> kDanceSeconds{6.0, 4.0, 4.0};
+    if (Animator* dancer = celeberation_player.get()) dancer->setTrigger(kTriggers[static_cast<size_t>(dance)]);
+    if (auto* cheer = scene().findFirst<vic_sounds>()) cheer->play_sound();
+    co_await waitReal(kDanceSeconds[static_cast<size_t>(dance)]);
+
+    playClip(fade, "fade_out");
+    co_await waitReal(1.0);
+    show(celeberation, false);
+    equipActivePlayer();
+    show(MidLoad, true);
+    co_await waitReal(5.0);
+    playClip(fade, "fade_in");
+    co_await waitReal(1.0);
+    show(fade, false);
+    show(MidLoad, false);
+    show(WinDialouge, true);
+    for (const auto& b : levelendbuttons) show(b, false);
+    finishWin();
+}
+
+void UIManager::finishWin() {
+    const int m = mode();
+    LevelSet set = LevelSet::Career;
+    const char* levelKey = levelKeyOf(m, set);
+    // Decided before the tally starts, so a tally that ends at once cannot show Next.
+    if (levelKey) {
+        const char* check = levelKey;
+        if (m == 0 && flag("ZombieMode")) check = "UnlockedLevels_Zombie";
+        else if (m == 0 && flag("TitanMode")) check = "UnlockedLevels_Titan";
+        const int count = link.bound() ? link.levelCount(set) : 0;
+        const bool lastLevel = count > 0 && Prefs::getInt(levelKey) >= count - 1;
+        if (Prefs::getInt(check) == kNoNextLevel || lastLevel) {
+            m_nextHidden = true;
+            show(Next, false);
+        }
+        if (Prefs::getInt(check) != kNoNextLevel) {
+            if (m == 0) UnlockLevel();
+            else if (m == 2) UnlockLevel_truck();
+            else UnlockLevelPoint();
+        }
+    }
+    m_reward = link.bound() ? link.reward() : kDefaultLevelReward;
+    AddTotalCoins(m_reward);
+    payCoins(static_cast<float>(m_reward));
+    reportWin();
+    setTimeScale(0.0f);
+}
+
+namespace {
+
+std::string levelText(const LevelLink& link, const char* prefix, const char* field, const char* storeKey,
+                      const char* suffix) {
+    const int index = link.bound() ? link.number(field, Prefs::getInt(storeKey)) : Prefs::getInt(storeKey);
+    return std::string(prefix) + std::to_string(index) + "1" + suffix;
+}
+
+}  // namespace
+
+void UIManager::reportWin() {
+    std::string text;
+    const int m = mode();
+    if (m == 0 && flag("TitanMode")) text = levelText(link, "Titan Mode Level ", "levelNo", "CurrentLevel", " Win");
+    else if (m == 0 && flag("ZombieMode")) text = levelText(link, "Zombie Mode Level ", "levelNo", "CurrentLevel", " Win");
+    else if (m == 0) text = levelText(link, "Career Mode Level ", "levelNo", "CurrentLevel", " win");
+    else if (m == 1)
+        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is", "selected_multi_level_is", " win");
+    else if (m == 3) text = levelText(link, "Point Mode Level ", "levelNo_point", "selected_point_level_is", " win");
+    if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
+}
+
+void UIManager::reportLoss() {
+    std::string text;
+    const int m = mode();
+    if (m == 3) text = levelText(link, "Point Mode Level ", "levelNo_point", "selected_point_level_is", " lose");
+    else if (m == 1)
+        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is", "selected_multi_level_is", " lose");
+    else if (m == 0 && flag("TitanMode")) text = levelText(link, "Titan Mode Level ", "levelNo", "CurrentLevel", " lose");
+    else if (m == 0 && flag("ZombieMode")) text = levelText(link, "Zombie Mode Level ", "levelNo", "CurrentLevel", " lose");
+    else if (m == 0) text = levelText(link, "Career Mode Level ", "levelNo", "CurrentLevel", " lose");
+    if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
+}
+
+void UIManager::failthelevel() {
+    // The offer ends once: a video that pays after the countdown ran out revives no one.
+    if (!m_reviveOffered) return;
+    m_reviveOffered = false;
+    show(RevivePanel, false);
+    equipActivePlayer();
+    show(LoseDialouge, true);
+    reportLoss();
+    kits::AdService::showInterstitial();
+}
+
+void UIManager::ReviveThePlayer() {
+    if (!m_reviveOffered) return;
+    m_reviveOffered = false;
+    setTimeScale(1.0f);
+    gameOverOnce = true;
+    m_endStarted = false;
+    // Undo the end sequence's silence before the player comes back.
+    UnMuteAudios();
+    ResumeAllAudios();
+    vehicleSounds(true);
+    showCrosshairIfArmed();
+    if (Object* player = managerObject("activePlayer")) {
+        if (auto* health = player->getComponent<kits::CharacterHealth>()) health->revive();
+        player->sendMessage("ReviveThePlayer");
+    }
+    show(RevivePanel, false);
+    if (link.bound()) link.restartClock();
+}
+
+// ---- the coin tally ---------------------------------------------------------------------------------
+
+void UIManager::AddTotalCoins(int amount) { startSequence(tally(amount)); }
+
+Sequence UIManager::tally(int amount) {
+    m_tallyDone = false;
+    if (AudioSource* sound = coins_counter.get()) {
+        sound->mute = false;
+        sound->playOneShot(coins_counter_clip, 0.3f);
+    }
+    Text* label = game_win_coins_text.get();
+    if (label) label->text = "0";
+    // A reward below 100 counts by ones, so every reward reaches its figure.
+    const int step = std::max(1, amount / 100);
+    int shown = 0;
+    while (shown < amount) {
+        co_await waitReal(0.001);
+        label = game_win_coins_text.get();
+        int onLabel = shown;
+        if (label) {
+            const std::string& t = label->text;
+            if (std::from_chars(t.data(), t.data() + t.size(), onLabel).ec != std::errc()) onLabel = shown;
+        }
+        shown = onLabel + step;
+        if (label) label->text = std::to_string(shown);
+        for (size_t i = 0; i < 2 && i < gemsAnim.size(); ++i) show(gemsAnim[i], true);
+    }
+    if ((label = game_win_coins_text.get())) label->text = std::to_string(amount);
+    buttons_enable();
+    m_tallyDone = true;
+    AddGems();
+}
+
+void UIManager::buttons_enable() {
+    for (const auto& b : levelendbuttons) {
+        if (m_nextHidden && b == Next) continue;
+        show(b, true);
+    }
+}
+
+void UIManager::AddGems() { startSequence(gems()); }
+
+Sequence UIManager::gems() {
+    for (size_t i = 0; i < gemsAnim.size(); ++i) {
+        if (i > 0) co_await waitReal(0.1);
+        show(gemsAnim[i], true);
+    }
+    co_await waitReal(1.0);
+    showCoinBalance();
+    for (const auto& g : gemsAnim) show(g, false);
+}
+
+void UIManager::double_coins() {
+    if (!m_tallyDone || m_doubled || m_reward < 0) return;
+    m_doubled = true;
+    if (Text* label = game_win_coins_text.get()) label->text = std::to_string(2 * m_reward);
+    payCoins(static_cast<float>(2 * m_reward) / 2.0f);
+    show(double_coins_btn, false);
+    showCoinBalance();
+}
+
+MECHDRIVE_CLASS(UIManager) {
+    cls.instance(&UIManager::instance)
+        .field("Controls", &UIManager::Controls)
+        .field("PauseDialouge", &UIManager::PauseDialouge)
+        .field("LoadingDialouge", &UIManager::LoadingDialouge)
+        .field("WinDialouge", &UIManager::WinDialouge)
+        .field("LoseDialouge", &UIManager::LoseDialouge)
+        .field("Next", &UIManager::Next)
+        .field("gameOverOnce", &UIManager::gameOverOnce)
+        .field("loseAud", &UIManager::loseAud)
+        .field("stopAudios", &UIManager::stopAudios)
+        .field("Crosshair_obj", &UIManager::Crosshair_obj)
+        .field("game_win_coins_text", &UIManager::game_win_coins_text)
+        .field("double_coins_btn", &UIManager::double_coins_btn)
+        .field("voice_overs", &UIManager::voice_overs)
+        .field("voice_over_AS", &UIManager::voice_over_AS)
+        .field("clicked", &UIManager::clicked)
+        .field("levelendbuttons", &UIManager::levelendbuttons)
+        .field("coins_counter", &UIManager::coins_counter)
+        .field("coins_counter_clip", &UIManager::coins_counter_clip)
+        .field("gemsAnim", &UIManager::gemsAnim)
+        .field("gemsText", &UIManager::gemsText)
+        .field("celeberation", &UIManager::celeberation)
+        .field("MidLoad", &UIManager::MidLoad)
+        .field("fade", &UIManager::fade)
+        .field("celeberation_player", &UIManager::celeberation_player)
+        .field("RevivePanel", &UIManager::RevivePanel)
+        .field("sources", &UIManager::sources)
+        .op("GameOverUI", &UIManager::GameOverUI)
+        .op("play_voice_over_sound", &UIManager::play_voice_over_sound)
+        .op("play_sound_VO", &UIManager::play_sound_VO)
+        .op("failthelevel", &UIManager::failthelevel)
+        .op("ReviveThePlayer", &UIManager::ReviveThePlayer)
+        .op("Pause", &UIManager::Pause)
+        .op("Resume", &UIManager::Resume)
+        .op("Restart", &UIManager::Restart)
+        .op("Menu", &UIManager::Menu)
+        .op("Menu_mode_selection", &UIManager::Menu_mode_selection)
+        .op("goto_level_selection", &UIManager::goto_level_selection)
+        .op("NextLevel", &UIManager::NextLevel)
+        .op("newnextlevellistner", &UIManager::newnextlevellistner)
+        .op("double_coins", &UIManager::double_coins)
+        .op("DisableAllControls", &UIManager::DisableAllControls)
+        .op("StopAllAudios", &UIManager::StopAllAudios)
+        .op("ResumeAllAudios", &UIManager::ResumeAllAudios)
+        .op("PauseForObjectives", &UIManager::PauseForObjectives)
+        .op("ResumeFromObjectives", &UIManager::ResumeFromObjectives)
+        .op("CallForReward", &UIManager::CallForReward)
+        .op("MuteAllAudios", &UIManager::MuteAllAudios)
+        .op("UnMuteAudios", &UIManager::UnMuteAudios)
+        .op("AddTotalCoins", &UIManager::AddTotalCoins)
+        .op("AddGems", &UIManager::AddGems)
+        .op("buttons_enable", &UIManager::buttons_enable)
+        .op("Loading", &UIManager::Loading)
+        .op("UnlockLevel", &UIManager::UnlockLevel)
+        .op("UnlockLevel_truck", &UIManager::UnlockLevel_truck)
+        .op("UnlockLevelPoint", &UIManager::UnlockLevelPoint);
+}
