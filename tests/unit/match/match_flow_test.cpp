@@ -278,6 +278,22 @@ TEST_F(MatchTest, ADeathFirstIgnoresALaterWin) {
     EXPECT_FALSE(shown(ui->WinDialouge));
 }
 
+TEST_F(MatchTest, DyingInTheOpenWorldShowsTheWinPanelAndPaysNothing) {
+    Prefs::setInt("NewOpenWorld", 1);
+    start();
+    level.objects["robotPlayerCanvas"] = level.objects["heliCanvas"];
+    ui->GameOverUI(false, 2.0f);
+    seconds(2.1);
+    EXPECT_FALSE(shown(ui->RevivePanel));
+    EXPECT_FALSE(level.objects["robotPlayerCanvas"]->activeSelf()) << "the HUD goes first";
+    EXPECT_FALSE(shown(ui->WinDialouge));
+    seconds(3.0);
+    EXPECT_TRUE(shown(ui->WinDialouge));
+    EXPECT_TRUE(engine.analytics().contains("open world Mode GamePlay Started win"));
+    EXPECT_EQ(PlayerPrefsManager::GetPlayerCoins(), 0.0f);
+    EXPECT_EQ(timeScale(), 0.0f);
+}
+
 // ---- revive -------------------------------------------------------------------------------------------
 
 TEST_F(MatchTest, TheCountdownShowsFiveThenCountsDownAndLoses) {
