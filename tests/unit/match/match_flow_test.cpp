@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -410,9 +411,12 @@ TEST_F(MatchTest, RestartReloadsTheSceneAfterTheLoadingWait) {
 TEST_F(MatchTest, AMenuThatIsNotInTheBuildLogsOneLineAndTheGameGoesOn) {
     start();
     ui->Pause();
-    for (auto op : {&UIManager::Menu, &UIManager::Menu_mode_selection, &UIManager::goto_level_selection}) {
+    UIManager& flow = *ui;
+    const std::vector<std::function<void()>> exits = {[&flow] { flow.Menu(); }, [&flow] { flow.Menu_mode_selection(); },
+                                                      [&flow] { flow.goto_level_selection(); }};
+    for (const auto& leave : exits) {
         Log::clearRecent();
-        (ui->*op)();
+        leave();
         int lines = 0;
         for (const auto& l : Log::recent()) lines += l.find("is not in this build") != std::string::npos ? 1 : 0;
         EXPECT_EQ(lines, 1);
