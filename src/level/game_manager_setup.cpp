@@ -295,6 +295,7 @@ void GameManager::multiplayer_mode_level_components_assing() {
         if (race_manager) {
             race_manager->setPathContainer(path);
             race_manager->setSpawnPointContainer(grid);
+            race_manager->startRace();
         }
     } else {
         Log::error("level set-up: no multiplayer track for index " + std::to_string(mulitpler_selected_level_is));

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+class Object;
+class Scene;
+}  // namespace platform
+
+// Adds the match flow (pause, outcome panels, revive) to the gameplay
+// scene's manager object and its canvases.
+void buildMatchFlow(platform::Scene& scene, platform::Object& manager);
