@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "level/check_point.h"
+#include "level/destroy_itself.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/timer.h"
 #include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
 #include "platform/platform.h"
 #include "progress/player_prefs_manager.h"
 #include "support/engine_fixture.h"
@@ -309,6 +312,48 @@ TEST_F(LevelTest, FuelCansPayOnceAndOnlyWhileTheMissionRuns) {
     gm.GoodCollectablesCount(true);
     EXPECT_EQ(PlayerPrefsManager::GetPlayerCoins(), 1000.0f);
     EXPECT_EQ(gm.numberOfGoodCollectables, 0);
+}
+
+TEST_F(LevelTest, ACheckpointCountsOnceAndOnlyWhileItIsTheObjective) {
+    GameManager& gm = start(0, 1, 3);
+    auto& first = gm.levelObj[0]->addComponent<CheckPoint>();
+    auto& second = gm.levelObj[1]->addComponent<CheckPoint>();
+    Object& walker = scene().createObject("Walker");
+    auto& body = walker.addComponent<CapsuleCollider>();
+    Object& traffic = scene().createObject("Traffic");
+    auto& car = traffic.addComponent<BoxCollider>();
+
+    Hooks::triggerEnter(second, body);
+    walker.setTag("Player");
+    Hooks::triggerEnter(first, car);
+    EXPECT_EQ(gm.objectiveCount, 0);
+    Hooks::triggerEnter(second, body);
+    EXPECT_EQ(gm.objectiveCount, 0);
+    Hooks::triggerEnter(first, body);
+    Hooks::triggerEnter(first, body);
+    EXPECT_EQ(gm.objectiveCount, 1);
+    Hooks::triggerEnter(second, body);
+    EXPECT_EQ(gm.objectiveCount, 2);
+    EXPECT_EQ(gm.objectCount->text, "2/3");
+}
+
+TEST_F(LevelTest, AFuelCanCountsOnceForThePlayersFormOnly) {
+    GameManager& gm = start(0, 0, 3, {{"NewOpenWorld", 1}});
+    gm.targetGoodCollectables = 10;
+    gm.InstantiateCollectables();
+    Object& can = scene().createObject("Can");
+    auto& fuel = can.addComponent<DestroyItself>();
+    Object& other = scene().createObject("Traffic");
+    auto& traffic = other.addComponent<BoxCollider>();
+    Object& part = scene().createObject("Bumper", gm.activePlayer.get());
+    auto& bumper = part.addComponent<BoxCollider>();
+
+    Hooks::triggerEnter(fuel, traffic);
+    EXPECT_EQ(gm.numberOfGoodCollectables, 0);
+    Hooks::triggerEnter(fuel, bumper);
+    Hooks::triggerEnter(fuel, bumper);
+    EXPECT_EQ(gm.numberOfGoodCollectables, 1);
+    EXPECT_EQ(gm.goodCollectablesText->text, "1/10");
 }
 
 TEST(VictoryClip, PicksAValidClipForEveryListLength) {
