@@ -13,6 +13,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/audio.h"
+#include "platform/time.h"
 #include "platform/ui/controls.h"
 #include "progress/player_prefs_manager.h"
 
@@ -355,8 +356,13 @@ Sequence GameManager::levelAnims() {
 
 void GameManager::Typer(std::string instruction) { startSequence(typer(std::move(instruction))); }
 
+// Each character is due a fixed interval after the one before, counted from
+// when typing began, so the pace holds whatever the frame rate rounds a
+// single wait up to.
 Sequence GameManager::typer(std::string instruction) {
     if (missionInstructionBox) missionInstructionBox->setActive(true);
+    const Time& clock = scene().time();
+    double due = clock.realTime() + kTypeInterval;
     co_await waitReal(kTypeInterval);
     for (char c : instruction) {
         Text* label = isOpenWorld() ? OpenWorldText.get() : missionText.get();
@@ -364,7 +370,8 @@ Sequence GameManager::typer(std::string instruction) {
             if (auto* click = label->object().getComponent<AudioSource>()) click->play();
             label->text += c;
         }
-        co_await waitReal(kTypeInterval);
+        due += kTypeInterval;
+        co_await waitReal(std::max(0.0, due - clock.realTime()));
     }
 }
 
