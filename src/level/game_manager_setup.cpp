@@ -1,6 +1,8 @@
 // Level set-up: reading the saved choices, activating the level of the mode,
 // placing the robot, the opening sequence and the mission dialog.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "kits/ads/ad_service.h"
@@ -35,6 +37,19 @@ int validIndex(int index, size_t count, const char* key) {
         Log::warning(std::string("level set-up: \"") + key + "\" holds " + std::to_string(index) + ", starting level " +
                      std::to_string(valid));
     return valid;
+}
+
+// A level index as stored. A value of another type (a float written by hand,
+// a text) reads as the nearest whole number, and says so.
+int storedIndex(const char* key) {
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const int stored = Prefs::getInt(key, kNone);
+    if (stored != kNone) return stored;
+    if (!Prefs::hasKey(key)) return 0;
+    const float f = Prefs::getFloat(key, std::numeric_limits<float>::quiet_NaN());
+    const int nearest = std::isfinite(f) ? static_cast<int>(std::lround(f)) : 0;
+    Log::warning(std::string("level set-up: \"") + key + "\" holds no whole number, reading " + std::to_string(nearest));
+    return nearest;
 }
 
 Object* entry(const std::vector<Ref<Object>>& list, int index) {
@@ -84,7 +99,7 @@ void GameManager::onStart() {
             if (siren_btn) siren_btn->setActive(false);
             unlockedWepaons = Prefs::getInt("CurrentGun");
             currentWeapon = PlayerPrefsManager::GetRobotGun();
-            levelNo_point = validIndex(Prefs::getInt("selected_point_level_is"), Levels_Point.size(),
+            levelNo_point = validIndex(storedIndex("selected_point_level_is"), Levels_Point.size(),
                                        "selected_point_level_is");
             showLevelNumber(levelNo_point);
             robotSetUp();
@@ -101,7 +116,7 @@ void GameManager::onStart() {
                     level_number_text->object().parent()->setActive(false);
                 if (LeaveMeAloneBtn) LeaveMeAloneBtn->setActive(true);
             } else {
-                levelNo = validIndex(PlayerPrefsManager::GetCurrentLevel(), Levels.size(), "CurrentLevel");
+                levelNo = validIndex(storedIndex("CurrentLevel"), Levels.size(), "CurrentLevel");
                 if (transform_button) {
                     if (auto* anim = transform_button->getComponent<Animator>()) {
                         if (levelNo == 2) anim->setEnabled(false);
@@ -118,7 +133,7 @@ void GameManager::onStart() {
         case kTruck:
             if (siren_btn) siren_btn->setActive(false);
             unlockedWepaons = Prefs::getInt("CurrentGun");
-            levelNo_truck = validIndex(Prefs::getInt("selected_truck_level_is"), Levels_Truck.size(),
+            levelNo_truck = validIndex(storedIndex("selected_truck_level_is"), Levels_Truck.size(),
                                        "selected_truck_level_is");
             showLevelNumber(levelNo_truck);
             robotSetUp();
@@ -285,7 +300,7 @@ void GameManager::multiplayer_mode_level_components_assing() {
     for (auto& env : multiplayer_env)
         if (env) env->setActive(false);
     mulitpler_selected_level_is =
-        validIndex(Prefs::getInt("selected_multi_level_is"), multiplayer_env.size(), "selected_multi_level_is");
+        validIndex(storedIndex("selected_multi_level_is"), multiplayer_env.size(), "selected_multi_level_is");
     showLevelNumber(mulitpler_selected_level_is);
     if (Object* env = entry(multiplayer_env, mulitpler_selected_level_is)) {
         env->setActive(true);
