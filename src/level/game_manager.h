@@ -1,0 +1,301 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+class AudioSource;
+class TouchPad;
+}  // namespace platform
+namespace kits {
+class Minimap;
+class RaceManager;
+class CarCamera;
+}  // namespace kits
+
+class LevelStats;
+class Timer;
+
+// The level manager of the gameplay scene: sets the level up from the saved
+// choices, keeps the player's form, health, objectives and points, gates the
+// enemies and hands the outcome of the run to the match flow.
+class GameManager final : public platform::Behaviour {
+public:
+    static platform::Ref<GameManager> instance;
+
+    // Game modes as the store keeps them under "mode_is".
+    static constexpr int kCareer = 0;
+    static constexpr int kMultiplayer = 1;
+    static constexpr int kTruck = 2;
+    static constexpr int kPoint = 3;
+    static constexpr float kMaxHealth = 500.0f;
+    static constexpr int kKillBonus = 200;
+    static constexpr int kBuzzerFrame = 1201;
+    static constexpr float kTypeInterval = 0.04f;
+    static constexpr float kWinDelay = 3.0f;
+    static constexpr float kDeathDelay = 2.0f;
+
+    // ---- mode and level selection -------------------------------------
+    int mode_is = -1;
+    int levelNo = 0;
+    int levelNo_truck = 0;
+    int levelNo_point = 0;
+    int mulitpler_selected_level_is = 0;
+    std::vector<platform::Ref<platform::Object>> Levels;
+    std::vector<platform::Ref<platform::Object>> Levels_Truck;
+    std::vector<platform::Ref<platform::Object>> Levels_Point;
+    platform::Ref<platform::Object> activeLevel;
+    platform::Ref<LevelStats> levelStats;
+    std::vector<platform::Ref<platform::Object>> levelObj;
+    std::vector<platform::Ref<platform::Object>> spawnPoints;
+    int objectiveCount = 0;
+    platform::Ref<platform::Object> activeObjective;
+    platform::Ref<platform::Object> SpawnPointForOpenWorld;
+    int CurrentNoForEnemy = 0;
+
+    // ---- player, cameras and HUD roots ---------------------------------
+    platform::Ref<platform::Object> robotPlayer;
+    platform::Ref<platform::Object> Player1Obj;
+    platform::Ref<platform::Object> Player2Obj;
+    platform::Ref<platform::Object> robotPlayerCamera;
+    platform::Ref<platform::Object> robotPlayerCanvas;
+    std::vector<platform::Ref<platform::Object>> vehiclePlayer;
+    platform::Ref<platform::Object> vehiclePlayerCamera;
+    platform::Ref<platform::Object> vehiclePlayerCanvas;
+    platform::Ref<platform::Object> activePlayer;
+    platform::Ref<platform::Object> activeCamera;
+    platform::Ref<platform::Object> activeCanvas;
+    bool robotPlayerActive = false;
+    bool vehiclePlayerActive = false;
+    bool flyingCarActive = false;
+    platform::Ref<platform::AudioSource> myAudio;
+    platform::Ref<Timer> timerRef;
+
+    // ---- HUD -------------------------------------------------------------
+    platform::Ref<platform::Text> level_number_text;
+    platform::Ref<platform::Text> objectCount;
+    platform::Ref<platform::Text> points;
+    platform::Ref<platform::Text> CashTxt;
+    platform::Ref<platform::Slider> HealthSlider;
+    platform::Ref<platform::Text> healthPercent;
+    platform::Ref<platform::Object> pauseButton;
+    platform::Ref<platform::Object> joystickRegion;
+    platform::Ref<platform::Object> missionInstructionBox;
+    platform::Ref<platform::Text> missionText;
+    platform::Ref<platform::Text> OpenWorldText;
+    platform::Ref<platform::Object> missiondialogforlevelcomeltetimer;
+    platform::Ref<platform::Object> transform_button;
+    platform::Ref<platform::Object> siren_btn;
+    platform::Ref<platform::Object> LeaveMeAloneBtn;
+    platform::Ref<platform::Object> adsLoader;
+    platform::Ref<platform::TouchPad> touchTrackPad;
+    platform::Ref<platform::Slider> senstivitySlider;
+    platform::Ref<kits::Minimap> Map;
+
+    // ---- multiplayer -----------------------------------------------------
+    std::vector<platform::Ref<platform::Object>> multiplayer_env;
+    std::vector<platform::Ref<platform::Object>> multiplayer_GO;
+    platform::Ref<kits::RaceManager> race_manager;
+    platform::Ref<platform::Object> generalUI;
+    platform::Ref<platform::Object> multiplayer_new_screen;
+    platform::Ref<platform::Text> rank_text;
+    platform::Ref<platform::Object> multiplayer_cam_confetti;
+
+    // ---- forms -----------------------------------------------------------
+    std::vector<platform::Ref<platform::Object>> transformations;
+    platform::Ref<platform::Object> flyingCarCanvas;
+    platform::Ref<kits::CarCamera> car_camera;
+    float default_camera_distance = 0.0f;
+    platform::Ref<platform::Slider> trottle_slider;
+    platform::Ref<platform::Object> bikeCanvas;
+    platform::Ref<platform::Object> heliCanvas;
+    platform::Ref<platform::Object> dragonCanvas;
+    platform::Ref<platform::Object> playerBike;
+    platform::Ref<platform::Object> heliPlayer;
+    platform::Ref<platform::Object> heliObjects;
+    platform::Ref<platform::Object> heliCam;
+    platform::Ref<platform::Object> dragonPlayer;
+    platform::Ref<platform::Object> dragonObjects;
+    platform::Ref<platform::Object> dragonAnim;
+    platform::Ref<platform::Object> hidingParticle;
+    platform::Ref<platform::Object> particleInitialPos;
+    platform::Ref<platform::AudioSource> transformationSourceNew;
+    std::string transformationClip;
+    platform::Ref<platform::AudioSource> dragonTransformSource;
+    std::string roarClip;
+    platform::Ref<platform::Object> LCarRideOut;
+    std::vector<std::string> sirens_sound;
+    platform::Ref<platform::AudioSource> siren_audio_source;
+    bool siren_is_on_off = true;
+    std::string red_iamge;
+    std::string green_iamge;
+    int currentWeapon = 0;
+    int unlockedWepaons = 0;
+    platform::Ref<platform::Object> ShootBtn;
+    platform::Ref<platform::Object> Crosshair_obj;
+    bool gun_is_activated = false;
+    platform::Multicast<> TargetFinder;
+    std::vector<platform::Ref<platform::Object>> NewEnemies;
+
+    // ---- run state, health and points ------------------------------------
+    bool gameOver = false;
+    bool deadOnce = true;
+    // The first outcome reported stands: once a win is handed over, no
+    // later hit kills the player and no clock run-out loses the run.
+    bool winReported = false;
+    bool lossReported = false;
+    float playerHealth = kMaxHealth;
+    const platform::Template* blast = nullptr;
+    platform::Ref<platform::Object> BloodPanel;
+    float targetTime = 0.0f;
+    int total_points_in_level = 0;
+    int total_gained_points = 0;
+    platform::Ref<platform::Object> KillTxtObj;
+    std::vector<std::string> winAud;
+    platform::Ref<platform::AudioSource> win_audio_source;
+    platform::Ref<platform::Object> DontHarmCivilians;
+    platform::Ref<platform::Image> img;
+
+    // ---- the fuel-can mission of a ride ----------------------------------
+    bool isRidingCar = false;
+    int vehicleType = 0;
+    int targetGoodCollectables = 0;
+    int numberOfGoodCollectables = 0;
+    bool isMissionCompleted = false;
+    std::vector<platform::Ref<platform::Object>> collectables;
+    const platform::Template* pizzaTemplate = nullptr;
+    platform::Ref<platform::Object> inGameVehicleRiddingSubmissionInstructions;
+    platform::Ref<platform::Text> missionInstructionText;
+    platform::Ref<platform::Object> submissionCollectedUIImage;
+    platform::Ref<platform::Text> goodCollectablesText;
+    platform::Ref<platform::Object> missionCompleteIMGObject;
+    std::vector<platform::Ref<platform::Object>> rideOutUIButton;
+    // A mission is running: accepted and neither completed nor abandoned.
+    bool collectMissionRunning = false;
+
+    // ---- enemy gates and the warning buzzer -------------------------------
+    bool spawnEnemies = false;
+    bool spawnFlying = false;
+    int totalEnemiesSpawned = 0;
+    platform::Multicast<> TargetFinderOpen;
+    platform::Multicast<> TargetRemover;
+    int counter_for_buzzer = -1;
+    bool buzzer = false;
+    bool player_fly_or_not = false;
+    platform::Ref<platform::Object> warning_buzzer;
+    std::string warning_buzzer_sound;
+    platform::Ref<platform::AudioSource> buzzer_audio_source;
+
+    // ---- set-up ------------------------------------------------------------
+    void SetLevelData();
+    void SetLevelData_Truck();
+    void SetLevelData_point();
+    void multiplayer_mode_level_components_assing();
+    void ApplyMats();
+    void ApplyCarMats();
+    void reset_level_no();
+    void ChangeSenstivity(float value);
+    void LevelAnims();
+    void Typer(std::string instruction);
+    void DeactiveMissionDialog();
+    void StartLevel();
+    void StartTimer();
+    void on_vehicle_controls();
+    void on_vehicle_controls_complete();
+    // The progression text the run reports as it starts; empty for none.
+    std::string startEventText() const;
+    static bool isOpenWorld();
+    // The career levels that sound the warning when the player stays grounded.
+    static bool isBuzzerLevel(int level);
+
+    // ---- forms ---------------------------------------------------------------
+    void TransformToCar();
+    void TransformToRobot();
+    void TransformToRobot_multiplayer_effect();
+    void TransformToFlyingCar();
+    void ThrottleInput(platform::Ref<platform::Slider> slider);
+    void ThrottleInput_2(float value);
+    void transformToheli();
+    void HeliToRobot();
+    void TransformToDragon();
+    void DragonToRobot();
+    void UnHoking();
+    void siren_on_off(platform::Ref<platform::Object> button);
+    void SwitchGun();
+    void PlayTransformAudio();
+    void PlayRoarSound();
+
+    // ---- objectives, points, health -------------------------------------------
+    void UpdateObjective();
+    void update_points(int points_to_add);
+    void ReducePlayerHealth(float damage);
+    void InitPlayerHealthText();
+    void RevivePlayer(float h);
+    void ApplyBloodEffect();
+    void OffBlood();
+    void OffKillObj();
+    void DontHarm();
+    void DisbaleDontHarm();
+    void DisablePointer(platform::Ref<platform::Image> pointer);
+    void FadeStart();
+    void FadeImage(bool fadeAway);
+    void play_victory_sounds();
+    void play_victory_sounds_multi();
+    void stop_victory_sounds();
+    void multiplayer_race_end(int rank);
+    void off_multiplayer_race_end();
+    // The clock ran out: the run is lost at once.
+    void TimeUp();
+    // Which winAud entry a win plays, for a list of `count` clips: uniformly
+    // among the entries between the first (the multiplayer one) and the
+    // last, or the best one there is in a shorter list; -1 for none.
+    static int victoryClipIndex(int count, platform::Random& random);
+
+    // ---- the fuel-can mission ---------------------------------------------------
+    void StartCollectibleMissionsOnCarAvailed();
+    void InstantiateCollectables();
+    void InstantiatePizzaCollectable(float x, float y, float z);
+    void RemoveCollectablesFromListOnDestroy(platform::Ref<platform::Object> can);
+    void GoodCollectablesCount(bool isGoodObject);
+    void CheckForCollectableAmount();
+
+    // ---- enemy gates -------------------------------------------------------------
+    void LeaveMeAlone();
+
+protected:
+    void onAwake() override;
+    void onStart() override;
+    void onFrame(const platform::Frame& frame) override;
+
+private:
+    void robotSetUp();
+    void applySensitivity();
+    void showLevelNumber(int index);
+    void showObjectiveCount();
+    void placeActivePlayer(platform::Object& player, const platform::Object* at);
+    void takeRobotForm();
+    void win();
+    void lose(float delay);
+    void handOver(bool won, float delay);
+    void showCoins(float balance);
+    void endCollectMission();
+    void formChangeUnavailable();
+    platform::Object* selectedCar() const;
+    platform::Object* transformationModel(int skin) const;
+    void trackActivePlayer();
+    void zombieRetarget();
+    void handOverForm();
+    void unequip();
+    void vehicleAudio(bool on);
+    platform::Sequence robotToCarTransformation(platform::Ref<platform::Object> car, int skin);
+    platform::Sequence carToRobotTransformation(int skin);
+    platform::Sequence levelAnims();
+    platform::Sequence typer(std::string instruction);
+    platform::Sequence disablePointerAfter(platform::Ref<platform::Image> pointer);
+    platform::Sequence fade(bool fadeAway);
+    platform::Sequence offerCollectMission();
+    bool m_formChangeLogged = false;
+    bool m_formChanging = false;
+};

@@ -1,0 +1,447 @@
+// Level set-up: reading the saved choices, activating the level of the mode,
+// placing the robot, the opening sequence and the mission dialog.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "kits/ads/ad_service.h"
+#include "kits/minimap/minimap.h"
+#include "kits/racing/race_manager.h"
+#include "kits/shooter/third_person_camera.h"
+#include "level/game_manager.h"
+#include "level/level_stats.h"
+#include "level/timer.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/clip_player.h"
+#include "platform/audio/audio.h"
+#include "platform/time.h"
+#include "platform/ui/controls.h"
+#include "progress/player_prefs_manager.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kOpenWorldWelcome =
+    "Welcome to Open World Mode. Explore the city, and gain maximum points by killing the enemies. Buy yourself "
+    "rides to chase the enemies faster. Good luck exploring hidden treasures.";
+
+// A store may hold an index the levels do not reach (an older build, a
+// hand-edited file): the run starts the nearest level there is and says so.
+int validIndex(int index, size_t count, const char* key) {
+    if (count == 0) return index;
+    const int last = static_cast<int>(count) - 1;
+    const int valid = std::clamp(index, 0, last);
+    if (valid != index)
+        Log::warning(std::string("level set-up: \"") + key + "\" holds " + std::to_string(index) + ", starting level " +
+                     std::to_string(valid));
+    return valid;
+}
+
+// A level index as stored. A value of another type (a float written by hand,
+// a text) reads as the nearest whole number, and says so.
+int storedIndex(const char* key) {
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const int stored = Prefs::getInt(key, kNone);
+    if (stored != kNone) return stored;
+    if (!Prefs::hasKey(key)) return 0;
+    const float f = Prefs::getFloat(key, std::numeric_limits<float>::quiet_NaN());
+    const int nearest = std::isfinite(f) ? static_cast<int>(std::lround(f)) : 0;
+    Log::warning(std::string("level set-up: \"") + key + "\" holds no whole number, reading " + std::to_string(nearest));
+    return nearest;
+}
+
+Object* entry(const std::vector<Ref<Object>>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<size_t>(index)].get();
+}
+
+int selectedSkin() {
+    return PlayerPrefsManager::GetCurrentPlayer() == 0 ? Prefs::getInt("player_1_selected_skin_is")
+                                                       : Prefs::getInt("player_2_selected_skin_is");
+}
+
+void playPopup(Text* label) {
+    if (!label) return;
+    if (auto* clips = label->object().getComponent<ClipPlayer>(); clips && clips->hasClip("popup")) clips->play("popup");
+}
+
+}  // namespace
+
+Ref<GameManager> GameManager::instance;
+
+bool GameManager::isOpenWorld() { return Prefs::getInt("NewOpenWorld") != 0; }
+
+bool GameManager::isBuzzerLevel(int level) {
+    constexpr int kLevels[] = {3, 5, 8, 9, 11, 14, 16, 17, 19, 20};
+    return std::find(std::begin(kLevels), std::end(kLevels), level) != std::end(kLevels);
+}
+
+void GameManager::onAwake() { instance = Ref<GameManager>(this); }
+
+void GameManager::onStart() {
+    const int storedMode = Prefs::getInt("mode_is");
+    if (storedMode != kMultiplayer) {
+        const int player = PlayerPrefsManager::GetCurrentPlayer();
+        if (player == 0 && Player1Obj) robotPlayer = Player1Obj;
+        else if (player == 1 && Player2Obj) robotPlayer = Player2Obj;
+    }
+    if (robotPlayer && robotPlayerCamera) {
+        if (auto* cam = robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true))
+            cam->target = robotPlayer;
+    }
+    if (robotPlayer) robotPlayer->setActive(true);
+
+    mode_is = storedMode;
+    switch (mode_is) {
+        case kPoint:
+            if (siren_btn) siren_btn->setActive(false);
+            unlockedWepaons = Prefs::getInt("CurrentGun");
+            currentWeapon = PlayerPrefsManager::GetRobotGun();
+            levelNo_point = validIndex(storedIndex("selected_point_level_is"), Levels_Point.size(),
+                                       "selected_point_level_is");
+            showLevelNumber(levelNo_point);
+            robotSetUp();
+            SetLevelData_point();
+            applySensitivity();
+            break;
+        case kCareer:
+            if (siren_btn) siren_btn->setActive(false);
+            unlockedWepaons = Prefs::getInt("CurrentGun");
+            currentWeapon = PlayerPrefsManager::GetRobotGun();
+            if (isOpenWorld()) {
+                if (objectCount && objectCount->object().parent()) objectCount->object().parent()->setActive(false);
+                if (level_number_text && level_number_text->object().parent())
+                    level_number_text->object().parent()->setActive(false);
+                if (LeaveMeAloneBtn) LeaveMeAloneBtn->setActive(true);
+            } else {
+                levelNo = validIndex(storedIndex("CurrentLevel"), Levels.size(), "CurrentLevel");
+                if (transform_button) {
+                    if (auto* anim = transform_button->getComponent<Animator>()) {
+                        if (levelNo == 2) anim->setEnabled(false);
+                        else if (levelNo == 1 || levelNo == 3 || levelNo == 13 || levelNo == 24 || levelNo == 34)
+                            anim->setEnabled(true);
+                    }
+                }
+                showLevelNumber(levelNo);
+            }
+            robotSetUp();
+            SetLevelData();
+            applySensitivity();
+            break;
+        case kTruck:
+            if (siren_btn) siren_btn->setActive(false);
+            unlockedWepaons = Prefs::getInt("CurrentGun");
+            levelNo_truck = validIndex(storedIndex("selected_truck_level_is"), Levels_Truck.size(),
+                                       "selected_truck_level_is");
+            showLevelNumber(levelNo_truck);
+            robotSetUp();
+            SetLevelData_Truck();
+            showObjectiveCount();
+            applySensitivity();
+            break;
+        case kMultiplayer:
+            if (robotPlayer) robotPlayer->setActive(false);
+            multiplayer_mode_level_components_assing();
+            break;
+        default:
+            Log::warning("level set-up: \"mode_is\" holds " + std::to_string(mode_is) + ", no mode to set up");
+            break;
+    }
+
+    if (Map && activePlayer) {
+        Map->setTarget(activePlayer.get());
+        Map->setMaxRadarDistance(1000.0f);
+    }
+    ApplyMats();
+    ApplyCarMats();
+    if (hidingParticle) particleInitialPos = hidingParticle;
+    showCoins(PlayerPrefsManager::GetPlayerCoins());
+    if (const std::string text = startEventText(); !text.empty())
+        scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
+    if (isOpenWorld() && adsLoader) adsLoader->setActive(true);
+    if (kits::AdService::exists()) kits::AdService::showBanner();
+}
+
+std::string GameManager::startEventText() const {
+    switch (Prefs::getInt("mode_is")) {
+        case kPoint:
+            return "Point Mode Level " + std::to_string(levelNo_point) + "1 Start";
+        case kMultiplayer:
+            return "Multiplayer Mode Level " + std::to_string(mulitpler_selected_level_is) + "1 Start";
+        case kCareer:
+            if (Prefs::getInt("TitanMode") == 1) return "Titan Mode Level " + std::to_string(levelNo) + "1 Start";
+            if (Prefs::getInt("NewOpenWorld") == 1) return "open world Mode GamePlay Started";
+            if (Prefs::getInt("ZombieMode") == 1) return "Zombie Mode Level " + std::to_string(levelNo) + "1 Start";
+            return "Career Mode Level " + std::to_string(levelNo) + "1 Start";
+        default:
+            return {};
+    }
+}
+
+void GameManager::robotSetUp() {
+    robotPlayerActive = true;
+    myAudio = Ref<AudioSource>(object().getComponent<AudioSource>());
+    timerRef = Ref<Timer>(object().getComponent<Timer>());
+    if (HealthSlider) HealthSlider->maxValue = kMaxHealth;
+}
+
+void GameManager::applySensitivity() {
+    const float value = Prefs::getFloat("Senstivity", 1.0f);
+    if (touchTrackPad) touchTrackPad->touchSmoothing = value;
+    if (senstivitySlider) senstivitySlider->setValue(value);
+}
+
+void GameManager::showLevelNumber(int index) {
+    if (level_number_text) level_number_text->text = "Level no " + std::to_string(index + 1);
+}
+
+void GameManager::showObjectiveCount() {
+    if (!objectCount) return;
+    objectCount->text = std::to_string(objectiveCount) + "/" + std::to_string(levelObj.size());
+    playPopup(objectCount.get());
+}
+
+void GameManager::showCoins(float balance) {
+    if (CashTxt) CashTxt->text = text::floatDefault(balance);
+}
+
+void GameManager::placeActivePlayer(Object& player, const Object* at) {
+    if (robotPlayerCanvas) {
+        robotPlayerCanvas->setActive(true);
+        activeCanvas = robotPlayerCanvas;
+    }
+    if (robotPlayerCamera) {
+        robotPlayerCamera->setActive(true);
+        activeCamera = robotPlayerCamera;
+    }
+    activePlayer = Ref<Object>(&player);
+    if (at) {
+        player.transform().setPosition(at->transform().position());
+        player.transform().setRotation(at->transform().rotation());
+    }
+    player.setActive(true);
+}
+
+// Takes the active level's objectives and spawn points, and shows the first
+// objective. A level without them is refused by the level data loader, so
+// an empty list here is a scene built by hand.
+void GameManager::takeRobotForm() {
+    levelObj = levelStats ? levelStats->objectives : std::vector<Ref<Object>>{};
+    spawnPoints = levelStats ? levelStats->spawnPoints : std::vector<Ref<Object>>{};
+    activeObjective = Ref<Object>(entry(levelObj, objectiveCount));
+    if (activeObjective) activeObjective->setActive(true);
+}
+
+void GameManager::SetLevelData() {
+    if (Map) Map->setMaxRadarDistance(500.0f);
+    const Object* start = nullptr;
+    if (isOpenWorld()) {
+        start = SpawnPointForOpenWorld.get();
+        CurrentNoForEnemy = 0;
+    } else {
+        activeLevel = Ref<Object>(entry(Levels, levelNo));
+        if (!activeLevel) {
+            Log::error("level set-up: no career level object for index " + std::to_string(levelNo));
+            return;
+        }
+        activeLevel->setActive(true);
+        levelStats = Ref<LevelStats>(activeLevel->getComponent<LevelStats>());
+        if (levelStats) CurrentNoForEnemy = levelStats->M_Index;
+        takeRobotForm();
+        showObjectiveCount();
+        start = entry(spawnPoints, 0);
+    }
+    if (robotPlayer) placeActivePlayer(*robotPlayer, start);
+    LevelAnims();
+}
+
+void GameManager::SetLevelData_Truck() {
+    if (Map) Map->setMaxRadarDistance(500.0f);
+    activeLevel = Ref<Object>(entry(Levels_Truck, levelNo_truck));
+    if (!activeLevel) {
+        Log::error("level set-up: no truck level object for index " + std::to_string(levelNo_truck));
+        return;
+    }
+    activeLevel->setActive(true);
+    levelStats = Ref<LevelStats>(activeLevel->getComponent<LevelStats>());
+    takeRobotForm();
+    if (robotPlayer) placeActivePlayer(*robotPlayer, entry(spawnPoints, 0));
+    LevelAnims();
+}
+
+void GameManager::SetLevelData_point() {
+    if (Map) Map->setMaxRadarDistance(500.0f);
+    activeLevel = Ref<Object>(entry(Levels_Point, levelNo_point));
+    if (!activeLevel) {
+        Log::error("level set-up: no point level object for index " + std::to_string(levelNo_point));
+        return;
+    }
+    activeLevel->setActive(true);
+    levelStats = Ref<LevelStats>(activeLevel->getComponent<LevelStats>());
+    spawnPoints = levelStats ? levelStats->spawnPoints : std::vector<Ref<Object>>{};
+    total_points_in_level = 0;
+    if (levelStats) {
+        const auto& table = levelStats->points_to_clear;
+        const int index = validIndex(levelNo_point, table.size(), "selected_point_level_is");
+        if (index >= 0 && index < static_cast<int>(table.size())) total_points_in_level = table[static_cast<size_t>(index)];
+    }
+    total_gained_points = 0;
+    if (points) points->text = "0/" + std::to_string(total_points_in_level);
+    const Object* start = nullptr;
+    if (!spawnPoints.empty())
+        start = spawnPoints[static_cast<size_t>(scene().random().range(0, static_cast<int>(spawnPoints.size())))].get();
+    if (robotPlayer) placeActivePlayer(*robotPlayer, start);
+    LevelAnims();
+}
+
+void GameManager::multiplayer_mode_level_components_assing() {
+    for (auto& env : multiplayer_env)
+        if (env) env->setActive(false);
+    mulitpler_selected_level_is =
+        validIndex(storedIndex("selected_multi_level_is"), multiplayer_env.size(), "selected_multi_level_is");
+    showLevelNumber(mulitpler_selected_level_is);
+    if (Object* env = entry(multiplayer_env, mulitpler_selected_level_is)) {
+        env->setActive(true);
+        Object* path = env->child(0);
+        Object* grid = env->child(1);
+        if (path) path->setActive(true);
+        if (grid) grid->setActive(true);
+        if (race_manager) {
+            race_manager->setPathContainer(path);
+            race_manager->setSpawnPointContainer(grid);
+            race_manager->startRace();
+        }
+    } else {
+        Log::error("level set-up: no multiplayer track for index " + std::to_string(mulitpler_selected_level_is));
+    }
+    const int skin = validIndex(selectedSkin(), vehiclePlayer.size(), "player_selected_skin_is");
+    if (Object* car = entry(vehiclePlayer, skin)) {
+        activePlayer = Ref<Object>(car);
+        car->setActive(true);
+        vehiclePlayerActive = true;
+    }
+    if (vehiclePlayerCamera) {
+        vehiclePlayerCamera->setActive(true);
+        activeCamera = vehiclePlayerCamera;
+    }
+    for (auto& go : multiplayer_GO)
+        if (go) go->setActive(true);
+}
+
+void GameManager::reset_level_no() {
+    if (!level_number_text) return;
+    switch (mode_is) {
+        case kTruck:
+            showLevelNumber(Prefs::getInt("selected_truck_level_is"));
+            break;
+        case kMultiplayer:
+            showLevelNumber(Prefs::getInt("selected_multi_level_is"));
+            break;
+        case kCareer:
+            showLevelNumber(PlayerPrefsManager::GetCurrentLevel());
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::ChangeSenstivity(float value) {
+    if (touchTrackPad) touchTrackPad->touchSmoothing = value;
+    Prefs::setFloat("Senstivity", value);
+}
+
+void GameManager::LevelAnims() { startSequence(levelAnims()); }
+
+Sequence GameManager::levelAnims() {
+    const bool firstLevel = mode_is == kCareer && PlayerPrefsManager::GetCurrentLevel() == 0 && !isOpenWorld();
+    if (firstLevel && joystickRegion) joystickRegion->setActive(false);
+    if (pauseButton) pauseButton->setActive(true);
+    co_await nextFrame();
+    if (firstLevel && joystickRegion) {
+        joystickRegion->setActive(true);
+        if (Object* hint = joystickRegion->child(1)) hint->setActive(true);
+    }
+    std::string instruction;
+    if (isOpenWorld()) instruction = kOpenWorldWelcome;
+    else if (levelStats) instruction = levelStats->missionText;
+    Typer(instruction);
+}
+
+void GameManager::Typer(std::string instruction) { startSequence(typer(std::move(instruction))); }
+
+// Each character is due a fixed interval after the one before, counted from
+// when typing began, so the pace holds whatever the frame rate rounds a
+// single wait up to.
+Sequence GameManager::typer(std::string instruction) {
+    if (missionInstructionBox) missionInstructionBox->setActive(true);
+    const Time& clock = scene().time();
+    double due = clock.realTime() + kTypeInterval;
+    co_await waitReal(kTypeInterval);
+    for (char c : instruction) {
+        Text* label = isOpenWorld() ? OpenWorldText.get() : missionText.get();
+        if (label) {
+            if (auto* click = label->object().getComponent<AudioSource>()) click->play();
+            label->text += c;
+        }
+        due += kTypeInterval;
+        co_await waitReal(std::max(0.0, due - clock.realTime()));
+    }
+}
+
+void GameManager::DeactiveMissionDialog() {
+    if (missionInstructionBox) missionInstructionBox->setActive(false);
+    scene().time().setTimeScale(1.0f);
+    if (!isOpenWorld()) {
+        StartLevel();
+        StartTimer();
+    }
+    spawnEnemies = true;
+}
+
+void GameManager::StartLevel() {
+    if (levelStats) targetTime = levelStats->time_;
+}
+
+void GameManager::StartTimer() {
+    if (!timerRef) timerRef = Ref<Timer>(object().getComponent<Timer>());
+    if (timerRef) timerRef->StartTimer(targetTime);
+}
+
+void GameManager::on_vehicle_controls() {
+    if (generalUI) generalUI->setActive(true);
+    if (vehiclePlayerCanvas) vehiclePlayerCanvas->setActive(true);
+}
+
+void GameManager::on_vehicle_controls_complete() {
+    if (generalUI) generalUI->setActive(false);
+    if (vehiclePlayerCanvas) vehiclePlayerCanvas->setActive(false);
+}
+
+// Skins belong to the skin set-up; the level starts in the scene's own
+// materials until it paints them.
+void GameManager::ApplyMats() {}
+void GameManager::ApplyCarMats() {}
+
+void GameManager::LeaveMeAlone() {
+    Object* mark = LeaveMeAloneBtn ? LeaveMeAloneBtn->child(1) : nullptr;
+    if (spawnEnemies) {
+        spawnEnemies = false;
+        if (mark) mark->setActive(true);
+        TargetRemover.raise();
+    } else {
+        spawnEnemies = true;
+        if (mark) mark->setActive(false);
+        TargetFinderOpen.raise();
+    }
+}
+
+void GameManager::onFrame(const Frame&) {
+    if (mode_is != kCareer || !isBuzzerLevel(levelNo) || isOpenWorld() || buzzer || player_fly_or_not) return;
+    ++counter_for_buzzer;
+    if (counter_for_buzzer < kBuzzerFrame) return;
+    buzzer = true;
+    if (warning_buzzer) warning_buzzer->setActive(true);
+    if (buzzer_audio_source) buzzer_audio_source->playOneShot(warning_buzzer_sound);
+}

@@ -1,0 +1,40 @@
+#include "level/generate.h"
+
+#include "platform/render/components.h"
+
+using namespace platform;
+
+Ref<Generate> Generate::instance;
+bool Generate::active = false;
+
+void Generate::onStart() {
+    mode_is = Prefs::getInt("mode_is");
+    const Template* root = nullptr;
+    if (mode_is == 0) {
+        instance = Ref<Generate>(this);
+        active = false;
+        if (scene().name() == "GamePlay") root = gener;
+    } else if (mode_is == 1) {
+        root = multiplayer_template;
+    } else if (mode_is == 3) {
+        root = points_mode;
+    }
+    if (root) spawnedRoot = Ref<Object>(&scene().spawn(*root));
+
+    const int map = Prefs::getInt("map_is");
+    if (skyboxes.empty()) return;
+    if (map < 0 || map >= static_cast<int>(skyboxes.size()) || skyboxes[static_cast<size_t>(map)].empty()) {
+        Log::warning("environment: \"map_is\" holds " + std::to_string(map) + ", keeping the default sky");
+        return;
+    }
+    if (auto* sky = scene().findFirst<Sky>(true)) sky->material = skyboxes[static_cast<size_t>(map)];
+}
+
+MECHDRIVE_CLASS(Generate) {
+    cls.instance(&Generate::instance)
+        .staticField("active", &Generate::active)
+        .field("myCutScene", &Generate::myCutScene)
+        .field("skyboxes", &Generate::skyboxes)
+        .field("mode_is", &Generate::mode_is)
+        .field("spawnedRoot", &Generate::spawnedRoot);
+}
