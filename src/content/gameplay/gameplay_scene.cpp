@@ -35,8 +35,9 @@ constexpr glm::vec4 kRingColour{0.2f, 0.9f, 0.5f, 0.8f};
 constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
 constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kBarColour{0.85f, 0.2f, 0.2f, 1.0f};
-constexpr glm::vec4 kBarTrack{0.15f, 0.15f, 0.15f, 0.8f};
 constexpr glm::vec4 kBloodColour{0.8f, 0.0f, 0.0f, 0.35f};
+constexpr glm::vec4 kStickRingColour{1.0f, 1.0f, 1.0f, 0.18f};
+constexpr glm::vec4 kMapColour{0.06f, 0.08f, 0.12f, 0.7f};
 constexpr int kHudText = 36;
 constexpr glm::vec3 kCarHalf{0.9f, 0.45f, 2.0f};
 constexpr float kWheelRadius = 0.35f;
@@ -159,10 +160,8 @@ Object& cameraRig(Scene& scene, const char* name) {
 }
 
 Slider& bar(Scene& scene, const char* name, Object& parent, float y, float max) {
+    // The slider draws its own dark track and fill, so a low value reads at a glance.
     Object& o = uiObject(scene, name, parent, 0.0f, 1.0f, 240.0f, y, 400.0f, 36.0f);
-    auto& image = o.addComponent<Image>();
-    image.color = kBarColour;
-    image.background = kBarTrack;
     auto& slider = o.addComponent<Slider>();
     slider.maxValue = max;
     slider.value = max;
@@ -225,7 +224,10 @@ void buildHud(Scene& scene, GameManager& gm) {
     Object& joystick = uiObject(scene, "JoystickRegion", hud, 0.0f, 0.0f, 200.0f, 200.0f, 300.0f, 300.0f);
     joystick.addComponent<VirtualJoystick>();
     Object& hintBack = uiObject(scene, "Ring", joystick, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f);
-    hintBack.addComponent<Image>().raycastTarget = false;
+    auto& ring = hintBack.addComponent<Image>();
+    ring.raycastTarget = false;
+    ring.sprite = "Circle";
+    ring.color = kStickRingColour;
     Object& hint = uiObject(scene, "Hint", joystick, 0.5f, 1.0f, 0.0f, 40.0f, 400.0f, 60.0f);
     content::addLabel(hint, "Move with the stick", kHudText);
     hint.setActive(false);
@@ -255,7 +257,9 @@ void buildHud(Scene& scene, GameManager& gm) {
     gm.LeaveMeAloneBtn = Ref<Object>(&leave);
 
     Object& map = uiObject(scene, "Minimap", hud, 0.0f, 0.0f, 180.0f, 600.0f, 300.0f, 300.0f);
-    map.addComponent<Image>().sprite = "Circle";
+    auto& mapImage = map.addComponent<Image>();
+    mapImage.sprite = "Circle";
+    mapImage.color = kMapColour;
     gm.Map = Ref<kits::Minimap>(&map.addComponent<kits::Minimap>());
 
     Object& overlays = canvas(scene, "OverlayCanvas", 5);
