@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/scene.h"
+
+void buildCity(platform::Scene& scene);
