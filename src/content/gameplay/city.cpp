@@ -1,5 +1,6 @@
 #include "content/gameplay/city.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,12 +54,76 @@ void solidBox(Object& o, const std::string& tag = {}) {
     if (!tag.empty()) o.setTag(tag);
 }
 
+// An invisible solid slab from `lo` to `hi` (x, z) and from y0 to y1.
+void groundPiece(Scene& scene, Object& parent, glm::vec2 lo, glm::vec2 hi, float y0, float y1) {
+    if (hi.x - lo.x < 0.01f || hi.y - lo.y < 0.01f) return;
+    Object& o = scene.createObject("Floor", &parent);
+    o.transform().setPosition({(lo.x + hi.x) * 0.5f, (y0 + y1) * 0.5f, (lo.y + hi.y) * 0.5f});
+    o.transform().setLocalScale({hi.x - lo.x, y1 - y0, hi.y - lo.y});
+    solidBox(o);
+}
+
+// The walkable floor leaves out every building's footprint. A floor under a
+// building would be walkable ground inside it (the mesh builder sees
+// surfaces, not solids) where agents and spawns could land.
+void buildFloors(Scene& scene, Object& city, const CityPlan& plan) {
+    Object& floors = scene.createObject("Floors", &city);
+    const float half = CityPlan::halfExtent(), far = half + CityPlan::kOutskirts;
+    // The outskirts as a ring round the grid.
+    groundPiece(scene, floors, {-far, -far}, {far, -half}, -1.0f, 0.0f);
+    groundPiece(scene, floors, {-far, half}, {far, far}, -1.0f, 0.0f);
+    groundPiece(scene, floors, {-far, -half}, {-half, half}, -1.0f, 0.0f);
+    groundPiece(scene, floors, {half, -half}, {far, half}, -1.0f, 0.0f);
+    for (int i = 0; i < CityPlan::kRoads; ++i) {
+        const float c = CityPlan::roadCentre(i), w = CityPlan::kRoadWidth * 0.5f;
+        groundPiece(scene, floors, {c - w, -half}, {c + w, half}, -1.0f, 0.0f);
+        groundPiece(scene, floors, {-half, c - w}, {half, c + w}, -1.0f, 0.0f);
+    }
+    // Each block's pavement: the cells of the grid its buildings' edges
+    // make that no building covers, merged along each row.
+    for (const CityBlock& b : plan.blocks()) {
+        std::vector<const content::CityBuilding*> inside;
+        std::vector<float> xs{b.min.x, b.max.x}, zs{b.min.y, b.max.y};
+        for (const auto& building : plan.buildings()) {
+            if (plan.blockAt(building.centre) != &b) continue;
+            inside.push_back(&building);
+            xs.insert(xs.end(), {building.centre.x - building.size.x * 0.5f, building.centre.x + building.size.x * 0.5f});
+            zs.insert(zs.end(), {building.centre.z - building.size.z * 0.5f, building.centre.z + building.size.z * 0.5f});
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(zs.begin(), zs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+        auto covered = [&](float x, float z) {
+            for (const auto* building : inside) {
+                if (std::abs(x - building->centre.x) < building->size.x * 0.5f && std::abs(z - building->centre.z) < building->size.z * 0.5f) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (size_t zi = 0; zi + 1 < zs.size(); ++zi) {
+            size_t runStart = 0;
+            bool inRun = false;
+            for (size_t xi = 0; xi + 1 <= xs.size(); ++xi) {
+                const bool open = xi + 1 < xs.size() && !covered((xs[xi] + xs[xi + 1]) * 0.5f, (zs[zi] + zs[zi + 1]) * 0.5f);
+                if (open && !inRun) {
+                    runStart = xi;
+                    inRun = true;
+                } else if (!open && inRun) {
+                    groundPiece(scene, floors, {xs[runStart], zs[zi]}, {xs[xi], zs[zi + 1]}, -1.0f, CityPlan::kPavementHeight);
+                    inRun = false;
+                }
+            }
+        }
+    }
+}
+
 void buildGround(Scene& scene, Object& city) {
     const float side = CityPlan::extent() + 2.0f * CityPlan::kOutskirts;
     Object& ground = part(scene, city, "Ground", PrimitiveShape::Box, kOutskirts, {0.0f, -0.5f, 0.0f}, {side, 1.0f, side});
     ground.getComponent<MeshRenderer>()->material.mainTexture = "Noise";
     ground.getComponent<MeshRenderer>()->material.mainTextureScale = glm::vec2(40.0f);
-    solidBox(ground);
     // Fields to the horizon, so the fog, not the sky's underside, meets the
     // sky. Nothing stands on them, so they have no collider and the
     // navigation mesh stays the city's size.
@@ -139,7 +204,6 @@ void buildBlocks(Scene& scene, Object& city, const CityPlan& plan) {
             slab.getComponent<MeshRenderer>()->material.mainTexture = "Checker";
             slab.getComponent<MeshRenderer>()->material.mainTextureScale = glm::vec2(4.0f);
         }
-        solidBox(slab);
         // Yellow kerbs read the block's edge from any height.
         for (int k = 0; k < 4; ++k) {
             const bool alongX = k < 2;
@@ -205,6 +269,7 @@ void buildCity(Scene& scene) {
     const CityPlan& plan = content::cityPlan();
     Object& city = scene.createObject("City");
     buildGround(scene, city);
+    buildFloors(scene, city, plan);
     buildRoads(scene, city);
     buildBlocks(scene, city, plan);
     buildBuildings(scene, city, plan);
