@@ -123,11 +123,11 @@ int main(int argc, char** argv) {
         return kExitDataFolder;
     }
     platform::Log::openFile(options.dataDir / "mechdrive.log");
-    if (const fs::path assets = platform::assetDirectory(); !assets.empty()) platform::Log::info("assets: " + assets.string());
     if (!options.scenario.empty()) platform::Log::setEchoLevel(platform::LogLevel::Warning);
     // Runs append to one file; this line is where each begins.
     platform::Log::info(std::string("==== mechdrive ") + app::version() + ", " + app::buildType() + " build, pid " +
                         std::to_string(::getpid()) + ", " + (options.headless ? "headless" : "windowed"));
+    if (const fs::path assets = platform::assetDirectory(); !assets.empty()) platform::Log::info("assets: " + assets.string());
 
     platform::Engine engine;
     platform::PrefsStore store;
