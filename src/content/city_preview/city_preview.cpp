@@ -2,6 +2,7 @@
 // over the roofs, then drops to a car's height and drives an avenue, and
 // climbs back, on a loop of the game clock.
 #include <cmath>
+#include <string>
 
 #include "content/gameplay/city.h"
 #include "content/gameplay/city_plan.h"
@@ -60,6 +61,38 @@ MECHDRIVE_CLASS(CityFlyover) {
         .op("SetTime", &CityFlyover::setTime);
 }
 
+namespace {
+
+constexpr glm::vec4 kCarColours[] = {{0.85f, 0.20f, 0.18f, 1.0f}, {0.20f, 0.40f, 0.85f, 1.0f}, {0.95f, 0.80f, 0.20f, 1.0f},
+                                     {0.90f, 0.90f, 0.92f, 1.0f}, {0.15f, 0.15f, 0.17f, 1.0f}, {0.25f, 0.65f, 0.35f, 1.0f}};
+constexpr glm::vec4 kGlass{0.18f, 0.22f, 0.28f, 1.0f};
+
+// Cars parked along the avenue the camera drives, for scale and to show the
+// shadows movers cast.
+void parkCars(Scene& scene) {
+    const float kerbLane = CityPlan::roadCentre(4) + CityPlan::kRoadWidth * 0.5f - 1.4f;
+    int n = 0;
+    for (int seg = 0; seg + 1 < CityPlan::kRoads; ++seg) {
+        for (const float f : {0.3f, 0.62f}) {
+            const float z = CityPlan::roadCentre(seg) + f * CityPlan::kPitch;
+            Object& car = scene.createObject("ParkedCar" + std::to_string(n));
+            car.transform().setPosition({kerbLane, 0.55f, z});
+            content::addMesh(car, PrimitiveShape::Box, kCarColours[n % 6]);
+            car.transform().setLocalScale({1.8f, 0.8f, 4.2f});
+            Object& cabin = scene.createObject("Cabin", &car);
+            cabin.transform().setPosition({kerbLane, 1.2f, z - 0.3f});
+            cabin.transform().setLocalScale({1.0f, 0.7f, 0.5f});
+            content::addMesh(cabin, PrimitiveShape::Box, kGlass);
+            auto& shadow = car.addComponent<BlobShadow>();
+            shadow.radius = 2.2f;
+            shadow.groundHeight = 0.0f;
+            ++n;
+        }
+    }
+}
+
+}  // namespace
+
 MECHDRIVE_SCENE("CityPreview", 107) {
     content::Stage stage;
     stage.cameraPosition = {0.0f, 110.0f, -230.0f};
@@ -69,4 +102,5 @@ MECHDRIVE_SCENE("CityPreview", 107) {
     camera.farClipPlane = 900.0f;
     camera.object().addComponent<CityFlyover>();
     buildCity(scene);
+    parkCars(scene);
 }
