@@ -55,7 +55,9 @@ std::vector<SpawnPoint> spawns(const json& j, const std::string& where) {
     return out;
 }
 
-LevelData level(const json& j, const std::string& where) {
+// Point levels are won by points, so they may list no objective; every other
+// level needs one at least.
+LevelData level(const json& j, const std::string& where, bool objectivesNeeded) {
     LevelData l;
     l.name = textOf(member(j, "name", where), where + ".name");
     l.missionText = textOf(member(j, "missionText", where), where + ".missionText");
@@ -67,7 +69,8 @@ LevelData level(const json& j, const std::string& where) {
     if (l.enemySet < 0) throw Bad{where + ".enemySet is negative"};
     l.spawnPoints = spawns(member(j, "spawnPoints", where), where + ".spawnPoints");
     const json& objectives = member(j, "objectives", where);
-    if (!objectives.is_array() || objectives.empty()) throw Bad{where + ".objectives has no objective"};
+    if (!objectives.is_array()) throw Bad{where + ".objectives is not a list"};
+    if (objectivesNeeded && objectives.empty()) throw Bad{where + ".objectives has no objective"};
     for (size_t i = 0; i < objectives.size(); ++i) {
         const std::string at = where + ".objectives[" + std::to_string(i) + "]";
         ObjectiveData o;
@@ -130,9 +133,11 @@ std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string
         return std::nullopt;
     }
     LevelSet set;
-    bool ok = readList(root, "career", file, set.career, level);
-    ok = readList(root, "truck", file, set.truck, level) && ok;
-    ok = readList(root, "point", file, set.point, level) && ok;
+    const auto withObjectives = [](const json& j, const std::string& where) { return level(j, where, true); };
+    const auto byPoints = [](const json& j, const std::string& where) { return level(j, where, false); };
+    bool ok = readList(root, "career", file, set.career, withObjectives);
+    ok = readList(root, "truck", file, set.truck, withObjectives) && ok;
+    ok = readList(root, "point", file, set.point, byPoints) && ok;
     ok = readList(root, "multiplayer", file, set.multiplayer, track) && ok;
     try {
         set.openWorldSpawn = spawn(member(root, "openWorldSpawn", "the file"), "openWorldSpawn");

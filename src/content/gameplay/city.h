@@ -1,9 +1,5 @@
 #pragma once
 
-namespace platform {
-class Scene;
-}
+#include "platform/scene.h"
 
-// The city the gameplay levels are played in: ground, streets, buildings,
-// the camera, the light and the sky.
 void buildCity(platform::Scene& scene);

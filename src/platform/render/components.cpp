@@ -99,6 +99,14 @@ Sky::Colors Sky::resolved() const {
     return {topColor, horizonColor, groundColor, ambientColor, fogDensity};
 }
 
+glm::vec3 Sky::resolvedFogColor() const { return fogColor.a > 0.0f ? glm::vec3(fogColor) : resolved().horizon; }
+
+float BlobShadow::strength() const {
+    const float h = transform().position().y - groundHeight;
+    if (h < -0.05f || fadeHeight <= 0.0f) return 0.0f;
+    return std::clamp(opacity, 0.0f, 1.0f) * std::clamp(1.0f - h / fadeHeight, 0.0f, 1.0f);
+}
+
 const std::vector<std::string>& Sky::materialNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
@@ -192,7 +200,15 @@ MECHDRIVE_CLASS(Sky) {
         .field("groundColor", &Sky::groundColor)
         .field("ambientColor", &Sky::ambientColor)
         .field("fogDensity", &Sky::fogDensity)
+        .field("fogColor", &Sky::fogColor)
         .op("SetMaterial", &Sky::setMaterial);
+}
+MECHDRIVE_CLASS(BlobShadow) {
+    cls.field("radius", &BlobShadow::radius)
+        .field("opacity", &BlobShadow::opacity)
+        .field("groundHeight", &BlobShadow::groundHeight)
+        .field("fadeHeight", &BlobShadow::fadeHeight)
+        .op("Strength", &BlobShadow::strength);
 }
 MECHDRIVE_CLASS(ParticleSystem) {
     cls.field("emissionRate", &ParticleSystem::emissionRate)

@@ -104,6 +104,9 @@ public:
     glm::vec3 groundColor{0.35f, 0.33f, 0.30f};
     glm::vec3 ambientColor{0.45f, 0.48f, 0.55f};
     float fogDensity = 0.004f;
+    // What distance fades into; while its alpha is 0 the horizon's colour,
+    // so far buildings melt into the sky behind them.
+    glm::vec4 fogColor{0.0f};
 
     struct Colors {
         glm::vec3 top, horizon, ground, ambient;
@@ -111,8 +114,25 @@ public:
     };
     // The colours this sky draws with (the preset's, or the fields for "Custom").
     Colors resolved() const;
+    // The colour fog fades to (fogColor when set, else the resolved horizon).
+    glm::vec3 resolvedFogColor() const;
     static const std::vector<std::string>& materialNames();
     void setMaterial(std::string name) { material = std::move(name); }
+};
+
+// A soft dark disc on the ground under a mover, so a car or a robot reads as
+// standing on the street instead of floating over it. The disc lies at
+// groundHeight below the object and fades out as the object rises.
+class BlobShadow : public Component {
+public:
+    float radius = 1.0f;        // of the disc, at ground contact
+    float opacity = 0.45f;      // darkness at ground contact
+    float groundHeight = 0.0f;  // world height of the surface the disc lies on
+    float fadeHeight = 8.0f;    // height above the ground where the disc is gone
+
+    // How dark the disc is with the object where it is now: opacity at the
+    // ground, falling linearly to 0 at fadeHeight; 0 below the ground.
+    float strength() const;
 };
 
 // Billboard particles simulated on the game clock. Emits while playing;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
@@ -67,6 +68,7 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
     out.haveSky = sky && sky->enabled();
     out.sky = out.haveSky ? sky->resolved() : Sky::Colors{glm::vec3(out.background), glm::vec3(out.background),
                                                           glm::vec3(out.background), {0.4f, 0.4f, 0.45f}, 0.0f};
+    out.fogColor = out.haveSky ? sky->resolvedFogColor() : glm::vec3(out.background);
     out.lightOn = false;
     out.lightColor = glm::vec3(0.0f);
     for (Light* l : scene.findAll<Light>()) {
@@ -103,6 +105,30 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
     }
 
     if (!cam) return;
+    constexpr size_t kDisc = static_cast<size_t>(PrimitiveShape::Cylinder);
+    for (BlobShadow* b : scene.findAll<BlobShadow>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        const float alpha = b->strength();
+        const float r = std::max(b->radius, 0.0f);
+        if (alpha <= 0.0f || r <= 0.0f) continue;
+        // Just above the surface so depth testing keeps it over the road.
+        const glm::vec3 p = b->transform().position();
+        const glm::vec3 centre{p.x, b->groundHeight + 0.03f, p.z};
+        bool inside = true;
+        for (const auto& plane : planes) {
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -r) {
+                inside = false;
+                break;
+            }
+        }
+        if (!inside) {
+            ++out.culled;
+            continue;
+        }
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), centre);
+        model = glm::scale(model, glm::vec3(2.0f * r, 0.004f, 2.0f * r));
+        out.transparent[kDisc].push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, alpha), glm::vec4(0.0f), glm::vec4(-1.0f, 0.0f, 0.0f, 1.0f)});
+    }
     for (ParticleSystem* ps : scene.findAll<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled()) continue;
         for (const auto& p : ps->particles()) {
@@ -489,7 +515,7 @@ void Renderer::render(Scene& scene, const Frame&) {
     setVec3(gl.meshProgram, "uLightColor", sunColor);
     setVec3(gl.meshProgram, "uAmbient", d.sky.ambient);
     setVec3(gl.meshProgram, "uGround", d.sky.ambient * 0.55f + d.sky.ground * 0.2f);
-    setVec3(gl.meshProgram, "uFogColor", d.sky.horizon);
+    setVec3(gl.meshProgram, "uFogColor", d.fogColor);
     glUniform1f(loc(gl.meshProgram, "uFogDensity"), d.haveSky ? d.sky.fog : 0.0f);
     setVec3(gl.meshProgram, "uCameraPos", d.cameraPosition);
     glActiveTexture(GL_TEXTURE0);

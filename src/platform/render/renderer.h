@@ -36,6 +36,7 @@ struct DrawList {
     glm::vec4 background{0, 0, 0, 1};
     bool haveSky = false;
     Sky::Colors sky{};
+    glm::vec3 fogColor{0.0f};
     bool lightOn = false;
     glm::vec3 lightDirection{0, -1, 0};  // the way the light travels
     glm::vec3 lightColor{0.0f};
@@ -45,7 +46,8 @@ struct DrawList {
 };
 
 // Fills `out` from the scene as its active camera sees it at `aspect`, and
-// marks each renderer's isVisible.
+// marks each renderer's isVisible. Blob shadows join the transparent
+// cylinders as flat unlit discs, so they cost no draw call of their own.
 void buildDrawList(const Scene& scene, float aspect, DrawList& out);
 
 // Draws the active scene with OpenGL 3.3 core: sky, instanced primitives (one

@@ -35,6 +35,17 @@ TEST(LevelData, ReadsEveryModeOfAGoodFile) {
     EXPECT_EQ(set->openWorldSpawn.yawDeg, 4.0f);
 }
 
+TEST(LevelData, OnlyAPointLevelMayListNoObjective) {
+    const std::string empty = with(kLevel, R"([{"kind":"checkpoint","position":[0,1,5],"radius":3}])", "[]");
+    const std::string text = R"({"career":[)" + kLevel + R"(],"truck":[)" + kLevel + "," + empty + R"(],"point":[)" + empty +
+                             R"(],"multiplayer":[)" + kTrack + R"(],"openWorldSpawn":[1,2,3,4]})";
+    const auto set = parseLevelSet(text, "levels.json");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->point.size(), 1u);
+    EXPECT_TRUE(set->point[0].objectives.empty());
+    EXPECT_EQ(set->truck.size(), 1u) << "a truck level with no objective is left out";
+}
+
 TEST(LevelData, ABadLevelIsLeftOutWithALineNamingIt) {
     struct Case {
         const char* what;
@@ -89,10 +100,10 @@ TEST(LevelData, AFileThatCannotServeGivesNothing) {
 TEST(LevelData, TheGamesOwnFileLoads) {
     const auto set = loadLevelSet();
     ASSERT_TRUE(set);
-    EXPECT_GE(set->career.size(), 3u);
-    EXPECT_GE(set->truck.size(), 1u);
-    EXPECT_GE(set->point.size(), 1u);
-    EXPECT_GE(set->multiplayer.size(), 1u);
+    EXPECT_GE(set->career.size(), 40u);
+    EXPECT_GE(set->truck.size(), 8u);
+    EXPECT_GE(set->point.size(), 24u);
+    EXPECT_GE(set->multiplayer.size(), 4u);
 }
 
 }  // namespace

@@ -231,3 +231,91 @@ TEST_F(RenderScene, ModelsBuildNamedPartsUnderTheRoot) {
     EXPECT_NE(scene().find("Tank/Turret"), nullptr);
     EXPECT_NE(scene().find("Helicopter/Rotor"), nullptr);
 }
+
+TEST_F(RenderScene, BlobShadowsLieFlatOnTheGroundAndFadeWithHeight) {
+    struct Case {
+        const char* name;
+        float height;          // of the object above the shadow's ground
+        bool enabled;
+        float expectedAlpha;   // 0: no disc drawn
+    } const cases[] = {
+        {"OnTheGround", 0.0f, true, 0.5f},
+        {"HalfWayUp", 4.0f, true, 0.25f},
+        {"TooHigh", 9.0f, true, 0.0f},
+        {"BelowTheGround", -2.0f, true, 0.0f},
+        {"SwitchedOff", 0.0f, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load([&](Scene& s) {
+            Object& cam = s.createObject("Cam");
+            cam.transform().setPosition({0, 10, -10});
+            cam.transform().lookAt({0, 0, 10});
+            cam.addComponent<Camera>();
+            Object& mover = s.createObject("Mover");
+            mover.transform().setPosition({2.0f, 1.5f + c.height, 10.0f});
+            auto& shadow = mover.addComponent<BlobShadow>();
+            shadow.radius = 1.5f;
+            shadow.opacity = 0.5f;
+            shadow.groundHeight = 1.5f;
+            shadow.fadeHeight = 8.0f;
+            shadow.setEnabled(c.enabled);
+        }, c.name);
+        DrawList list;
+        buildDrawList(scene(), 1.0f, list);
+        const auto& discs = list.transparent[static_cast<size_t>(PrimitiveShape::Cylinder)];
+        if (c.expectedAlpha == 0.0f) {
+            EXPECT_TRUE(discs.empty());
+            continue;
+        }
+        ASSERT_EQ(discs.size(), 1u);
+        const DrawList::Instance& disc = discs[0];
+        EXPECT_NEAR(disc.color.a, c.expectedAlpha, 1e-4f);
+        EXPECT_EQ(glm::vec3(disc.color), glm::vec3(0.0f));
+        EXPECT_EQ(disc.emission.w, 0.0f) << "a shadow is not lit by the sun";
+        EXPECT_EQ(disc.texture.x, -1.0f);
+        // Under the object, on its ground, as wide as its radius says and flat.
+        const glm::vec3 centre(disc.model[3]);
+        EXPECT_NEAR(centre.x, 2.0f, 1e-4f);
+        EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
+        EXPECT_NEAR(centre.y, 1.5f, 0.05f);
+        EXPECT_GT(centre.y, 1.5f);
+        EXPECT_NEAR(glm::length(glm::vec3(disc.model[0])), 3.0f, 1e-4f);
+        EXPECT_LT(glm::length(glm::vec3(disc.model[1])), 0.01f);
+    }
+}
+
+TEST_F(RenderScene, BlobShadowsOutOfViewAreCulled) {
+    load([](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>();
+        s.createObject("Behind").addComponent<BlobShadow>();
+        s.find("Behind")->transform().setPosition({0, 0, -20});
+    });
+    DrawList list;
+    buildDrawList(scene(), 1.0f, list);
+    EXPECT_EQ(list.instanceCount(), 0u);
+    EXPECT_EQ(list.culled, 1);
+}
+
+TEST_F(RenderScene, FogFadesToTheHorizonUnlessTheSkyNamesAColour) {
+    load([](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>().backgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
+        auto& sky = s.createObject("Sky").addComponent<Sky>();
+        sky.material = "Custom";
+        sky.horizonColor = {0.7f, 0.8f, 0.9f};
+        sky.fogDensity = 0.01f;
+    });
+    DrawList list;
+    buildDrawList(scene(), 1.0f, list);
+    EXPECT_EQ(list.fogColor, glm::vec3(0.7f, 0.8f, 0.9f));
+    EXPECT_FLOAT_EQ(list.sky.fog, 0.01f);
+    Sky* sky = scene().find("Sky")->getComponent<Sky>();
+    sky->fogColor = {0.5f, 0.5f, 0.55f, 1.0f};
+    buildDrawList(scene(), 1.0f, list);
+    EXPECT_EQ(list.fogColor, glm::vec3(0.5f, 0.5f, 0.55f));
+    // With no sky there is no fog, and the colour is the camera's background.
+    sky->setEnabled(false);
+    buildDrawList(scene(), 1.0f, list);
+    EXPECT_FALSE(list.haveSky);
+    EXPECT_EQ(list.fogColor, glm::vec3(0.1f, 0.2f, 0.3f));
+}

@@ -61,7 +61,7 @@ size_t pixelsUnlikeTheCorner(const PixelImage& image, int tolerance) {
 
 TEST(SceneCatalogOfTests, HoldsEveryTestScene) {
     const std::vector<std::string> names = testScenes();
-    for (const char* expected : {"AnimationSandbox", "KitsSandbox", "PhysicsSandbox", "Sandbox", "SandboxB", "ServicesSandbox", "MatchSandbox", "Showcase"}) {
+    for (const char* expected : {"AnimationSandbox", "CityPreview", "KitsSandbox", "MatchSandbox", "PhysicsSandbox", "Sandbox", "SandboxB", "ServicesSandbox", "Showcase"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     }
 }
