@@ -101,16 +101,7 @@ MECHDRIVE_SCENE("CityPreview", 107) {
     Camera& camera = content::buildStage(scene, stage);
     camera.farClipPlane = 2500.0f;  // the fields reach into the fog, not short of the horizon
     camera.object().addComponent<CityFlyover>();
-    // The day sky, with the haze below the horizon the fog's colour, so the
-    // fields melt into it instead of ending at a grey band.
-    Sky* sky = scene.find("Sky")->getComponent<Sky>();
-    const Sky::Colors day = sky->resolved();
-    sky->material = "Custom";
-    sky->topColor = day.top;
-    sky->horizonColor = day.horizon;
-    sky->groundColor = day.horizon;
-    sky->ambientColor = day.ambient;
-    sky->fogDensity = day.fog;
+    hazeSkyIntoFog(*scene.find("Sky")->getComponent<Sky>());
     buildCity(scene);
     parkCars(scene);
 }

@@ -287,3 +287,13 @@ void CityNavigation::onStart() {
 }
 
 MECHDRIVE_CLASS(CityNavigation) { cls.field("polygons", &CityNavigation::polygons); }
+
+void hazeSkyIntoFog(Sky& sky) {
+    const Sky::Colors day = sky.resolved();
+    sky.material = "Custom";
+    sky.topColor = day.top;
+    sky.horizonColor = day.horizon;
+    sky.groundColor = day.horizon;
+    sky.ambientColor = day.ambient;
+    sky.fogDensity = day.fog;
+}

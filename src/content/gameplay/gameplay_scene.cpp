@@ -325,8 +325,7 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
 }
 
 // The day's light over the city, and an overview camera that shows it until
-// the player's own camera rig takes over at start. Below the horizon the sky
-// takes the fog's colour, so the far fields melt into the haze.
+// the player's own camera rig takes over at start.
 void buildLight(Scene& scene) {
     content::Stage stage;
     stage.cameraPosition = {0.0f, 110.0f, -230.0f};
@@ -334,14 +333,7 @@ void buildLight(Scene& scene) {
     stage.sunAngles = {42.0f, -35.0f, 0.0f};
     Camera& overview = content::buildStage(scene, stage);
     overview.farClipPlane = 2500.0f;
-    Sky* sky = scene.find("Sky")->getComponent<Sky>();
-    const Sky::Colors day = sky->resolved();
-    sky->material = "Custom";
-    sky->topColor = day.top;
-    sky->horizonColor = day.horizon;
-    sky->groundColor = day.horizon;
-    sky->ambientColor = day.ambient;
-    sky->fogDensity = day.fog;
+    hazeSkyIntoFog(*scene.find("Sky")->getComponent<Sky>());
 }
 
 void buildGamePlay(Scene& scene) {
