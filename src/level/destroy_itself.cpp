@@ -48,5 +48,7 @@ void DestroyItself::onTriggerEnter(Collider& other) {
 }
 
 MECHDRIVE_CLASS(DestroyItself) {
-    cls.field("isGoodCollectable", &DestroyItself::isGoodCollectable).field("taken", &DestroyItself::taken);
+    cls.field("isGoodCollectable", &DestroyItself::isGoodCollectable)
+        .field("confettiParticleSystem", &DestroyItself::confettiParticleSystem)
+        .field("taken", &DestroyItself::taken);
 }

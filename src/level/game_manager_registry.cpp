@@ -10,6 +10,12 @@
 
 MECHDRIVE_CLASS(GameManager) {
     cls.instance(&GameManager::instance)
+        // Templates read as their names, notification lists as their listener counts.
+        .field("blast", &GameManager::blast)
+        .field("pizzaTemplate", &GameManager::pizzaTemplate)
+        .field("TargetFinder", &GameManager::TargetFinder)
+        .field("TargetFinderOpen", &GameManager::TargetFinderOpen)
+        .field("TargetRemover", &GameManager::TargetRemover)
         .field("mode_is", &GameManager::mode_is)
         .field("levelNo", &GameManager::levelNo)
         .field("levelNo_truck", &GameManager::levelNo_truck)

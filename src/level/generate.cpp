@@ -34,6 +34,9 @@ MECHDRIVE_CLASS(Generate) {
     cls.instance(&Generate::instance)
         .staticField("active", &Generate::active)
         .field("myCutScene", &Generate::myCutScene)
+        .field("gener", &Generate::gener)
+        .field("multiplayer_template", &Generate::multiplayer_template)
+        .field("points_mode", &Generate::points_mode)
         .field("skyboxes", &Generate::skyboxes)
         .field("mode_is", &Generate::mode_is)
         .field("spawnedRoot", &Generate::spawnedRoot);

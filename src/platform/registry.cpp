@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/scene.h"
 
 namespace platform {
 
@@ -133,6 +134,7 @@ void Registry::resetInstances() {
 }
 
 namespace detail {
+std::string templateName(const Template* t) { return t ? t->name : "null"; }
 Object* objectOf(Component* c) { return c ? &c->object() : nullptr; }
 
 Component* componentOfClass(Object* object, bool (*test)(const Component*)) {

@@ -127,6 +127,14 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
+template <class... Args>
+class Multicast;
+struct Template;
+template <class T>
+struct IsMulticast : std::false_type {};
+template <class... Args>
+struct IsMulticast<Multicast<Args...>> : std::true_type {};
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -159,6 +167,7 @@ std::type_index recordTypeOf() {
 }
 
 namespace detail {
+std::string templateName(const Template* t);
 Component* componentOfClass(Object* object, bool (*test)(const Component*));
 Component* asComponent(const ObjectRef& ref, bool (*test)(const Component*));
 Object* objectOf(Component* c);
@@ -420,7 +429,19 @@ private:
     static FieldInfo makeField(std::string name, Access access) {
         FieldInfo f;
         f.name = std::move(name);
-        if constexpr (IsVector<M>::value) {
+        if constexpr (std::is_same_v<M, const Template*>) {
+            // A template set by content reads as its name; scripts cannot swap it.
+            f.type = ValueType::String;
+            f.count = [](Component*) { return size_t{1}; };
+            f.get = [access](Component* self, size_t) -> Value { return Value(detail::templateName(*access(self))); };
+            f.set = [](Component*, size_t, const Value&) { return false; };
+        } else if constexpr (IsMulticast<M>::value) {
+            // A notification list reads as how many listen to it.
+            f.type = ValueType::Int;
+            f.count = [](Component*) { return size_t{1}; };
+            f.get = [access](Component* self, size_t) -> Value { return Value(static_cast<int>(access(self)->count())); };
+            f.set = [](Component*, size_t, const Value&) { return false; };
+        } else if constexpr (IsVector<M>::value) {
             using E = typename IsVector<M>::Element;
             f.type = valueTypeOf<E>();
             f.recordType = recordTypeOf<E>();
