@@ -82,9 +82,9 @@ Object* objectOf(const Ref<T>& r) {
 }
 Object* objectOf(const Ref<Object>& r) { return r.get(); }
 
-// The flow's hooks on the real manager: a field the flow asks for that is
-// not in these tables is a typo, logged once per call rather than read as
-// an absent object.
+// The flow's hooks on the real manager, read and called directly. A name
+// the flow asks for that these tables lack is logged rather than read
+// silently as an absent object.
 LevelLink linkTo(GameManager& manager) {
     const Ref<GameManager> gm(&manager);
     LevelLink link;
