@@ -147,6 +147,13 @@ LevelLink linkTo(GameManager& manager) {
     link.reward = [gm]() {
         const GameManager* m = gm.get();
         Object* level = m ? m->activeLevel.get() : nullptr;
+        // A race pays from its track's own data: the track being raced.
+        if (m && m->mode_is == GameManager::kMultiplayer) {
+            level = nullptr;
+            for (const auto& track : m->multiplayer_env) {
+                if (track && track->activeSelf()) level = track.get();
+            }
+        }
         if (const LevelStats* stats = level ? level->getComponent<LevelStats>() : nullptr) return stats->reward;
         Log::warning(std::string("LevelStats.reward: no level data on ") +
                      (level ? level->name() : std::string("an absent active level")) + ", paying " +
