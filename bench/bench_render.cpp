@@ -261,7 +261,7 @@ public:
         m_sunColor = list.lightOn ? list.lightColor : glm::vec3(0.0f);
     }
 
-    // Draws what the renderer drew for `list`: sky, then every batch.
+    // Draws what the renderer drew for `list`: the opaque batches, the sky, the blended ones.
     void draw() const {
         const DrawList& d = m_list;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -269,19 +269,6 @@ public:
         glDepthMask(GL_TRUE);
         glClearColor(d.background.r, d.background.g, d.background.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glUseProgram(m_gl.skyProgram);
-        glUniformMatrix4fv(m_skyLoc[0], 1, GL_FALSE, glm::value_ptr(glm::inverse(m_viewProj)));
-        glUniform3fv(m_skyLoc[1], 1, glm::value_ptr(d.cameraPosition));
-        glUniform3fv(m_skyLoc[2], 1, glm::value_ptr(d.sky.top));
-        glUniform3fv(m_skyLoc[3], 1, glm::value_ptr(d.sky.horizon));
-        glUniform3fv(m_skyLoc[4], 1, glm::value_ptr(d.sky.ground));
-        glUniform3fv(m_skyLoc[5], 1, glm::value_ptr(d.lightDirection));
-        glUniform3fv(m_skyLoc[6], 1, glm::value_ptr(m_sunColor));
-        glBindVertexArray(m_gl.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -303,6 +290,22 @@ public:
         glUniform1i(m_meshLoc[8], 0);
         glDisable(GL_BLEND);
         for (size_t s = 0; s < DrawList::kShapes; ++s) batch(s, d.opaque[s]);
+        // The sky on the far plane where the opaque meshes left it showing.
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(m_gl.skyProgram);
+        glUniformMatrix4fv(m_skyLoc[0], 1, GL_FALSE, glm::value_ptr(glm::inverse(m_viewProj)));
+        glUniform3fv(m_skyLoc[1], 1, glm::value_ptr(d.cameraPosition));
+        glUniform3fv(m_skyLoc[2], 1, glm::value_ptr(d.sky.top));
+        glUniform3fv(m_skyLoc[3], 1, glm::value_ptr(d.sky.horizon));
+        glUniform3fv(m_skyLoc[4], 1, glm::value_ptr(d.sky.ground));
+        glUniform3fv(m_skyLoc[5], 1, glm::value_ptr(d.lightDirection));
+        glUniform3fv(m_skyLoc[6], 1, glm::value_ptr(m_sunColor));
+        glBindVertexArray(m_gl.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(m_gl.meshProgram);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

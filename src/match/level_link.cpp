@@ -85,5 +85,11 @@ LevelLink LevelLink::byName(Object& holderObject, std::string className) {
         const std::array<Value, 1> from{Value(kReviveClockSeconds)};
         timer->callWith("StartTimer", from);
     };
+    link.revivePlayer = [holder, className]() {
+        Component* c = resolve(holder, className);
+        if (!c || !c->hasOperation("RevivePlayer")) return;
+        const std::array<Value, 1> health{Value(kReviveHealth)};
+        c->callWith("RevivePlayer", health);
+    };
     return link;
 }

@@ -12,7 +12,8 @@
 //           levelNo, levelNo_point, mulitpler_selected_level_is (int);
 //           gun_is_activated (bool); Levels, Levels_Truck, Levels_Point
 //           (lists, for the level counts)
-//   ops     play_victory_sounds, stop_victory_sounds, reset_level_no
+//   ops     play_victory_sounds, stop_victory_sounds, reset_level_no,
+//           RevivePlayer (float health)
 // and on the manager's object the level clock "Timer" (timeLeft, StartTimer),
 // on the active level "LevelStats" (reward).
 //
@@ -42,6 +43,10 @@ struct LevelLink {
     std::function<int()> reward;
     // After a revive: gives a clock that ran out time to go on.
     std::function<void()> restartClock;
+    // After a revive: the manager's player health back to full, so the run
+    // can end in a death again. Optional: a flow without it revives only
+    // the player's own health.
+    std::function<void()> revivePlayer;
 
     bool bound() const { return static_cast<bool>(object); }
 
@@ -52,5 +57,7 @@ struct LevelLink {
 
 // The reward a level pays when its data says nothing.
 inline constexpr int kDefaultLevelReward = 500;
+// The health a revived player comes back with.
+inline constexpr float kReviveHealth = 500.0f;
 // The time a revived run gets when its clock had run out, seconds.
 inline constexpr float kReviveClockSeconds = 60.0f;

@@ -493,6 +493,7 @@ void UIManager::ReviveThePlayer() {
         player->sendMessage("ReviveThePlayer");
     }
     show(RevivePanel, false);
+    if (link.bound() && link.revivePlayer) link.revivePlayer();
     if (link.bound()) link.restartClock();
 }
 

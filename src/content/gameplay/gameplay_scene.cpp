@@ -356,7 +356,6 @@ void buildGamePlay(Scene& scene) {
     gm.winAud = {"win", "win", "powerup", "win"};
     gm.buzzer_audio_source = gm.win_audio_source;
     gm.warning_buzzer_sound = "alarm";
-    buildMatchFlow(scene, manager);
 
     Object& levelRoot = scene.createObject("Levels");
     for (size_t i = 0; i < levels->career.size(); ++i)
@@ -384,6 +383,8 @@ void buildGamePlay(Scene& scene) {
 
     buildTracks(scene, gm, levels->multiplayer);
     buildHud(scene, gm);
+    // After the HUD, whose pause button the flow takes over.
+    buildMatchFlow(scene, manager);
 }
 
 }  // namespace

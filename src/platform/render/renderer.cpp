@@ -104,6 +104,21 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
         (m.color.a < 0.999f ? out.transparent : out.opaque)[shape].push_back(inst);
     }
 
+    // Nearest first: the depth test then turns away the hidden fragments of
+    // what lies behind before they are shaded.
+    if (cam) {
+        const glm::vec3 eye = out.cameraPosition;
+        auto distance = [eye](const DrawList::Instance& i) {
+            const glm::vec3 d = glm::vec3(i.model[3]) - eye;
+            return glm::dot(d, d);
+        };
+        for (auto& batch : out.opaque) {
+            std::sort(batch.begin(), batch.end(), [&distance](const DrawList::Instance& a, const DrawList::Instance& b) {
+                return distance(a) < distance(b);
+            });
+        }
+    }
+
     if (!cam) return;
     constexpr size_t kDisc = static_cast<size_t>(PrimitiveShape::Cylinder);
     for (BlobShadow* b : scene.findAll<BlobShadow>()) {
@@ -210,7 +225,9 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque meshes, it shades only the
+    // pixels they left uncovered.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -486,22 +503,6 @@ void Renderer::render(Scene& scene, const Frame&) {
     const glm::mat4 viewProj = d.projection * d.view;
     const glm::vec3 sunColor = d.lightOn ? d.lightColor : glm::vec3(0.0f);
 
-    if (d.haveSky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glUseProgram(gl.skyProgram);
-        setMat4(gl.skyProgram, "uInvViewProj", glm::inverse(viewProj));
-        setVec3(gl.skyProgram, "uCameraPos", d.cameraPosition);
-        setVec3(gl.skyProgram, "uTop", d.sky.top);
-        setVec3(gl.skyProgram, "uHorizon", d.sky.horizon);
-        setVec3(gl.skyProgram, "uGround", d.sky.ground);
-        setVec3(gl.skyProgram, "uSunDir", d.lightDirection);
-        setVec3(gl.skyProgram, "uSunColor", sunColor);
-        glBindVertexArray(gl.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++m_stats.drawCalls;
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Triangles wind outwards in our left-handed world; the view's Z flip
@@ -532,6 +533,27 @@ void Renderer::render(Scene& scene, const Frame&) {
     };
     glDisable(GL_BLEND);
     for (size_t s = 0; s < DrawList::kShapes; ++s) drawBatch(s, d.opaque[s]);
+    if (d.haveSky) {
+        // After the opaque meshes and before the blended ones, so a software
+        // rasteriser runs the sky's shader only where the sky shows.
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(gl.skyProgram);
+        setMat4(gl.skyProgram, "uInvViewProj", glm::inverse(viewProj));
+        setVec3(gl.skyProgram, "uCameraPos", d.cameraPosition);
+        setVec3(gl.skyProgram, "uTop", d.sky.top);
+        setVec3(gl.skyProgram, "uHorizon", d.sky.horizon);
+        setVec3(gl.skyProgram, "uGround", d.sky.ground);
+        setVec3(gl.skyProgram, "uSunDir", d.lightDirection);
+        setVec3(gl.skyProgram, "uSunColor", sunColor);
+        glBindVertexArray(gl.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++m_stats.drawCalls;
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(gl.meshProgram);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, gl.textures);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

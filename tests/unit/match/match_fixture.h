@@ -24,6 +24,7 @@ struct LevelData {
     std::vector<std::string> calls;
     int reward = 500;
     int clockRestarts = 0;
+    int revives = 0;
 };
 
 class MatchTest : public EngineTest {
@@ -102,6 +103,7 @@ protected:
         };
         link.reward = [this] { return level.reward; };
         link.restartClock = [this] { ++level.clockRestarts; };
+        link.revivePlayer = [this] { ++level.revives; };
         return link;
     }
 

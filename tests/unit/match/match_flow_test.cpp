@@ -318,6 +318,7 @@ TEST_F(MatchTest, TheCountdownShowsFiveThenCountsDownAndLoses) {
     countdown->OnSuccessVideoShown();
     ui->ReviveThePlayer();
     EXPECT_EQ(timeScale(), 0.0f) << "a video ending after the countdown revives no one";
+    EXPECT_EQ(level.revives, 0);
     EXPECT_FALSE(ui->gameOverOnce);
 }
 
@@ -342,6 +343,7 @@ TEST_F(MatchTest, TheCountdownStandsStillWhileTheVideoPlaysAndTheVideoRevives) {
     EXPECT_FALSE(engineSound->mute);
     EXPECT_TRUE(engineSound->enabled());
     EXPECT_EQ(level.clockRestarts, 1);
+    EXPECT_EQ(level.revives, 1) << "the manager's health comes back too";
     EXPECT_TRUE(engine.analytics().events().empty()) << "no lose event";
 
     // A second death gets a second offer, with a fresh countdown.
@@ -447,7 +449,9 @@ public:
     bool gun_is_activated = true;
     std::vector<Ref<Object>> Levels_Truck;
     int resets = 0;
+    float revivedWith = 0.0f;
     void reset_level_no() { ++resets; }
+    void RevivePlayer(float h) { revivedWith = h; }
 };
 
 }  // namespace
@@ -457,7 +461,8 @@ MECHDRIVE_CLASS(NamedLevel) {
         .field("levelNo", &NamedLevel::levelNo)
         .field("gun_is_activated", &NamedLevel::gun_is_activated)
         .field("Levels_Truck", &NamedLevel::Levels_Truck)
-        .op("reset_level_no", &NamedLevel::reset_level_no);
+        .op("reset_level_no", &NamedLevel::reset_level_no)
+        .op("RevivePlayer", &NamedLevel::RevivePlayer);
 }
 
 namespace {
@@ -481,6 +486,8 @@ TEST_F(MatchTest, ALinkByNameReadsAndCallsTheManagersRegisteredMembers) {
     EXPECT_TRUE(link.call("reset_level_no"));
     EXPECT_FALSE(link.call("stop_victory_sounds"));
     EXPECT_EQ(holder.getComponent<NamedLevel>()->resets, 1);
+    link.revivePlayer();
+    EXPECT_EQ(holder.getComponent<NamedLevel>()->revivedWith, kReviveHealth);
     Log::clearRecent();
     EXPECT_EQ(link.reward(), kDefaultLevelReward);
     bool logged = false;
