@@ -46,6 +46,7 @@ constexpr int kHudText = 36;
 constexpr glm::vec3 kCarHalf{0.9f, 0.45f, 2.0f};
 constexpr float kWheelRadius = 0.35f;
 constexpr float kChangeSeconds = 2.0f;
+constexpr float kModelSeconds = 1.0f;
 constexpr int kSkins = 3;
 constexpr const char* kToCar[] = {"Robot2Limo", "RobotToBugati", "RobotToTruck"};
 constexpr const char* kToRobot[] = {"Limo2Robot", "BugatiToRobot", "TruckToRobot"};
@@ -229,20 +230,23 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
 }
 
 // The robot folds down into the car of its skin, or the car unfolds into the
-// robot, over the change's two seconds.
+// robot. The model is on show for the first second of the change, so the
+// fold is done by then; the state runs on for the whole change.
 std::shared_ptr<const AnimatorController> transformationController() {
-    const float t = kChangeSeconds;
+    const float t = kModelSeconds;
+    const glm::vec3 folded(0.05f);
+    const glm::vec3 carSize{1.8f, 1.6f, 2.0f};
     AnimatorController c;
     AnimLayer& base = c.addLayer("Base");
     base.addState("Idle", 1.0f, true);
     for (int s = 0; s < kSkins; ++s) {
-        base.addState(kToCar[s], t)
-            .track({"Robot", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {t * 0.6f, glm::vec3(0.05f)}, {t, glm::vec3(0.05f)}}})
+        base.addState(kToCar[s], kChangeSeconds)
+            .track({"Robot", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {t * 0.6f, folded}, {kChangeSeconds, folded}}})
             .track({"Robot", AnimProperty::Rotation, {{0.0f, glm::vec3(0.0f)}, {t * 0.6f, glm::vec3(0, 360, 0)}}})
-            .track({"Car", AnimProperty::Scale, {{0.0f, glm::vec3(0.05f)}, {t * 0.4f, glm::vec3(0.05f)}, {t, {1.8f, 1.6f, 2.0f}}}});
-        base.addState(kToRobot[s], t)
-            .track({"Car", AnimProperty::Scale, {{0.0f, {1.8f, 1.6f, 2.0f}}, {t * 0.6f, glm::vec3(0.05f)}, {t, glm::vec3(0.05f)}}})
-            .track({"Robot", AnimProperty::Scale, {{0.0f, glm::vec3(0.05f)}, {t * 0.4f, glm::vec3(0.05f)}, {t, glm::vec3(1.0f)}}})
+            .track({"Car", AnimProperty::Scale, {{0.0f, folded}, {t * 0.4f, folded}, {t, carSize}, {kChangeSeconds, carSize}}});
+        base.addState(kToRobot[s], kChangeSeconds)
+            .track({"Car", AnimProperty::Scale, {{0.0f, carSize}, {t * 0.6f, folded}, {kChangeSeconds, folded}}})
+            .track({"Robot", AnimProperty::Scale, {{0.0f, folded}, {t * 0.4f, folded}, {t, glm::vec3(1.0f)}, {kChangeSeconds, glm::vec3(1.0f)}}})
             .track({"Robot", AnimProperty::Rotation, {{t * 0.4f, glm::vec3(0, -360, 0)}, {t, glm::vec3(0.0f)}}});
     }
     return controllerOf(std::move(c));

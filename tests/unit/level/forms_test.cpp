@@ -11,6 +11,7 @@
 #include "kits/shooter/weapon_switch.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
+#include "level/player_change.h"
 #include "level/rotateme.h"
 #include "level/shake_object.h"
 #include "level/timer.h"
@@ -64,7 +65,9 @@ protected:
             Object& car = s.createObject("Car" + std::to_string(i));
             s.createObject("Frame", &car);
             s.createObject("Wings", car.child(0)).setActive(false);
+            car.addComponent<BoxCollider>().size = {2.0f, 1.0f, 4.0f};
             car.addComponent<Rigidbody>();
+            car.addComponent<PlayerChange>();
             car.addComponent<kits::AircraftController>().setEnabled(false);
             car.setActive(false);
             gm.vehiclePlayer.emplace_back(&car);
@@ -273,6 +276,36 @@ TEST_F(FormsTest, TheBurstLeavesTheRobotAndComesBackWithTheHelicopter) {
     EXPECT_EQ(gm.hidingParticle->parent(), gm.robotPlayer.get());
     EXPECT_EQ(gm.activeCamera.get(), find("HeliCamera"));
     EXPECT_EQ(gm.activeCanvas.get(), find("HeliCanvas"));
+}
+
+// Only a building lands the flying car, and only a flying one.
+TEST_F(FormsTest, AFlyingCarThatTouchesABuildingLandsAsACar) {
+    struct Case {
+        const char* tag;
+        Form form;
+        bool lands;
+    };
+    const std::vector<Case> cases = {
+        {"Buildings", Form::FlyingCar, true},
+        {"Untagged", Form::FlyingCar, false},
+        {"Buildings", Form::Car, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.form == Form::Car ? " car" : " flying car"));
+        GameManager& gm = start();
+        reach(gm, c.form);
+        Object& car = *gm.activePlayer;
+        car.transform().setPosition({0.0f, 3.0f, 0.0f});
+        car.getComponent<Rigidbody>()->useGravity = true;
+        Object& block = scene().createObject("Block");
+        block.setTag(c.tag);
+        block.transform().setPosition({0.0f, 0.0f, 0.0f});
+        block.addComponent<BoxCollider>().size = {10.0f, 2.0f, 10.0f};
+        seconds(1.5);
+        EXPECT_LT(car.transform().position().y, 2.0f);
+        EXPECT_EQ(gm.flyingCarActive, c.form == Form::FlyingCar && !c.lands);
+        EXPECT_TRUE(gm.vehiclePlayerActive == (c.form == Form::Car || c.lands));
+    }
 }
 
 TEST_F(FormsTest, ThrottlePullsTheFlyingCameraBackAndBringsItHome) {
