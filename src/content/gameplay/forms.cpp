@@ -427,6 +427,17 @@ void buildForms(Scene& scene, GameManager& gm) {
     Object& robotCamera = cameraRig(scene, "RobotCamera");
     robotCamera.addComponent<kits::ThirdPersonCamera>();
     gm.robotPlayerCamera = Ref<Object>(&robotCamera);
+    // The race's celebration rains in front of the robot's camera.
+    Object& confetti = group(scene, "Confetti", robotCamera, {0.0f, 2.0f, 5.0f});
+    confetti.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
+    auto& paper = confetti.addComponent<ParticleSystem>();
+    paper.spread = 60.0f;
+    paper.gravity = 2.0f;
+    paper.emissionRate = 60.0f;
+    paper.startColor = {1.0f, 0.3f, 0.6f, 1.0f};
+    paper.endColor = {0.3f, 0.6f, 1.0f, 0.0f};
+    confetti.setActive(false);
+    gm.multiplayer_cam_confetti = Ref<Object>(&confetti);
     for (int skin = 0; skin < kSkins; ++skin) {
         gm.vehiclePlayer.emplace_back(&buildCar(scene, sounds, skin));
         gm.transformations.emplace_back(&buildTransformation(scene, skin));
