@@ -259,6 +259,12 @@ Object& buildTransformation(Scene& scene, int skin) {
     Object& car = spawnModel(scene, Model::Car, kCarColours[skin], &model);
     car.transform().setLocalScale(glm::vec3(0.05f));
     model.addComponent<Animator>().setController(transformationController());
+    // The old form's camera goes with it, so the change is watched from
+    // behind the model while it plays.
+    Object& view = scene.createObject("ChangeCamera", &model);
+    view.addComponent<Camera>().depth = 1.0f;
+    view.transform().setLocalPosition({0.0f, 2.5f, -5.5f});
+    view.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
     model.setActive(false);
     return model;
 }
