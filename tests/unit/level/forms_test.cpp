@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ protected:
             car.addComponent<kits::AircraftController>().setEnabled(false);
             car.setActive(false);
             gm.vehiclePlayer.emplace_back(&car);
-            gm.transformations.push_back(plain("Model"));
+            gm.transformations.push_back(plain(i == 0 ? "Model" : "OtherModel"));
         }
         Object& carCamera = s.createObject("CarCamera");
         gm.car_camera = Ref<kits::CarCamera>(&carCamera.addComponent<kits::CarCamera>());
@@ -171,6 +172,44 @@ TEST_F(FormsTest, TheCarHudComesTwoSecondsAfterTheTapAndTheRobotHudTwoAndAHalf) 
     EXPECT_FALSE(shown("RobotCanvas"));
     seconds(0.1);
     EXPECT_TRUE(shown("RobotCanvas"));
+}
+
+TEST_F(FormsTest, TheSkinPicksTheCarItsModelAndItsSiren) {
+    struct Case {
+        int skin;
+        float raised;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1.0f}, {1, 1.0f}, {2, 3.0f}}) {
+        SCOPED_TRACE(c.skin);
+        Prefs::setInt("player_1_selected_skin_is", c.skin);
+        GameManager& gm = start();
+        auto& siren = scene().createObject("Siren").addComponent<AudioSource>();
+        gm.siren_audio_source = Ref<AudioSource>(&siren);
+        gm.sirens_sound = {"siren0", "siren1", "siren2"};
+        gm.robotPlayer->transform().setPosition({4.0f, 1.0f, -2.0f});
+        gm.TransformToCar();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(gm.transformations[static_cast<size_t>(i)]->activeSelf(), i == c.skin) << "model " << i;
+        EXPECT_EQ(siren.clip, "siren" + std::to_string(c.skin));
+        Object& car = *gm.vehiclePlayer[static_cast<size_t>(c.skin)];
+        EXPECT_EQ(car.transform().position(), glm::vec3(4.0f, 1.0f + c.raised, -2.0f));
+        seconds(1.05);
+        EXPECT_EQ(gm.activePlayer.get(), &car);
+        EXPECT_TRUE(car.activeSelf());
+    }
+}
+
+TEST_F(FormsTest, ASkinWithNoCarKeepsTheRobot) {
+    Prefs::setInt("player_1_selected_skin_is", 7);
+    GameManager& gm = start();
+    gm.TransformToCar();
+    seconds(2.5);
+    EXPECT_TRUE(gm.robotPlayerActive);
+    EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
+    EXPECT_TRUE(shown("RobotCanvas"));
+    const std::vector<std::string> lines = Log::recent();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("no car for skin 7") != std::string::npos; }));
 }
 
 // Each change runs only from the forms its button belongs to.
