@@ -541,6 +541,7 @@ void GameManager::setDragonPlayer() {
 void GameManager::DragonToRobot() {
     if (!mayChange({Form::Dragon}) || !robotPlayer) return;
     flyingFormToRobot(dragonPlayer, dragonObjects);
+    show(dragonAnim);
 }
 
 // ---- shared steps -----------------------------------------------------------------

@@ -156,7 +156,8 @@ std::shared_ptr<const AnimatorController> wingsController() {
 }
 
 // Children: 0 the frame (its child 0 the wing set), 1 the flight pads,
-// 2 the win mark, 3 the car gun's effects, 4 the lift-off sound, 5 the engine.
+// 2 the win mark, 3 the car gun's effects, 4 the lift-off sound, 5 the road
+// engine, then the flight's sounds.
 Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     Object& car = scene.createObject("vehiclePlayer" + std::to_string(skin));
     addReceiver(car);
@@ -217,8 +218,18 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
 
     car.addComponent<kits::CarController>();
     car.addComponent<kits::AircraftController>().setEnabled(false);
+    // The road engine is one of the vehicle sounds the take-off silences; the
+    // jet and the wind are the flight's own.
+    auto loopOn = [&](const char* name, const char* clip) {
+        auto& source = group(scene, name, car).addComponent<AudioSource>();
+        source.clip = clip;
+        source.loop = true;
+        source.setEnabled(false);
+        return Ref<AudioSource>(&source);
+    };
     auto& jetSound = car.addComponent<kits::AircraftAudio>();
-    jetSound.engineSource = Ref<AudioSource>(&hum);
+    jetSound.engineSource = loopOn("JetSound", "engine");
+    jetSound.windSource = loopOn("WindSound", "explosion");
     jetSound.setEnabled(false);
     car.addComponent<kits::AircraftUserControl>().setEnabled(false);
     car.addComponent<kits::ObjectResetter>().setEnabled(false);
