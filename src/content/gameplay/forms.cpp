@@ -16,6 +16,7 @@
 #include "level/game_manager.h"
 #include "level/player_change.h"
 #include "level/rotateme.h"
+#include "level/shake_object.h"
 #include "level/transform_to_robot.h"
 #include "level/vehicle_audio_off.h"
 #include "platform/animation/animation.h"
@@ -443,6 +444,7 @@ void buildForms(Scene& scene, GameManager& gm) {
 
     Object& robotCamera = cameraRig(scene, "RobotCamera");
     robotCamera.addComponent<kits::ThirdPersonCamera>();
+    robotCamera.addComponent<ShakeObject>();
     gm.robotPlayerCamera = Ref<Object>(&robotCamera);
     // The race's celebration rains in front of the robot's camera.
     Object& confetti = group(scene, "Confetti", robotCamera, {0.0f, 2.0f, 5.0f});
