@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -281,7 +282,12 @@ private:
     void handOver(bool won, float delay);
     void showCoins(float balance);
     void endCollectMission();
-    void formChangeUnavailable();
+    // The form the player is in, as the form flags and activePlayer tell it.
+    enum class Form { Robot, Car, FlyingCar, Helicopter, Dragon, Other };
+    Form currentForm() const;
+    // A change may start only from its own forms and never while another
+    // change's staged show is still waiting.
+    bool mayChange(std::initializer_list<Form> from) const;
     platform::Object* selectedCar() const;
     platform::Object* transformationModel(int skin) const;
     void trackActivePlayer();
@@ -289,13 +295,28 @@ private:
     void handOverForm();
     void unequip();
     void vehicleAudio(bool on);
+    void sirenClip(int skin);
+    void robotTakesOver();
+    void showRobotParts(bool shown);
+    void particleBurst();
+    void particleReturn();
+    void setFlight(platform::Object& car, bool flying);
+    void placeRobotAndModel(int skin, bool toRobot);
+    void setHeliPlayer();
+    void setDragonPlayer();
+    void flyingFormToRobot(const platform::Ref<platform::Object>& form, const platform::Ref<platform::Object>& group);
     platform::Sequence robotToCarTransformation(platform::Ref<platform::Object> car, int skin);
     platform::Sequence carToRobotTransformation(int skin);
+    platform::Sequence carToRobotTransformationMulti(int skin);
+    platform::Sequence vehicleCar();
+    platform::Sequence flyingCar();
+    platform::Sequence transformToHeliWait();
+    platform::Sequence transformToDragonWait();
     platform::Sequence levelAnims();
     platform::Sequence typer(std::string instruction);
     platform::Sequence disablePointerAfter(platform::Ref<platform::Image> pointer);
     platform::Sequence fade(bool fadeAway);
     platform::Sequence offerCollectMission();
-    bool m_formChangeLogged = false;
     bool m_formChanging = false;
+    float m_roadCameraHeight = 0.0f;
 };

@@ -1,15 +1,23 @@
-// The player's form changes. The robot and the car change into each other
-// as a staged show; the flying car, the helicopter and the dragon come with
-// their flight set-up, and until then their buttons say so in the log.
+// The player's form changes: each is a short staged show on the game clock
+// (it halts with a pause), after which the new form, its camera and its HUD
+// take over, the minimap follows it and enemies and companions retarget.
 #include <cmath>
 #include <string>
 
-#include "kits/car/car_camera.h"
+#include "kits/aircraft/aircraft.h"
+#include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
 #include "kits/shooter/character_motor.h"
+#include "kits/shooter/weapon_switch.h"
 #include "level/game_manager.h"
+#include "level/level_stats.h"
+#include "level/rotateme.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/render/components.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 
@@ -18,6 +26,12 @@ namespace {
 constexpr const char* kToCar[] = {"Robot2Limo", "RobotToBugati", "RobotToTruck"};
 constexpr const char* kToRobot[] = {"Limo2Robot", "BugatiToRobot", "TruckToRobot"};
 constexpr int kSkins = 3;
+constexpr float kFlyingCameraHeight = 3.0f;
+constexpr float kFarthestFlyingCamera = 23.0f;
+constexpr float kCameraStep = 0.1f;
+constexpr float kPullBackThrottle = 0.3f;
+constexpr float kTakeOffThrottle = 0.25f;
+constexpr float kChangeVolume = 0.4f;
 
 int skinIndex() {
     return Prefs::getInt("currentPlayer") == 0 ? Prefs::getInt("player_1_selected_skin_is")
@@ -32,17 +46,43 @@ void show(const Ref<Object>& o) {
     if (o) o->setActive(true);
 }
 
+void setShown(Object* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+template <typename T>
+void enableOn(Object& o, bool enabled) {
+    if (auto* c = o.getComponent<T>()) c->setEnabled(enabled);
+}
+
 float yawOf(const Object& o) {
     const glm::vec3 f = o.transform().forward();
     return glm::degrees(std::atan2(f.x, f.z));
 }
 
+Object* cameraIn(const Ref<Object>& group) {
+    if (!group) return nullptr;
+    auto* camera = group->getComponentInChildren<Camera>(true);
+    return camera ? &camera->object() : nullptr;
+}
+
 }  // namespace
 
-void GameManager::formChangeUnavailable() {
-    if (m_formChangeLogged) return;
-    m_formChangeLogged = true;
-    Log::warning("form change not available yet");
+GameManager::Form GameManager::currentForm() const {
+    if (robotPlayerActive) return Form::Robot;
+    if (flyingCarActive) return Form::FlyingCar;
+    if (vehiclePlayerActive) return Form::Car;
+    if (activePlayer && activePlayer == heliPlayer) return Form::Helicopter;
+    if (activePlayer && activePlayer == dragonPlayer) return Form::Dragon;
+    return Form::Other;
+}
+
+bool GameManager::mayChange(std::initializer_list<Form> from) const {
+    if (m_formChanging) return false;
+    const Form now = currentForm();
+    for (Form f : from)
+        if (f == now) return true;
+    return false;
 }
 
 Object* GameManager::selectedCar() const {
@@ -80,30 +120,114 @@ void GameManager::vehicleAudio(bool on) {
         holder->sendMessage(on ? "on_all_audio_sources" : "off_all_audio_sources");
 }
 
-void GameManager::TransformToCar() {
-    // A change runs from the forms it names, and one at a time.
-    if (m_formChanging) return;
-    if (!robotPlayerActive) {
-        if (flyingCarActive) formChangeUnavailable();
-        return;
+void GameManager::sirenClip(int skin) {
+    if (siren_audio_source && skin >= 0 && skin < kSkins && skin < static_cast<int>(sirens_sound.size()))
+        siren_audio_source->clip = sirens_sound[static_cast<size_t>(skin)];
+}
+
+void GameManager::robotTakesOver() {
+    show(robotPlayerCamera);
+    show(robotPlayer);
+    if (robotPlayer && Crosshair_obj) {
+        if (auto* motor = robotPlayer->getComponent<kits::CharacterMotor>(); motor && motor->isEquipped)
+            show(Crosshair_obj);
     }
+    activeCamera = robotPlayerCamera;
+    activeCanvas = robotPlayerCanvas;
+    activePlayer = robotPlayer;
+}
+
+// Children 3 and 4 of the robot stick out of the dragon's burst, so they
+// hide while it plays.
+void GameManager::showRobotParts(bool shown) {
+    if (!robotPlayer) return;
+    setShown(robotPlayer->child(3), shown);
+    setShown(robotPlayer->child(4), shown);
+}
+
+void GameManager::particleBurst() {
+    if (!hidingParticle) return;
+    hidingParticle->setParent(nullptr, true);
+    hidingParticle->setActive(true);
+    if (auto* burst = hidingParticle->getComponent<ParticleSystem>()) burst->play();
+}
+
+void GameManager::particleReturn() {
+    if (hidingParticle && robotPlayer) hidingParticle->setParent(robotPlayer.get(), true);
+}
+
+// The car's road set-up or its flight set-up; the wings open as it lifts.
+void GameManager::setFlight(Object& car, bool flying) {
+    enableOn<kits::CarController>(car, !flying);
+    setShown(car.findChild("CarShoot/particlesEmmission"), flying);
+    setShown(car.findChild("CarShoot/trails"), flying);
+    if (auto* body = car.getComponent<Rigidbody>()) body->useGravity = !flying;
+    if (auto* audio = car.getComponent<kits::AircraftAudio>()) {
+        audio->setEnabled(flying);
+        if (audio->engineSource) audio->engineSource->setEnabled(flying);
+        if (audio->windSource) audio->windSource->setEnabled(flying);
+    }
+    if (Object* flyup = car.findChild("flyup")) enableOn<AudioSource>(*flyup, flying);
+    enableOn<kits::ObjectResetter>(car, flying);
+    enableOn<kits::AircraftUserControl>(car, flying);
+    enableOn<kits::AircraftController>(car, flying);
+    if (auto* wheels = car.getComponent<rotateme>()) flying ? wheels->StartFlying() : wheels->stopFlying();
+    Object* frame = car.child(0);
+    if (flying) setShown(frame, true);
+    if (auto* anim = car.getComponent<Animator>()) {
+        anim->setEnabled(true);
+        anim->play(flying ? "wings" : "wingsClose");
+    }
+    setShown(frame ? frame->child(0) : nullptr, flying);
+}
+
+void GameManager::placeRobotAndModel(int skin, bool toRobot) {
+    const glm::vec3 at = activePlayer->transform().position();
+    robotPlayer->transform().setPosition(at);
+    if (skin < 0 || skin >= kSkins) return;
+    if (Object* model = transformationModel(skin)) {
+        model->transform().setPosition(at);
+        model->setActive(true);
+        if (auto* anim = model->getComponent<Animator>()) anim->play(toRobot ? kToRobot[skin] : kToCar[skin]);
+    }
+}
+
+// ---- robot and car -----------------------------------------------------------
+
+void GameManager::TransformToCar() {
+    if (!mayChange({Form::Robot, Form::FlyingCar})) return;
     Object* car = selectedCar();
     if (!car || !robotPlayer) {
         Log::error("form change: no car for skin " + std::to_string(skinIndex()));
         return;
     }
+    const bool fromRobot = robotPlayerActive;
     const int s = skinIndex();
     spawnFlying = false;
-    if (siren_audio_source && s >= 0 && s < static_cast<int>(sirens_sound.size()))
-        siren_audio_source->clip = sirens_sound[static_cast<size_t>(s)];
+    sirenClip(s);
     unequip();
     show(siren_btn);
     robotPlayerActive = false;
     vehiclePlayerActive = true;
     flyingCarActive = false;
+
+    if (!fromRobot) {
+        hide(activeCanvas);
+        activeCanvas = vehiclePlayerCanvas;
+        setFlight(*car, false);
+        if (car_camera && m_roadCameraHeight > 0.0f) car_camera->height = m_roadCameraHeight;
+        activePlayer = Ref<Object>(car);
+        m_formChanging = true;
+        startSequence(vehicleCar());
+        trackActivePlayer();
+        vehicleAudio(true);
+        UnHoking();
+        hide(flyingCarCanvas);
+        return;
+    }
+
     hide(LCarRideOut);
     handOverForm();
-
     const glm::vec3 at = robotPlayer->transform().position();
     const float yaw = yawOf(*robotPlayer);
     car->transform().setEulerAngles({0.0f, yaw, 0.0f});
@@ -122,6 +246,7 @@ void GameManager::TransformToCar() {
     startSequence(robotToCarTransformation(Ref<Object>(car), s));
     vehicleAudio(true);
     UnHoking();
+    hide(flyingCarCanvas);
 }
 
 Sequence GameManager::robotToCarTransformation(Ref<Object> car, int skin) {
@@ -151,28 +276,28 @@ Sequence GameManager::robotToCarTransformation(Ref<Object> car, int skin) {
     m_formChanging = false;
 }
 
+Sequence GameManager::vehicleCar() {
+    co_await waitGame(0.75);
+    hide(flyingCarCanvas);
+    show(vehiclePlayerCanvas);
+    m_formChanging = false;
+}
+
 void GameManager::TransformToRobot() {
-    if (m_formChanging || !(vehiclePlayerActive || flyingCarActive) || !activePlayer || !robotPlayer) return;
-    if (flyingCarActive) {
-        formChangeUnavailable();
-        return;
-    }
+    if (!mayChange({Form::Car, Form::FlyingCar}) || !activePlayer || !robotPlayer) return;
     const int s = skinIndex();
+    // A car left in the air lands first, so it is a car the next time it comes.
+    if (flyingCarActive) {
+        setFlight(*activePlayer, false);
+        if (car_camera && m_roadCameraHeight > 0.0f) car_camera->height = m_roadCameraHeight;
+    }
     if (siren_audio_source) siren_audio_source->stop();
     hide(siren_btn);
     robotPlayerActive = true;
     vehiclePlayerActive = false;
     flyingCarActive = false;
-    const glm::vec3 at = activePlayer->transform().position();
     handOverForm();
-    robotPlayer->transform().setPosition(at);
-    if (s >= 0 && s < kSkins) {
-        if (Object* model = transformationModel(s)) {
-            model->transform().setPosition(at);
-            model->setActive(true);
-            if (auto* anim = model->getComponent<Animator>()) anim->play(kToRobot[s]);
-        }
-    }
+    placeRobotAndModel(s, true);
     m_formChanging = true;
     startSequence(carToRobotTransformation(s));
     trackActivePlayer();
@@ -184,15 +309,7 @@ Sequence GameManager::carToRobotTransformation(int skin) {
     hide(siren_btn);
     co_await waitGame(1.0);
     if (Object* model = transformationModel(skin)) model->setActive(false);
-    show(robotPlayerCamera);
-    show(robotPlayer);
-    if (robotPlayer && Crosshair_obj) {
-        if (auto* motor = robotPlayer->getComponent<kits::CharacterMotor>(); motor && motor->isEquipped)
-            show(Crosshair_obj);
-    }
-    activeCamera = robotPlayerCamera;
-    activeCanvas = robotPlayerCanvas;
-    activePlayer = robotPlayer;
+    robotTakesOver();
     co_await waitGame(1.5);
     show(robotPlayerCanvas);
     trackActivePlayer();
@@ -201,20 +318,274 @@ Sequence GameManager::carToRobotTransformation(int skin) {
     m_formChanging = false;
 }
 
+// The race is over: the car turns back into the robot for the celebration,
+// with no robot HUD and no enemies to retarget.
+void GameManager::TransformToRobot_multiplayer_effect() {
+    if (!mayChange({Form::Car}) || !robotPlayer) return;
+    Object* car = selectedCar();
+    if (!car) {
+        Log::error("form change: no car for skin " + std::to_string(skinIndex()));
+        return;
+    }
+    const int s = skinIndex();
+    robotPlayerActive = true;
+    vehiclePlayerActive = false;
+    flyingCarActive = false;
+    activeCamera = vehiclePlayerCamera;
+    activePlayer = Ref<Object>(car);
+    activeCanvas = vehiclePlayerCanvas;
+    handOverForm();
+    placeRobotAndModel(s, true);
+    m_formChanging = true;
+    startSequence(carToRobotTransformationMulti(s));
+}
+
+Sequence GameManager::carToRobotTransformationMulti(int skin) {
+    if (siren_audio_source) siren_audio_source->stop();
+    hide(siren_btn);
+    co_await waitGame(1.0);
+    if (Object* model = transformationModel(skin)) model->setActive(false);
+    show(robotPlayerCamera);
+    show(robotPlayer);
+    show(multiplayer_cam_confetti);
+    robotTakesOver();
+    co_await waitGame(1.5);
+    trackActivePlayer();
+    UnHoking();
+    m_formChanging = false;
+}
+
+// ---- the flying car ------------------------------------------------------------
+
+void GameManager::TransformToFlyingCar() {
+    if (!mayChange({Form::Car}) || !activePlayer) return;
+    vehicleAudio(false);
+    spawnFlying = true;
+    robotPlayerActive = false;
+    vehiclePlayerActive = false;
+    flyingCarActive = true;
+    hide(activeCanvas);
+    if (vehiclePlayerCamera) {
+        if (auto* follow = vehiclePlayerCamera->getComponent<kits::CarCamera>()) {
+            if (m_roadCameraHeight <= 0.0f) m_roadCameraHeight = follow->height;
+            follow->reset();
+            follow->height = kFlyingCameraHeight;
+        }
+    }
+    activeCanvas = flyingCarCanvas;
+    setFlight(*activePlayer, true);
+    m_formChanging = true;
+    startSequence(flyingCar());
+    if (mode_is == kCareer && isBuzzerLevel(levelNo)) {
+        player_fly_or_not = true;
+        hide(warning_buzzer);
+    }
+    trackActivePlayer();
+    mode_is = Prefs::getInt("mode_is");
+    if (mode_is == kPoint) {
+        if (levelStats) levelStats->spawn_new_enemy1();
+        else Log::warning("flying car: no level stats to call a new enemy from");
+    }
+    UnHoking();
+}
+
+Sequence GameManager::flyingCar() {
+    co_await waitGame(1.0);
+    if (trottle_slider) trottle_slider->setValue(kTakeOffThrottle);
+    show(flyingCarCanvas);
+    m_formChanging = false;
+}
+
+void GameManager::ThrottleInput(Ref<Slider> slider) {
+    if (slider) trottle_slider = slider;
+    if (!flyingCarActive || !trottle_slider) return;
+    const float value = trottle_slider->value;
+    if (car_camera) {
+        if (default_camera_distance == 0.0f) default_camera_distance = car_camera->distance;
+        if (value > kPullBackThrottle) {
+            if (car_camera->distance < kFarthestFlyingCamera) car_camera->distance += kCameraStep;
+        } else if (car_camera->distance > default_camera_distance) {
+            car_camera->distance -= kCameraStep;
+        }
+    }
+    ThrottleInput_2(value);
+}
+
+void GameManager::ThrottleInput_2(float value) {
+    if (!flyingCarActive || !activePlayer) return;
+    if (auto* plane = activePlayer->getComponent<kits::AircraftController>()) plane->setThrottleInput(value);
+}
+
+// ---- the helicopter and the dragon ------------------------------------------------
+
+void GameManager::transformToheli() {
+    if (!mayChange({Form::Robot}) || !heliPlayer || !robotPlayer) return;
+    m_formChanging = true;
+    particleBurst();
+    PlayTransformAudio();
+    hide(robotPlayerCanvas);
+    startSequence(transformToHeliWait());
+}
+
+Sequence GameManager::transformToHeliWait() {
+    co_await waitGame(0.5);
+    show(heliPlayer);
+    unequip();
+    if (robotPlayerActive) {
+        robotPlayerActive = false;
+        showRobotParts(true);
+        handOverForm();
+        trackActivePlayer();
+        setHeliPlayer();
+        co_await waitGame(2.0);
+        particleReturn();
+    }
+    vehicleAudio(true);
+    UnHoking();
+    spawnFlying = true;
+    m_formChanging = false;
+}
+
+void GameManager::setHeliPlayer() {
+    heliPlayer->transform().setPosition(robotPlayer->transform().position());
+    heliPlayer->transform().setRotation(robotPlayer->transform().rotation());
+    activePlayer = heliPlayer;
+    if (heliCam) {
+        heliCam->transform().setPosition(heliPlayer->transform().position());
+        if (auto* follow = heliCam->getComponent<kits::CarCamera>()) {
+            follow->target = heliPlayer;
+            follow->reset();
+        }
+        show(heliCam);
+        activeCamera = heliCam;
+    }
+    show(heliObjects);
+    show(heliPlayer);
+    show(heliCanvas);
+    activeCanvas = heliCanvas;
+    trackActivePlayer();
+    hide(Crosshair_obj);
+    zombieRetarget();
+}
+
+void GameManager::flyingFormToRobot(const Ref<Object>& form, const Ref<Object>& group) {
+    robotPlayerActive = true;
+    handOverForm();
+    hide(group);
+    if (form) robotPlayer->transform().setPosition(form->transform().position());
+    robotTakesOver();
+    show(robotPlayerCanvas);
+    trackActivePlayer();
+    UnHoking();
+    zombieRetarget();
+}
+
+void GameManager::HeliToRobot() {
+    if (!mayChange({Form::Helicopter}) || !robotPlayer) return;
+    flyingFormToRobot(heliPlayer, heliObjects);
+}
+
+void GameManager::TransformToDragon() {
+    if (!mayChange({Form::Robot}) || !dragonPlayer || !robotPlayer) return;
+    m_formChanging = true;
+    particleBurst();
+    PlayRoarSound();
+    hide(robotPlayerCanvas);
+    showRobotParts(false);
+    startSequence(transformToDragonWait());
+}
+
+Sequence GameManager::transformToDragonWait() {
+    hide(robotPlayer);
+    hide(robotPlayerCamera);
+    hide(dragonAnim);
+    dragonPlayer->transform().setPosition(robotPlayer->transform().position());
+    show(dragonPlayer);
+    unequip();
+    if (robotPlayerActive) {
+        robotPlayerActive = false;
+        showRobotParts(true);
+        handOverForm();
+        trackActivePlayer();
+        setDragonPlayer();
+        co_await waitGame(1.0);
+        particleReturn();
+    }
+    vehicleAudio(true);
+    UnHoking();
+    co_await waitGame(0.5);
+    spawnFlying = true;
+    m_formChanging = false;
+}
+
+void GameManager::setDragonPlayer() {
+    dragonPlayer->transform().setPosition(robotPlayer->transform().position());
+    dragonPlayer->transform().setRotation(robotPlayer->transform().rotation());
+    show(dragonPlayer);
+    show(dragonObjects);
+    activePlayer = dragonPlayer;
+    if (Object* camera = cameraIn(dragonObjects)) {
+        if (auto* follow = camera->getComponent<kits::CarCamera>()) {
+            follow->target = dragonPlayer;
+            follow->reset();
+        }
+        activeCamera = Ref<Object>(camera);
+    }
+    show(dragonCanvas);
+    activeCanvas = dragonCanvas;
+    trackActivePlayer();
+    hide(Crosshair_obj);
+    zombieRetarget();
+}
+
+void GameManager::DragonToRobot() {
+    if (!mayChange({Form::Dragon}) || !robotPlayer) return;
+    flyingFormToRobot(dragonPlayer, dragonObjects);
+    show(dragonAnim);
+}
+
+// ---- shared steps -----------------------------------------------------------------
+
 // Companions let go of their target and pick up the new form by themselves.
 void GameManager::UnHoking() {
     for (Object* companion : scene().findAllWithTag("CompanionAI")) companion->sendMessage("RemoveCurrentTarget");
 }
 
-void GameManager::TransformToRobot_multiplayer_effect() { formChangeUnavailable(); }
-void GameManager::TransformToFlyingCar() { formChangeUnavailable(); }
-void GameManager::ThrottleInput(Ref<Slider>) { formChangeUnavailable(); }
-void GameManager::ThrottleInput_2(float) { formChangeUnavailable(); }
-void GameManager::transformToheli() { formChangeUnavailable(); }
-void GameManager::HeliToRobot() { formChangeUnavailable(); }
-void GameManager::TransformToDragon() { formChangeUnavailable(); }
-void GameManager::DragonToRobot() { formChangeUnavailable(); }
-void GameManager::siren_on_off(Ref<Object>) { formChangeUnavailable(); }
-void GameManager::SwitchGun() { formChangeUnavailable(); }
-void GameManager::PlayTransformAudio() { formChangeUnavailable(); }
-void GameManager::PlayRoarSound() { formChangeUnavailable(); }
+void GameManager::siren_on_off(Ref<Object> button) {
+    Image* image = button ? button->getComponent<Image>() : nullptr;
+    if (siren_is_on_off) {
+        siren_is_on_off = false;
+        if (image) image->sprite = green_iamge;
+        if (siren_audio_source) siren_audio_source->mute = true;
+    } else {
+        siren_is_on_off = true;
+        if (siren_audio_source) siren_audio_source->play();
+        if (image) image->sprite = red_iamge;
+        if (siren_audio_source) siren_audio_source->mute = false;
+    }
+}
+
+void GameManager::SwitchGun() {
+    if (!activePlayer) return;
+    auto* motor = activePlayer->getComponent<kits::CharacterMotor>();
+    if (!motor) return;
+    if (motor->isEquipped) {
+        if (currentWeapon == 0) currentWeapon = 1;
+        else if (currentWeapon < unlockedWepaons) ++currentWeapon;
+        else currentWeapon = 0;
+    }
+    if (auto* guns = activePlayer->getComponentInChildren<kits::WeaponSwitch>(true)) guns->switchTo(currentWeapon);
+    show(ShootBtn);
+    show(Crosshair_obj);
+    gun_is_activated = true;
+}
+
+void GameManager::PlayTransformAudio() {
+    if (transformationSourceNew && !transformationClip.empty()) transformationSourceNew->playOneShot(transformationClip);
+}
+
+void GameManager::PlayRoarSound() {
+    if (dragonTransformSource && !roarClip.empty()) dragonTransformSource->playOneShot(roarClip, 1.0f);
+    if (transformationSourceNew && !transformationClip.empty())
+        transformationSourceNew->playOneShot(transformationClip, kChangeVolume);
+}

@@ -1,16 +1,15 @@
 // The gameplay scene: the level manager's object, the level objects of every
-// mode from the level data, the robots and cars, their cameras and the HUD.
+// mode from the level data, the player's forms and the HUD.
 #include <glm/vec4.hpp>
 #include <string>
 
 #include "content/gameplay/city.h"
+#include "content/gameplay/forms.h"
 #include "content/gameplay/match_flow.h"
 #include "content/stage.h"
-#include "kits/aircraft/aircraft.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
 #include "kits/racing/race_manager.h"
-#include "kits/shooter/shooter.h"
 #include "level/check_point.h"
 #include "level/game_manager.h"
 #include "level/generate.h"
@@ -20,7 +19,6 @@
 #include "level/timer.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/vehicle.h"
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
@@ -29,8 +27,6 @@ using namespace platform;
 
 namespace {
 
-constexpr glm::vec4 kRobotColour{0.75f, 0.2f, 0.2f, 1.0f};
-constexpr glm::vec4 kCarColours[] = {{0.1f, 0.1f, 0.12f, 1.0f}, {0.2f, 0.35f, 0.85f, 1.0f}, {0.85f, 0.6f, 0.15f, 1.0f}};
 constexpr glm::vec4 kRingColour{0.2f, 0.9f, 0.5f, 0.8f};
 constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
 constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
@@ -39,8 +35,6 @@ constexpr glm::vec4 kBloodColour{0.8f, 0.0f, 0.0f, 0.35f};
 constexpr glm::vec4 kStickRingColour{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr glm::vec4 kMapColour{0.06f, 0.08f, 0.12f, 0.7f};
 constexpr int kHudText = 36;
-constexpr glm::vec3 kCarHalf{0.9f, 0.45f, 2.0f};
-constexpr float kWheelRadius = 0.35f;
 
 Object& uiObject(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, float w, float h) {
     Object& o = scene.createObject(name, &parent);
@@ -95,68 +89,6 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
     }
     level.setActive(false);
     return level;
-}
-
-// Children 0 and 1 are the looks; child 2 is what a win shows on the form.
-void addWinMark(Scene& scene, Object& form) {
-    Object& mark = scene.createObject("WinMark", &form);
-    mark.transform().setLocalPosition({0.0f, 2.5f, 0.0f});
-    mark.transform().setLocalScale(glm::vec3(0.5f));
-    content::addMesh(mark, PrimitiveShape::Sphere, {1.0f, 0.85f, 0.1f, 1.0f});
-    mark.setActive(false);
-}
-
-Object& buildRobot(Scene& scene, const char* name) {
-    Object& robot = scene.createObject(name);
-    robot.setTag("Player");
-    auto& capsule = robot.addComponent<CapsuleCollider>();
-    capsule.radius = 0.4f;
-    capsule.height = 1.8f;
-    robot.addComponent<Rigidbody>().mass = 80.0f;
-    Object& torso = scene.createObject("Torso", &robot);
-    torso.transform().setLocalScale({0.8f, 0.9f, 0.8f});
-    content::addMesh(torso, PrimitiveShape::Capsule, kRobotColour);
-    Object& visor = scene.createObject("Visor", &robot);
-    visor.transform().setLocalPosition({0.0f, 0.55f, 0.32f});
-    visor.transform().setLocalScale({0.5f, 0.15f, 0.15f});
-    content::addMesh(visor, PrimitiveShape::Box, {0.2f, 0.8f, 0.95f, 1.0f});
-    addWinMark(scene, robot);
-    robot.addComponent<kits::CharacterMotor>();
-    robot.addComponent<kits::CharacterHealth>().maxHealth = GameManager::kMaxHealth;
-    robot.getComponent<kits::CharacterHealth>()->health = GameManager::kMaxHealth;
-    robot.setActive(false);
-    return robot;
-}
-
-Object& buildCar(Scene& scene, int skin) {
-    Object& car = scene.createObject("vehiclePlayer" + std::to_string(skin));
-    car.setTag("Player");
-    car.addComponent<BoxCollider>().size = 2.0f * kCarHalf;
-    car.addComponent<Rigidbody>().mass = 1200.0f;
-    auto& vehicle = car.addComponent<Vehicle>();
-    vehicle.addStandardWheels(kCarHalf, kWheelRadius);
-    Object& body = scene.createObject("Body", &car);
-    body.transform().setLocalScale(2.0f * kCarHalf);
-    content::addMesh(body, PrimitiveShape::Box, kCarColours[skin]);
-    Object& cabin = scene.createObject("Cabin", &car);
-    cabin.transform().setLocalPosition({0.0f, 0.65f, -0.3f});
-    cabin.transform().setLocalScale({1.7f, 0.5f, 2.0f});
-    content::addMesh(cabin, PrimitiveShape::Box, {0.6f, 0.8f, 0.9f, 1.0f});
-    addWinMark(scene, car);
-    car.addComponent<kits::CarController>();
-    car.addComponent<kits::AircraftController>().setEnabled(false);
-    car.addComponent<kits::AircraftUserControl>().setEnabled(false);
-    car.addComponent<kits::ObjectResetter>().setEnabled(false);
-    car.addComponent<kits::Racer>().isPlayer = true;
-    car.setActive(false);
-    return car;
-}
-
-Object& cameraRig(Scene& scene, const char* name) {
-    Object& rig = scene.createObject(name);
-    rig.addComponent<Camera>().depth = 1.0f;
-    rig.setActive(false);
-    return rig;
 }
 
 Slider& bar(Scene& scene, const char* name, Object& parent, float y, float max) {
@@ -370,20 +302,10 @@ void buildGamePlay(Scene& scene) {
     place(openWorld, levels->openWorldSpawn);
     gm.SpawnPointForOpenWorld = Ref<Object>(&openWorld);
 
-    gm.Player1Obj = Ref<Object>(&buildRobot(scene, "Player1Obj"));
-    gm.Player2Obj = Ref<Object>(&buildRobot(scene, "Player2Obj"));
-    gm.robotPlayer = gm.Player1Obj;
-    Object& robotCamera = cameraRig(scene, "RobotCamera");
-    robotCamera.addComponent<kits::ThirdPersonCamera>();
-    gm.robotPlayerCamera = Ref<Object>(&robotCamera);
-    for (int skin = 0; skin < 3; ++skin) gm.vehiclePlayer.emplace_back(&buildCar(scene, skin));
-    Object& carCamera = cameraRig(scene, "CarCamera");
-    gm.car_camera = Ref<kits::CarCamera>(&carCamera.addComponent<kits::CarCamera>());
-    gm.vehiclePlayerCamera = Ref<Object>(&carCamera);
-
     buildTracks(scene, gm, levels->multiplayer);
     buildHud(scene, gm);
-    // After the HUD, whose pause button the flow takes over.
+    buildForms(scene, gm);
+    // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);
 }
 

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/damage_manager.h"
+#include "level/game_manager.h"
+#include "level/rotateme.h"
+#include "level/vehicle_audio_off.h"
+#include "platform/animation/animator.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/prefs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+class GamePlayForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prefs::setInt("mode_is", GameManager::kCareer);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        Object* manager = engine.activeScene()->findPath("GameManager");
+        ASSERT_NE(manager, nullptr);
+        gm = manager->getComponent<GameManager>();
+        ASSERT_NE(gm, nullptr);
+    }
+
+    static bool holdsState(const Object& o, const std::string& state) {
+        const auto* anim = o.getComponent<Animator>();
+        return anim && anim->controller() && !anim->controller()->layers.empty() &&
+               anim->controller()->layers[0].stateIndex(state) >= 0;
+    }
+
+    Engine engine;
+    GameManager* gm = nullptr;
+};
+
+// The form changes reach into the forms by child index and by name.
+TEST_F(GamePlayForms, EveryCarCarriesWhatTheFlightChangesReachFor) {
+    ASSERT_EQ(gm->vehiclePlayer.size(), 3u);
+    for (const auto& car : gm->vehiclePlayer) {
+        SCOPED_TRACE(car->name());
+        ASSERT_NE(car->child(0), nullptr);
+        ASSERT_NE(car->child(0)->child(0), nullptr);
+        EXPECT_EQ(car->child(0)->child(0)->name(), "Wings");
+        EXPECT_EQ(car->child(2)->name(), "WinMark");
+        EXPECT_NE(car->findChild("CarShoot/particlesEmmission"), nullptr);
+        EXPECT_NE(car->findChild("CarShoot/trails"), nullptr);
+        EXPECT_TRUE(holdsState(*car, "wings"));
+        EXPECT_TRUE(holdsState(*car, "wingsClose"));
+        const auto* wheels = car->getComponent<rotateme>();
+        ASSERT_NE(wheels, nullptr);
+        for (const auto* t : {&wheels->tyre1, &wheels->tyre2, &wheels->tyre3, &wheels->tyre4, &wheels->flyTyre1,
+                              &wheels->flyTyre2, &wheels->flyTyre3, &wheels->flyTyre4})
+            EXPECT_TRUE(*t);
+        EXPECT_TRUE(car->compareTag("Player"));
+        EXPECT_NE(car->getComponent<DamageManager>(), nullptr);
+    }
+}
+
+TEST_F(GamePlayForms, EveryChangeModelHoldsEveryChangeState) {
+    ASSERT_EQ(gm->transformations.size(), 3u);
+    for (const auto& model : gm->transformations) {
+        for (const char* state :
+             {"Robot2Limo", "RobotToBugati", "RobotToTruck", "Limo2Robot", "BugatiToRobot", "TruckToRobot"})
+            EXPECT_TRUE(holdsState(*model, state)) << model->name() << " " << state;
+    }
+}
+
+TEST_F(GamePlayForms, TheFlyingFormsAndTheirRoomsAreAllThere) {
+    for (const Ref<Object>* o : {&gm->Player1Obj, &gm->Player2Obj, &gm->heliPlayer, &gm->dragonPlayer}) {
+        ASSERT_TRUE(*o);
+        EXPECT_TRUE((*o)->compareTag("Player")) << (*o)->name();
+        EXPECT_NE((*o)->getComponent<DamageManager>(), nullptr) << (*o)->name();
+    }
+    for (const Ref<Object>* o : {&gm->Player1Obj, &gm->Player2Obj}) {
+        EXPECT_EQ((*o)->child(2)->name(), "WinMark");
+        EXPECT_NE((*o)->child(4), nullptr);
+    }
+    for (const Ref<Object>* o : {&gm->heliObjects, &gm->heliCam, &gm->heliCanvas, &gm->dragonObjects,
+                                 &gm->dragonAnim, &gm->dragonCanvas, &gm->bikeCanvas, &gm->hidingParticle,
+                                 &gm->ShootBtn, &gm->Crosshair_obj})
+        EXPECT_TRUE(*o);
+    EXPECT_TRUE(gm->transformationSourceNew && gm->dragonTransformSource && gm->siren_audio_source);
+    EXPECT_EQ(gm->sirens_sound.size(), 3u);
+    Object* holder = engine.activeScene()->findWithTag("vehicle_audio_off");
+    ASSERT_NE(holder, nullptr);
+    const auto* sounds = holder->getComponent<vehicle_audio_off>();
+    ASSERT_NE(sounds, nullptr);
+    int kept = 0;
+    for (const auto& o : sounds->objs) kept += o ? 1 : 0;
+    EXPECT_EQ(kept, 3);
+}
+
+TEST_F(GamePlayForms, TheChangeButtonsCallTheirChanges) {
+    struct Row {
+        const char* button;
+        const char* op;
+    };
+    const std::vector<Row> rows = {
+        {"RobotCanvas/TransformButton", "TransformToCar"},   {"RobotCanvas/HeliButton", "transformToheli"},
+        {"RobotCanvas/DragonButton", "TransformToDragon"},   {"RobotCanvas/GunButton", "SwitchGun"},
+        {"RobotCanvas/SirenButton", "siren_on_off"},         {"CarCanvas/RobotButton", "TransformToRobot"},
+        {"CarCanvas/FlyButton", "TransformToFlyingCar"},     {"FlyingCarCanvas/CarButton", "TransformToCar"},
+        {"FlyingCarCanvas/RobotButton", "TransformToRobot"}, {"HeliCanvas/RobotButton", "TransformToRobotBtn"},
+        {"DragonCanvas/RobotButton", "DragonToRobot"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        Object* o = engine.activeScene()->findPath(row.button);
+        ASSERT_NE(o, nullptr);
+        const auto* button = o->getComponent<Button>();
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->onClick.size(), 1u);
+        EXPECT_EQ(button->onClick[0].op, row.op);
+    }
+}
+
+}  // namespace
