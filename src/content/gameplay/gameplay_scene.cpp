@@ -253,6 +253,9 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
     manager.autoStart = false;
     manager.raceEndTarget = Ref<Object>(scene.findPath("GameManager"));
     manager.raceEndOperation = "multiplayer_race_end";
+    // Crossing the line turns the car back into the robot under confetti.
+    manager.finishTarget = manager.raceEndTarget;
+    manager.finishOperation = "TransformToRobot_multiplayer_effect";
     gm.race_manager = Ref<kits::RaceManager>(&manager);
 }
 

@@ -175,7 +175,11 @@ LevelLink linkTo(GameManager& manager) {
 
 void buildMatchFlow(Scene& scene, Object& manager) {
     auto& ui = manager.addComponent<UIManager>();
-    if (auto* gm = manager.getComponent<GameManager>()) ui.link = linkTo(*gm);
+    if (auto* gm = manager.getComponent<GameManager>()) {
+        ui.link = linkTo(*gm);
+        // Resume shows the robot's crosshair again when the robot holds a gun.
+        ui.Crosshair_obj = gm->Crosshair_obj;
+    }
     else Log::warning("Match flow on \"" + manager.name() + "\" with no GameManager: bound by name");
     // The HUD's pause button pauses the flow, not the level manager.
     if (Object* pauseButton = scene.findPath("RobotCanvas/PauseButton")) {
