@@ -1,0 +1,33 @@
+#include "content/gameplay/clock_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "level/timer.h"
+#include "platform/registry.h"
+#include "platform/widgets.h"
+
+using namespace platform;
+
+std::string ClockText::format(float minutes, float seconds) {
+    const int m = std::max(0, static_cast<int>(minutes));
+    const int s = std::clamp(static_cast<int>(seconds), 0, 59);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d:%02d", m, s);
+    return buffer;
+}
+
+std::string ClockText::format(float timeLeft) {
+    if (!(timeLeft > 0.0f)) return format(0.0f, 0.0f);
+    return format(std::floor(timeLeft / 60.0f), std::floor(std::fmod(timeLeft, 60.0f)));
+}
+
+void ClockText::onFrame(const Frame&) {
+    Text* text = label.get();
+    const Timer* timer = Timer::instance.get();
+    if (!text || !timer) return;
+    text->text = timer->stop && !timer->expired ? format(timer->timeLeft) : format(timer->minutes, timer->seconds);
+}
+
+MECHDRIVE_CLASS(ClockText) { cls.field("label", &ClockText::label); }
