@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "level/game_manager.h"
+#include "level/level_stats.h"
 #include "level/timer.h"
 #include "platform/registry.h"
 #include "platform/widgets.h"
@@ -27,7 +29,14 @@ void ClockText::onFrame(const Frame&) {
     Text* text = label.get();
     const Timer* timer = Timer::instance.get();
     if (!text || !timer) return;
-    text->text = timer->stop && !timer->expired ? format(timer->timeLeft) : format(timer->minutes, timer->seconds);
+    if (!timer->stop || timer->expired) {
+        text->text = format(timer->minutes, timer->seconds);
+        return;
+    }
+    // Waiting for the start: the level's own limit, which the clock will count down from.
+    const GameManager* manager = GameManager::instance.get();
+    const LevelStats* stats = manager ? manager->levelStats.get() : nullptr;
+    text->text = format(stats ? stats->time_ : timer->timeLeft);
 }
 
 MECHDRIVE_CLASS(ClockText) { cls.field("label", &ClockText::label); }

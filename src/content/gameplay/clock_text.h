@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 
 // The level clock as minutes:seconds on the Text beside it, from the Timer's
-// minutes and seconds while it runs, and from the time it will start from
-// while it waits for the mission dialog to close.
+// minutes and seconds while it runs, and from the level's limit while it
+// waits for the mission dialog to close.
 class ClockText final : public platform::Behaviour {
 public:
     platform::Ref<platform::Text> label;

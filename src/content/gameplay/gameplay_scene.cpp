@@ -240,8 +240,9 @@ Object& panel(Scene& scene, const char* name, Object& parent, const glm::vec4& c
     return o;
 }
 
-ButtonShortcut& shortcut(Object& on, std::vector<std::string> keys, const char* button, std::vector<Object*> targets) {
-    auto& s = on.addComponent<ButtonShortcut>();
+ButtonShortcut& shortcut(Scene& scene, Object& root, const char* name, std::vector<std::string> keys, const char* button,
+                         std::vector<Object*> targets) {
+    auto& s = scene.createObject(name, &root).addComponent<ButtonShortcut>();
     s.keys = std::move(keys);
     s.button = button;
     for (Object* t : targets) s.targets.emplace_back(t);
@@ -431,12 +432,12 @@ void buildHud(Scene& scene, GameManager& gm) {
     // Keys and pad buttons work the HUD the way a tap would: whichever HUD is up
     // offers its own button, and a pause panel takes the key that opened it.
     Object& keys = scene.createObject("HudShortcuts");
-    shortcut(keys, {"T"}, "Transform", {&transform, &toRobot});
-    shortcut(keys, {"G"}, "", {&fly});
+    shortcut(scene, keys, "Transform", {"T"}, "Transform", {&transform, &toRobot});
+    shortcut(scene, keys, "Fly", {"G"}, "", {&fly});
     Object* resume = scene.findPath("MatchCanvas/PausePanel/Card/ResumeButton");
     std::vector<Object*> pauseTargets{gm.pauseButton.get()};
     if (resume) pauseTargets.insert(pauseTargets.begin(), resume);
-    shortcut(keys, {"Escape", "P"}, "Pause", pauseTargets);
+    shortcut(scene, keys, "Pause", {"Escape", "P"}, "Pause", pauseTargets);
 }
 
 void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tracks) {
