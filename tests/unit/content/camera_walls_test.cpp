@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/gameplay/city.h"
+#include "kits/car/car_camera.h"
+#include "kits/shooter/third_person_camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/scene.h"
+
+using namespace platform;
+
+namespace {
+
+struct Box {
+    glm::vec3 min, max;
+    bool contains(glm::vec3 p) const {
+        return p.x > min.x && p.y > min.y && p.z > min.z && p.x < max.x && p.y < max.y && p.z < max.z;
+    }
+};
+
+// The city with a stand-in player and both follow cameras, put up once.
+class CameraWallsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Log::setEcho(false);
+        s_catalog = std::make_unique<SceneCatalog>();
+        s_catalog->add("City", 0, [](Scene& scene) {
+            buildCity(scene);
+            Object& player = scene.createObject("Player");
+            scene.createObject("RobotCamera").addComponent<kits::ThirdPersonCamera>().target = Ref<Object>(&player);
+            scene.createObject("CarCamera").addComponent<kits::CarCamera>().target = Ref<Object>(&player);
+        });
+        s_engine = std::make_unique<Engine>(*s_catalog);
+        ASSERT_TRUE(s_engine->loadScene("City"));
+        s_engine->step(1.0 / 60.0);
+        Log::setEcho(true);
+    }
+    static void TearDownTestSuite() {
+        s_engine.reset();
+        s_catalog.reset();
+    }
+    static Scene& scene() { return *s_engine->activeScene(); }
+    static std::vector<Box> buildingBoxes() {
+        std::vector<Box> boxes;
+        for (Object* b : scene().findAllWithTag("Buildings")) {
+            const auto* collider = b->getComponent<BoxCollider>();
+            if (!collider) continue;
+            const glm::vec3 half = 0.5f * collider->size * b->transform().lossyScale();
+            const glm::vec3 centre = b->transform().position();
+            boxes.push_back({centre - half, centre + half});
+        }
+        return boxes;
+    }
+    static inline std::unique_ptr<SceneCatalog> s_catalog;
+    static inline std::unique_ptr<Engine> s_engine;
+};
+
+}  // namespace
+
+// The player stands with its back to a wall, so either camera,
+// left to itself, would sit inside the building: both pull in short of it.
+TEST_F(CameraWallsTest, FollowCamerasStayOutsideEveryBuilding) {
+    const std::vector<Box> boxes = buildingBoxes();
+    ASSERT_GE(boxes.size(), 100u);
+    Object& player = *scene().find("Player");
+    auto& robotCamera = *scene().find("RobotCamera")->getComponent<kits::ThirdPersonCamera>();
+    auto& carCamera = *scene().find("CarCamera")->getComponent<kits::CarCamera>();
+    const auto inside = [&](glm::vec3 p) {
+        for (const Box& b : boxes) {
+            if (b.contains(p)) return true;
+        }
+        return false;
+    };
+    // Each face, with the player's back against the wall (a robot's radius), a step off it and a few steps off.
+    std::vector<std::pair<glm::vec3, float>> placements;
+    for (const glm::vec3 out : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+        for (const float gap : {0.45f, 1.0f, 3.0f}) placements.emplace_back(out, gap);
+    }
+    int placed = 0;
+    for (size_t i = 0; i < boxes.size(); i += 9) {
+        const Box& b = boxes[i];
+        const glm::vec3 centre = 0.5f * (b.min + b.max), half = 0.5f * (b.max - b.min);
+        for (const auto& [out, gap] : placements) {
+            // Out from the middle of the face, facing away from it.
+            glm::vec3 at = centre + out * (glm::dot(glm::abs(out), half) + gap);
+            at.y = 0.0f;
+            if (inside(at + glm::vec3(0.0f, 1.6f, 0.0f))) continue;  // the step lands in a neighbour
+            SCOPED_TRACE("building " + std::to_string(i) + " facing " + std::to_string(out.x) + "," + std::to_string(out.z) +
+                         " from " + std::to_string(gap));
+            player.transform().setPosition(at);
+            player.transform().setRotation(lookRotation(out));
+            robotCamera.reset();
+            carCamera.reset();
+            const glm::vec3 robotAt = robotCamera.transform().position(), carAt = carCamera.transform().position();
+            EXPECT_TRUE(robotCamera.pulledIn);
+            EXPECT_TRUE(carCamera.pulledIn);
+            EXPECT_FALSE(inside(robotAt)) << robotAt.x << "," << robotAt.y << "," << robotAt.z;
+            EXPECT_FALSE(inside(carAt)) << carAt.x << "," << carAt.y << "," << carAt.z;
+            ++placed;
+        }
+    }
+    EXPECT_GE(placed, 60);
+}
