@@ -6,6 +6,7 @@
 #include "content/gameplay/button_shortcut.h"
 #include "content/gameplay/city.h"
 #include "content/gameplay/clock_text.h"
+#include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
 #include "content/stage.h"
 #include "kits/aircraft/aircraft.h"
@@ -280,7 +281,16 @@ void buildCounters(Scene& scene, GameManager& gm, Object& hud) {
     Object& levelPanel = chip(scene, "LevelPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 74.0f, 300.0f, 52.0f);
     gm.level_number_text = Ref<Text>(&textAt(scene, "LevelNumber", levelPanel, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 52.0f, "",
                                              kSmallText));
-    gm.points = Ref<Text>(&textAt(scene, "Points", hud, 0.5f, 1.0f, 0.0f, -kMargin - 136.0f, 360.0f, 56.0f, "", kHudText));
+    Object& pointsPanel = chip(scene, "PointsPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 136.0f, 420.0f, 64.0f);
+    textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
+           Text::Alignment::MiddleLeft);
+    Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
+                          Text::Alignment::MiddleRight, kCoinColour);
+    gm.points = Ref<Text>(&points);
+    auto& shown = scene.createObject("PointsShown", &hud).addComponent<ShowWhenFilled>();
+    shown.text = gm.points;
+    shown.panel = Ref<Object>(&pointsPanel);
+    pointsPanel.setActive(false);
 }
 
 // Top-right: coins, the pause button, and the camera's settings under them.
