@@ -6,6 +6,7 @@
 #include "content/gameplay/button_shortcut.h"
 #include "content/gameplay/city.h"
 #include "content/gameplay/clock_text.h"
+#include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
 #include "content/stage.h"
@@ -251,24 +252,65 @@ ButtonShortcut& shortcut(Scene& scene, Object& root, const char* name, std::vect
 }
 
 // Health and clock rows, each a caption, a bar and its figure.
-void buildStatus(Scene& scene, GameManager& gm, Object& hud) {
+struct StatusRows {
+    Slider* health;
+    Text* percent;
+    Slider* clock;
+    Text* clockText;
+};
+
+StatusRows statusRows(Scene& scene, Object& hud) {
     const float top = -kMargin;
     textAt(scene, "HealthIcon", hud, 0.0f, 1.0f, kMargin, top, 90.0f, kRowH, "HP", kHudText, Text::Alignment::MiddleLeft,
            kHealthInk);
-    gm.HealthSlider = Ref<Slider>(&bar(scene, "HealthBar", hud, top, GameManager::kMaxHealth));
-    gm.healthPercent = Ref<Text>(&textAt(scene, "HealthPercent", hud, 0.0f, 1.0f, kBarX + kBarW + 30.0f, top, 90.0f, kRowH,
-                                         "100", kHudText, Text::Alignment::MiddleRight));
+    StatusRows rows{};
+    rows.health = &bar(scene, "HealthBar", hud, top, GameManager::kMaxHealth);
+    rows.percent = &textAt(scene, "HealthPercent", hud, 0.0f, 1.0f, kBarX + kBarW + 30.0f, top, 90.0f, kRowH, "100",
+                           kHudText, Text::Alignment::MiddleRight);
     textAt(scene, "PercentSign", hud, 0.0f, 1.0f, kBarX + kBarW + 122.0f, top, 40.0f, kRowH, "%", kHudText,
            Text::Alignment::MiddleLeft);
 
     const float clockTop = top - kRowH - 14.0f;
     textAt(scene, "ClockIcon", hud, 0.0f, 1.0f, kMargin, clockTop, 100.0f, kRowH, "Time", kSmallText,
            Text::Alignment::MiddleLeft, kClockInk);
-    auto& clock = bar(scene, "Clock", hud, clockTop, 1.0f);
-    scene.findPath("GameManager")->getComponent<Timer>()->timeSlider = Ref<Slider>(&clock);
-    Text& clockText = textAt(scene, "ClockText", hud, 0.0f, 1.0f, kBarX + kBarW + 34.0f, clockTop, 130.0f, kRowH,
+    rows.clock = &bar(scene, "Clock", hud, clockTop, 1.0f);
+    rows.clockText = &textAt(scene, "ClockText", hud, 0.0f, 1.0f, kBarX + kBarW + 34.0f, clockTop, 130.0f, kRowH,
                              ClockText::format(0.0f), kHudText, Text::Alignment::MiddleLeft, kClockInk);
-    clockText.object().addComponent<ClockText>().label = Ref<Text>(&clockText);
+    return rows;
+}
+
+void buildStatus(Scene& scene, GameManager& gm, Object& hud) {
+    const StatusRows rows = statusRows(scene, hud);
+    gm.HealthSlider = Ref<Slider>(rows.health);
+    gm.healthPercent = Ref<Text>(rows.percent);
+    scene.findPath("GameManager")->getComponent<Timer>()->timeSlider = Ref<Slider>(rows.clock);
+    rows.clockText->object().addComponent<ClockText>().label = Ref<Text>(rows.clockText);
+}
+
+void mirror(Scene& scene, Object& on, Object* source, Object* target) {
+    auto& m = scene.createObject("Mirror", &on).addComponent<HudMirror>();
+    m.source = Ref<Object>(source);
+    m.target = Ref<Object>(target);
+}
+
+// The car's HUD shows the robot HUD's health, clock and objectives in the
+// same places, copied from the widgets the level manager writes (the clock's
+// figure reads the clock itself, as the robot HUD's copy stops while hidden).
+void buildCarStatus(Scene& scene, Object& robotHud, Object& carHud) {
+    const StatusRows rows = statusRows(scene, carHud);
+    rows.clockText->object().addComponent<ClockText>().label = Ref<Text>(rows.clockText);
+    Object& objectives = chip(scene, "ObjectivePanel", carHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
+    textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
+           Text::Alignment::MiddleLeft);
+    Text& count = textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0", kHudText,
+                         Text::Alignment::MiddleRight, kCoinColour);
+    Object& mirrors = scene.createObject("Mirrors", &carHud);
+    const std::pair<const char*, Object*> pairs[] = {
+        {"HealthBar", &rows.health->object()},  {"HealthPercent", &rows.percent->object()},
+        {"Clock", &rows.clock->object()},
+        {"ObjectivePanel", &objectives},        {"ObjectivePanel/ObjectiveCount", &count.object()},
+    };
+    for (const auto& [path, target] : pairs) mirror(scene, mirrors, robotHud.findChild(path), target);
 }
 
 // The run's counters, top-centre: objectives, the level, points.
@@ -425,6 +467,7 @@ void buildHud(Scene& scene, GameManager& gm) {
     gm.multiplayer_new_screen = Ref<Object>(&result);
 
     Object& carHud = canvas(scene, "CarCanvas", 0);
+    buildCarStatus(scene, hud, carHud);
     Object& toRobot = formButton(scene, "RobotButton", carHud, 0, "Robot  [T]");
     toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
     Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
