@@ -419,8 +419,9 @@ void buildHud(Scene& scene, GameManager& gm) {
     joystick.setActive(false);
     gm.joystickRegion = Ref<Object>(&joystick);
 
-    // Left of the form buttons, so the camera's drag area never lies under them.
-    Object& pad = uiObject(scene, "TouchPad", hud, 1.0f, 0.5f, -kMargin - kFormButtonW - 40.0f, -40.0f, 460.0f, 440.0f);
+    // Low and left of the form buttons, so the camera's drag area lies under
+    // neither them nor the notices over the middle of the screen.
+    Object& pad = uiObject(scene, "TouchPad", hud, 1.0f, 0.0f, -kMargin - kFormButtonW - 40.0f, 60.0f, 460.0f, 480.0f);
     gm.touchTrackPad = Ref<TouchPad>(&pad.addComponent<TouchPad>());
 
     Object& transform = formButton(scene, "TransformButton", hud, 0, "Car  [T]");
