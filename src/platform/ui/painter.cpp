@@ -190,14 +190,17 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             const float size = std::max(static_cast<float>(text->fontSize) * s, 1.0f);
             // A box with room for two lines or more takes a long text in lines, each aligned on its own.
             std::vector<std::string> lines{text->text};
-            if (r.size().y >= 2.4f * size)
+            if (r.size().y >= 2.4f * size) {
                 lines = wrapText(text->text, r.size().x, [&](std::string_view t) {
                     return font->CalcTextSizeA(size, 1e9f, 0.0f, t.data(), t.data() + t.size()).x;
                 });
+            }
             const float lineHeight = font->CalcTextSizeA(size, 1e9f, 0.0f, "Ag").y;
-            ImVec2 extent{0.0f, lineHeight * static_cast<float>(lines.size())};
-            for (const std::string& line : lines) extent.x = std::max(extent.x, font->CalcTextSizeA(size, 1e9f, 0.0f, line.c_str()).x);
-            if (lines.size() == 1) extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text->text.c_str());
+            ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text->text.c_str());
+            if (lines.size() > 1) {
+                extent = ImVec2(0.0f, lineHeight * static_cast<float>(lines.size()));
+                for (const std::string& line : lines) extent.x = std::max(extent.x, font->CalcTextSizeA(size, 1e9f, 0.0f, line.c_str()).x);
+            }
             float x = r.min.x, y = r.min.y;
             using A = Text::Alignment;
             const A a = text->alignment;
