@@ -469,6 +469,19 @@ void buildHud(Scene& scene, GameManager& gm) {
 
     Object& carHud = canvas(scene, "CarCanvas", 0);
     buildCarStatus(scene, hud, carHud);
+    // One pause action whatever the form: the car's button does what the
+    // robot HUD's pause button is bound to, even while that one is hidden.
+    Object& carPause = button(scene, "PauseButton", carHud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
+                              kPauseColour);
+    carPause.getComponent<Button>()->addListener([robotPause = Ref<Button>(gm.pauseButton->getComponent<Button>())] {
+        Button* b = robotPause.get();
+        if (!b) return;
+        const auto bindings = b->onClick;
+        for (const Button::Binding& binding : bindings) {
+            if (Component* target = binding.target.get()) target->call(binding.op, binding.arg);
+        }
+        b->onClicked.raise();
+    });
     Object& toRobot = formButton(scene, "RobotButton", carHud, 0, "Robot  [T]");
     toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
     Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
@@ -489,7 +502,7 @@ void buildHud(Scene& scene, GameManager& gm) {
     shortcut(scene, keys, "Transform", {"T"}, "Transform", {&transform, &toRobot});
     shortcut(scene, keys, "Fly", {"G"}, "", {&fly});
     Object* resume = scene.findPath("MatchCanvas/PausePanel/Card/ResumeButton");
-    std::vector<Object*> pauseTargets{gm.pauseButton.get()};
+    std::vector<Object*> pauseTargets{gm.pauseButton.get(), &carPause};
     if (resume) pauseTargets.insert(pauseTargets.begin(), resume);
     shortcut(scene, keys, "Pause", {"Escape", "P"}, "Pause", pauseTargets);
 }

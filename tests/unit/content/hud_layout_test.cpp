@@ -31,7 +31,7 @@ const Layout kHuds[] = {
       "DontHarmCivilians", "WarningBuzzer"}},
     {"CarCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
-      "RobotButton", "FlyButton"}},
+      "RobotButton", "FlyButton", "PauseButton"}},
 };
 
 }  // namespace
