@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,9 +22,8 @@ namespace {
 
 struct Box {
     glm::vec3 min, max;
-    bool contains(glm::vec3 p) const {
-        return p.x > min.x && p.y > min.y && p.z > min.z && p.x < max.x && p.y < max.y && p.z < max.z;
-    }
+    // From outside, how far the point is from the box; 0 inside or on it.
+    float distance(glm::vec3 p) const { return glm::length(glm::max(glm::max(min - p, p - max), glm::vec3(0.0f))); }
 };
 
 // The city with a stand-in player and both follow cameras, put up once.
@@ -64,47 +65,60 @@ protected:
 
 }  // namespace
 
-// The player stands with its back to a wall, so either camera,
-// left to itself, would sit inside the building: both pull in short of it.
+// The player stands with its back to a wall, so either camera, left to
+// itself, would sit inside the building: both pull in short of it, with room
+// to spare, against every building, not only the one behind.
 TEST_F(CameraWallsTest, FollowCamerasStayOutsideEveryBuilding) {
     const std::vector<Box> boxes = buildingBoxes();
     ASSERT_GE(boxes.size(), 100u);
     Object& player = *scene().find("Player");
     auto& robotCamera = *scene().find("RobotCamera")->getComponent<kits::ThirdPersonCamera>();
     auto& carCamera = *scene().find("CarCamera")->getComponent<kits::CarCamera>();
-    const auto inside = [&](glm::vec3 p) {
-        for (const Box& b : boxes) {
-            if (b.contains(p)) return true;
-        }
-        return false;
+    const auto clearance = [&](glm::vec3 p) {
+        float nearest = 1e9f;
+        for (const Box& b : boxes) nearest = std::min(nearest, b.distance(p));
+        return nearest;
     };
-    // Each face, with the player's back against the wall (a robot's radius), a step off it and a few steps off.
-    std::vector<std::pair<glm::vec3, float>> placements;
+    // Each face, with the player's back against the wall (a robot's radius), a step off it and a few steps off,
+    // square to the wall and turned from it, so the camera meets it head on and at a slant.
+    struct Placement {
+        glm::vec3 out;
+        float gap, turn;
+    };
+    std::vector<Placement> placements;
     for (const glm::vec3 out : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
-        for (const float gap : {0.45f, 1.0f, 3.0f}) placements.emplace_back(out, gap);
+        for (const float gap : {0.45f, 1.0f, 3.0f}) {
+            for (const float turn : {0.0f, 40.0f, -40.0f}) placements.push_back({out, gap, turn});
+        }
     }
+    float closest = 1e9f;
     int placed = 0;
     for (size_t i = 0; i < boxes.size(); i += 9) {
         const Box& b = boxes[i];
         const glm::vec3 centre = 0.5f * (b.min + b.max), half = 0.5f * (b.max - b.min);
-        for (const auto& [out, gap] : placements) {
+        for (const auto& [out, gap, turn] : placements) {
             // Out from the middle of the face, facing away from it.
             glm::vec3 at = centre + out * (glm::dot(glm::abs(out), half) + gap);
             at.y = 0.0f;
-            if (inside(at + glm::vec3(0.0f, 1.6f, 0.0f))) continue;  // the step lands in a neighbour
+            if (clearance(at + glm::vec3(0.0f, 1.6f, 0.0f)) < 0.4f) continue;  // the step lands in a neighbour
             SCOPED_TRACE("building " + std::to_string(i) + " facing " + std::to_string(out.x) + "," + std::to_string(out.z) +
-                         " from " + std::to_string(gap));
+                         " from " + std::to_string(gap) + " turned " + std::to_string(turn));
             player.transform().setPosition(at);
-            player.transform().setRotation(lookRotation(out));
+            const float t = glm::radians(turn);
+            const glm::vec3 heading{out.x * std::cos(t) + out.z * std::sin(t), 0.0f, out.z * std::cos(t) - out.x * std::sin(t)};
+            player.transform().setRotation(lookRotation(heading));
             robotCamera.reset();
             carCamera.reset();
             const glm::vec3 robotAt = robotCamera.transform().position(), carAt = carCamera.transform().position();
             EXPECT_TRUE(robotCamera.pulledIn);
             EXPECT_TRUE(carCamera.pulledIn);
-            EXPECT_FALSE(inside(robotAt)) << robotAt.x << "," << robotAt.y << "," << robotAt.z;
-            EXPECT_FALSE(inside(carAt)) << carAt.x << "," << carAt.y << "," << carAt.z;
+            EXPECT_GT(clearance(robotAt), 0.0f) << robotAt.x << "," << robotAt.y << "," << robotAt.z;
+            EXPECT_GT(clearance(carAt), 0.0f) << carAt.x << "," << carAt.y << "," << carAt.z;
+            closest = std::min({closest, clearance(robotAt), clearance(carAt)});
             ++placed;
         }
     }
-    EXPECT_GE(placed, 60);
+    EXPECT_GE(placed, 180);
+    // Some room is kept even at a slant, so the view never opens right at a wall.
+    EXPECT_GE(closest, 0.1f);
 }
