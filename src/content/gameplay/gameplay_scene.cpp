@@ -89,6 +89,10 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
         content::addMesh(marker, PrimitiveShape::Cylinder, kRingColour);
         marker.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
         marker.addComponent<RotateCheckpoint>();
+        // The objective shows on the HUD's map while it is the one to reach.
+        auto& blip = goal.addComponent<kits::MinimapMarker>();
+        blip.color = kRingColour;
+        blip.size = 30.0f;
         goal.setActive(false);
         stats.objectives.emplace_back(&goal);
     }
@@ -444,6 +448,13 @@ void buildHud(Scene& scene, GameManager& gm) {
     mapImage.sprite = "Circle";
     mapImage.color = kMapColour;
     gm.Map = Ref<kits::Minimap>(&map.addComponent<kits::Minimap>());
+    gm.Map->setMaxRadarDistance(250.0f);
+    // The map turns with the player, so the player is the dot in its middle, heading up.
+    Object& you = uiObject(scene, "PlayerDot", map, 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f);
+    auto& dot = you.addComponent<Image>();
+    dot.sprite = "Circle";
+    dot.color = kInk;
+    dot.raycastTarget = false;
 
     Object& overlays = canvas(scene, "OverlayCanvas", 5);
     Object& blood = panel(scene, "BloodPanel", overlays, kBloodColour);
