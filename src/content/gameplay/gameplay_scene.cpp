@@ -500,9 +500,11 @@ void buildHud(Scene& scene, GameManager& gm) {
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
     Object& flyHud = canvas(scene, "FlyingCarCanvas", 0);
-    textAt(scene, "ThrottleCaption", flyHud, 1.0f, 0.5f, -60.0f, 240.0f, 200.0f, 50.0f, "Throttle  R/F", kSmallText,
-           Text::Alignment::MiddleRight);
-    Object& throttle = uiObject(scene, "Throttle", flyHud, 1.0f, 0.5f, -120.0f, 0.0f, 60.0f, 400.0f);
+    // Over where the form buttons stack, so the thumb that flies finds it.
+    const float throttleY = 260.0f + 2.0f * (kFormButtonH + 20.0f);
+    textAt(scene, "ThrottleCaption", flyHud, 1.0f, 0.0f, -kMargin, throttleY + 60.0f, kFormButtonW, 50.0f, "Throttle  R / F",
+           kSmallText, Text::Alignment::MiddleLeft);
+    Object& throttle = uiObject(scene, "Throttle", flyHud, 1.0f, 0.0f, -kMargin, throttleY, kFormButtonW, 56.0f);
     gm.trottle_slider = Ref<Slider>(&throttle.addComponent<Slider>());
     flyHud.setActive(false);
     gm.flyingCarCanvas = Ref<Object>(&flyHud);

@@ -32,6 +32,7 @@ const Layout kHuds[] = {
     {"CarCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
       "RobotButton", "FlyButton", "PauseButton"}},
+    {"FlyingCarCanvas", {"ThrottleCaption", "Throttle"}},
 };
 
 }  // namespace
