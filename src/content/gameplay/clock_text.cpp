@@ -7,6 +7,7 @@
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/timer.h"
+#include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/widgets.h"
 
@@ -26,17 +27,21 @@ std::string ClockText::format(float timeLeft) {
 }
 
 void ClockText::onFrame(const Frame&) {
-    Text* text = label.get();
     const Timer* timer = Timer::instance.get();
+    const GameManager* manager = GameManager::instance.get();
+    const LevelStats* stats = manager ? manager->levelStats.get() : nullptr;
+    const bool timed = stats && stats->time_ > 0.0f;
+    for (const Ref<Object>& part : row) {
+        if (Object* o = part.get(); o && o->activeSelf() != timed) o->setActive(timed);
+    }
+    Text* text = label.get();
     if (!text || !timer) return;
     if (!timer->stop || timer->expired) {
         text->text = format(timer->minutes, timer->seconds);
         return;
     }
     // Waiting for the start: the level's own limit, which the clock will count down from.
-    const GameManager* manager = GameManager::instance.get();
-    const LevelStats* stats = manager ? manager->levelStats.get() : nullptr;
     text->text = format(stats ? stats->time_ : timer->timeLeft);
 }
 
-MECHDRIVE_CLASS(ClockText) { cls.field("label", &ClockText::label); }
+MECHDRIVE_CLASS(ClockText) { cls.field("label", &ClockText::label).field("row", &ClockText::row); }

@@ -261,7 +261,15 @@ struct StatusRows {
     Text* percent;
     Slider* clock;
     Text* clockText;
+    Object* clockCaption;
 };
+
+// The clock's figure and the switch that hides its row where a level has no limit.
+void addClock(Scene& scene, Object& hud, const StatusRows& rows) {
+    auto& clock = scene.createObject("ClockShown", &hud).addComponent<ClockText>();
+    clock.label = Ref<Text>(rows.clockText);
+    for (Object* part : {rows.clockCaption, &rows.clock->object(), &rows.clockText->object()}) clock.row.emplace_back(part);
+}
 
 StatusRows statusRows(Scene& scene, Object& hud) {
     const float top = -kMargin;
@@ -275,8 +283,9 @@ StatusRows statusRows(Scene& scene, Object& hud) {
            Text::Alignment::MiddleLeft);
 
     const float clockTop = top - kRowH - 14.0f;
-    textAt(scene, "ClockIcon", hud, 0.0f, 1.0f, kMargin, clockTop, 100.0f, kRowH, "Time", kSmallText,
-           Text::Alignment::MiddleLeft, kClockInk);
+    rows.clockCaption = &textAt(scene, "ClockIcon", hud, 0.0f, 1.0f, kMargin, clockTop, 100.0f, kRowH, "Time", kSmallText,
+                                Text::Alignment::MiddleLeft, kClockInk)
+                             .object();
     rows.clock = &bar(scene, "Clock", hud, clockTop, 1.0f);
     rows.clockText = &textAt(scene, "ClockText", hud, 0.0f, 1.0f, kBarX + kBarW + 34.0f, clockTop, 130.0f, kRowH,
                              ClockText::format(0.0f), kHudText, Text::Alignment::MiddleLeft, kClockInk);
@@ -288,7 +297,7 @@ void buildStatus(Scene& scene, GameManager& gm, Object& hud) {
     gm.HealthSlider = Ref<Slider>(rows.health);
     gm.healthPercent = Ref<Text>(rows.percent);
     scene.findPath("GameManager")->getComponent<Timer>()->timeSlider = Ref<Slider>(rows.clock);
-    rows.clockText->object().addComponent<ClockText>().label = Ref<Text>(rows.clockText);
+    addClock(scene, hud, rows);
 }
 
 void mirror(Scene& scene, Object& on, Object* source, Object* target) {
@@ -299,10 +308,10 @@ void mirror(Scene& scene, Object& on, Object* source, Object* target) {
 
 // The car's HUD shows the robot HUD's health, clock and objectives in the
 // same places, copied from the widgets the level manager writes (the clock's
-// figure reads the clock itself, as the robot HUD's copy stops while hidden).
+// figure reads the clock itself, as the robot HUD's stops while hidden).
 void buildCarStatus(Scene& scene, Object& robotHud, Object& carHud) {
     const StatusRows rows = statusRows(scene, carHud);
-    rows.clockText->object().addComponent<ClockText>().label = Ref<Text>(rows.clockText);
+    addClock(scene, carHud, rows);
     Object& objectives = chip(scene, "ObjectivePanel", carHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
     textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
            Text::Alignment::MiddleLeft);
