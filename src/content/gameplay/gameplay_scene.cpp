@@ -3,8 +3,12 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "content/gameplay/button_shortcut.h"
 #include "content/gameplay/city.h"
 #include "content/gameplay/forms.h"
+#include "content/gameplay/clock_text.h"
+#include "content/gameplay/hud_mirror.h"
+#include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
 #include "content/stage.h"
 #include "kits/car/car.h"
@@ -40,11 +44,6 @@ Object& uiObject(Scene& scene, const char* name, Object& parent, float ax, float
     Object& o = scene.createObject(name, &parent);
     o.addComponent<RectLayout>().place(ax, ay, x, y, w, h);
     return o;
-}
-
-Text& label(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, const std::string& t) {
-    Object& o = uiObject(scene, name, parent, ax, ay, x, y, 360.0f, 60.0f);
-    return content::addLabel(o, t, kHudText);
 }
 
 Object& canvas(Scene& scene, const char* name, int order) {
@@ -84,6 +83,10 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
         content::addMesh(marker, PrimitiveShape::Cylinder, kRingColour);
         marker.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
         marker.addComponent<RotateCheckpoint>();
+        // The objective shows on the HUD's map while it is the one to reach.
+        auto& blip = goal.addComponent<kits::MinimapMarker>();
+        blip.color = kRingColour;
+        blip.size = 30.0f;
         goal.setActive(false);
         stats.objectives.emplace_back(&goal);
     }
@@ -91,9 +94,54 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
     return level;
 }
 
+// The HUD in the canvas's 1920×1080 units: status rows top-left (health,
+// clock, map), the run's counters top-centre, coins, pause and settings
+// top-right, the form buttons bottom-right, the stick bottom-left. The
+// smallest text (32) still reads at 21 pixels on a 1280×720 screen.
+constexpr int kSmallText = 32;
+constexpr int kTitleText = 64;
+constexpr int kMissionText = 44;
+constexpr float kMargin = 30.0f;
+constexpr float kRowH = 50.0f;
+constexpr float kBarX = 130.0f;
+constexpr float kBarW = 380.0f;
+constexpr float kFormButtonW = 320.0f;
+constexpr float kFormButtonH = 100.0f;
+constexpr glm::vec4 kChipColour{0.06f, 0.08f, 0.12f, 0.6f};
+constexpr glm::vec4 kInk{0.97f, 0.97f, 1.0f, 1.0f};
+constexpr glm::vec4 kHealthInk{1.0f, 0.45f, 0.45f, 1.0f};
+constexpr glm::vec4 kClockInk{0.75f, 0.9f, 1.0f, 1.0f};
+constexpr glm::vec4 kCoinColour{1.0f, 0.8f, 0.15f, 1.0f};
+constexpr glm::vec4 kCoinRim{0.55f, 0.35f, 0.0f, 1.0f};
+constexpr glm::vec4 kOutline{0.0f, 0.0f, 0.0f, 0.75f};
+constexpr glm::vec4 kPauseColour{0.3f, 0.36f, 0.48f, 1.0f};
+
+// Text over the city wears a dark rim so it reads on sky and on walls alike.
+Text& hudText(Object& o, const std::string& t, int size, Text::Alignment a = Text::Alignment::MiddleCenter,
+              glm::vec4 colour = kInk) {
+    Text& text = content::addLabel(o, t, size, a);
+    text.color = colour;
+    text.outline = kOutline;
+    return text;
+}
+
+Text& textAt(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, float w, float h,
+             const std::string& t, int size, Text::Alignment a = Text::Alignment::MiddleCenter, glm::vec4 colour = kInk) {
+    return hudText(uiObject(scene, name, parent, ax, ay, x, y, w, h), t, size, a, colour);
+}
+
+Object& chip(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, float w, float h) {
+    Object& o = uiObject(scene, name, parent, ax, ay, x, y, w, h);
+    auto& face = o.addComponent<Image>();
+    face.color = kChipColour;
+    face.sprite = "Rounded";
+    face.raycastTarget = false;
+    return o;
+}
+
 Slider& bar(Scene& scene, const char* name, Object& parent, float y, float max) {
     // The slider draws its own dark track and fill, so a low value reads at a glance.
-    Object& o = uiObject(scene, name, parent, 0.0f, 1.0f, 240.0f, y, 400.0f, 36.0f);
+    Object& o = uiObject(scene, name, parent, 0.0f, 1.0f, kBarX, y, kBarW, kRowH);
     auto& slider = o.addComponent<Slider>();
     slider.maxValue = max;
     slider.value = max;
@@ -101,12 +149,23 @@ Slider& bar(Scene& scene, const char* name, Object& parent, float y, float max) 
     return slider;
 }
 
-Object& button(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, const char* caption) {
-    Object& o = uiObject(scene, name, parent, ax, ay, x, y, 260.0f, 90.0f);
-    o.addComponent<Image>().color = kButtonColour;
+Object& button(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, const char* caption,
+               float w = 260.0f, float h = 90.0f, glm::vec4 colour = kButtonColour) {
+    Object& o = uiObject(scene, name, parent, ax, ay, x, y, w, h);
+    auto& face = o.addComponent<Image>();
+    face.color = colour;
+    face.sprite = "Rounded";
     o.addComponent<Button>();
-    content::addLabel(scene.createObject("Label", &o), caption, kHudText);
+    Object& label = scene.createObject("Label", &o);
+    label.addComponent<RectLayout>().stretch();
+    hudText(label, caption, kHudText);
     return o;
+}
+
+// A form button of the bottom-right stack: slot 0 lowest, its key in the caption.
+Object& formButton(Scene& scene, const char* name, Object& parent, int slot, const char* caption) {
+    return button(scene, name, parent, 1.0f, 0.0f, -kMargin, 260.0f + slot * (kFormButtonH + 20.0f), caption, kFormButtonW,
+                  kFormButtonH);
 }
 
 Object& panel(Scene& scene, const char* name, Object& parent, const glm::vec4& colour) {
@@ -119,80 +178,224 @@ Object& panel(Scene& scene, const char* name, Object& parent, const glm::vec4& c
     return o;
 }
 
+ButtonShortcut& shortcut(Scene& scene, Object& root, const char* name, std::vector<std::string> keys, const char* button,
+                         std::vector<Object*> targets) {
+    auto& s = scene.createObject(name, &root).addComponent<ButtonShortcut>();
+    s.keys = std::move(keys);
+    s.button = button;
+    for (Object* t : targets) s.targets.emplace_back(t);
+    return s;
+}
+
+// Health and clock rows, each a caption, a bar and its figure.
+struct StatusRows {
+    Slider* health;
+    Text* percent;
+    Slider* clock;
+    Text* clockText;
+    Object* clockCaption;
+};
+
+// The clock's figure and the switch that hides its row where a level has no limit.
+void addClock(Scene& scene, Object& hud, const StatusRows& rows) {
+    auto& clock = scene.createObject("ClockShown", &hud).addComponent<ClockText>();
+    clock.label = Ref<Text>(rows.clockText);
+    for (Object* part : {rows.clockCaption, &rows.clock->object(), &rows.clockText->object()}) clock.row.emplace_back(part);
+}
+
+StatusRows statusRows(Scene& scene, Object& hud) {
+    const float top = -kMargin;
+    textAt(scene, "HealthIcon", hud, 0.0f, 1.0f, kMargin, top, 90.0f, kRowH, "HP", kHudText, Text::Alignment::MiddleLeft,
+           kHealthInk);
+    StatusRows rows{};
+    rows.health = &bar(scene, "HealthBar", hud, top, GameManager::kMaxHealth);
+    rows.percent = &textAt(scene, "HealthPercent", hud, 0.0f, 1.0f, kBarX + kBarW + 30.0f, top, 90.0f, kRowH, "100",
+                           kHudText, Text::Alignment::MiddleRight);
+    textAt(scene, "PercentSign", hud, 0.0f, 1.0f, kBarX + kBarW + 122.0f, top, 40.0f, kRowH, "%", kHudText,
+           Text::Alignment::MiddleLeft);
+
+    const float clockTop = top - kRowH - 14.0f;
+    rows.clockCaption = &textAt(scene, "ClockIcon", hud, 0.0f, 1.0f, kMargin, clockTop, 100.0f, kRowH, "Time", kSmallText,
+                                Text::Alignment::MiddleLeft, kClockInk)
+                             .object();
+    rows.clock = &bar(scene, "Clock", hud, clockTop, 1.0f);
+    rows.clockText = &textAt(scene, "ClockText", hud, 0.0f, 1.0f, kBarX + kBarW + 34.0f, clockTop, 130.0f, kRowH,
+                             ClockText::format(0.0f), kHudText, Text::Alignment::MiddleLeft, kClockInk);
+    return rows;
+}
+
+void buildStatus(Scene& scene, GameManager& gm, Object& hud) {
+    const StatusRows rows = statusRows(scene, hud);
+    gm.HealthSlider = Ref<Slider>(rows.health);
+    gm.healthPercent = Ref<Text>(rows.percent);
+    scene.findPath("GameManager")->getComponent<Timer>()->timeSlider = Ref<Slider>(rows.clock);
+    addClock(scene, hud, rows);
+}
+
+void mirror(Scene& scene, Object& on, Object* source, Object* target) {
+    auto& m = scene.createObject("Mirror", &on).addComponent<HudMirror>();
+    m.source = Ref<Object>(source);
+    m.target = Ref<Object>(target);
+}
+
+// The car's HUD shows the robot HUD's health, clock and objectives in the
+// same places, copied from the widgets the level manager writes (the clock's
+// figure reads the clock itself, as the robot HUD's stops while hidden).
+void buildCarStatus(Scene& scene, Object& robotHud, Object& carHud) {
+    const StatusRows rows = statusRows(scene, carHud);
+    addClock(scene, carHud, rows);
+    Object& objectives = chip(scene, "ObjectivePanel", carHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
+    textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
+           Text::Alignment::MiddleLeft);
+    Text& count = textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0", kHudText,
+                         Text::Alignment::MiddleRight, kCoinColour);
+    Object& mirrors = scene.createObject("Mirrors", &carHud);
+    const std::pair<const char*, Object*> pairs[] = {
+        {"HealthBar", &rows.health->object()},  {"HealthPercent", &rows.percent->object()},
+        {"Clock", &rows.clock->object()},
+        {"ObjectivePanel", &objectives},        {"ObjectivePanel/ObjectiveCount", &count.object()},
+    };
+    for (const auto& [path, target] : pairs) mirror(scene, mirrors, robotHud.findChild(path), target);
+}
+
+// The run's counters, top-centre: objectives, the level, points.
+void buildCounters(Scene& scene, GameManager& gm, Object& hud) {
+    Object& objectives = chip(scene, "ObjectivePanel", hud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
+    textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
+           Text::Alignment::MiddleLeft);
+    gm.objectCount = Ref<Text>(&textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0",
+                                       kHudText, Text::Alignment::MiddleRight, kCoinColour));
+    Object& levelPanel = chip(scene, "LevelPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 74.0f, 300.0f, 52.0f);
+    gm.level_number_text = Ref<Text>(&textAt(scene, "LevelNumber", levelPanel, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 52.0f, "",
+                                             kSmallText));
+    Object& pointsPanel = chip(scene, "PointsPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 136.0f, 420.0f, 64.0f);
+    textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
+           Text::Alignment::MiddleLeft);
+    Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
+                          Text::Alignment::MiddleRight, kCoinColour);
+    gm.points = Ref<Text>(&points);
+    auto& shown = scene.createObject("PointsShown", &hud).addComponent<ShowWhenFilled>();
+    shown.text = gm.points;
+    shown.panel = Ref<Object>(&pointsPanel);
+    pointsPanel.setActive(false);
+}
+
+// Top-right: coins, the pause button, and the camera's settings under them.
+void buildCorner(Scene& scene, GameManager& gm, Object& hud) {
+    Object& pause = button(scene, "PauseButton", hud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
+                           kPauseColour);
+    pause.setActive(false);
+    gm.pauseButton = Ref<Object>(&pause);
+
+    Object& coins = chip(scene, "CoinPanel", hud, 1.0f, 1.0f, -kMargin - 260.0f, -kMargin, 250.0f, 80.0f);
+    Object& coin = uiObject(scene, "CoinIcon", coins, 0.0f, 0.5f, 14.0f, 0.0f, 52.0f, 52.0f);
+    auto& face = coin.addComponent<Image>();
+    face.sprite = "Circle";
+    face.color = kCoinColour;
+    face.raycastTarget = false;
+    textAt(scene, "Mark", coin, 0.5f, 0.5f, 0.0f, 0.0f, 52.0f, 52.0f, "$", kSmallText, Text::Alignment::MiddleCenter,
+           kCoinRim)
+        .outline = glm::vec4(0.0f);
+    gm.CashTxt = Ref<Text>(&textAt(scene, "Coins", coins, 1.0f, 0.5f, -16.0f, 0.0f, 170.0f, 80.0f, "0", kHudText,
+                                   Text::Alignment::MiddleRight, kCoinColour));
+
+    Object& settings = chip(scene, "SettingsPanel", hud, 1.0f, 1.0f, -kMargin, -kMargin - 96.0f, 400.0f, 56.0f);
+    textAt(scene, "Caption", settings, 0.0f, 0.5f, 16.0f, 0.0f, 120.0f, 56.0f, "Look", kSmallText,
+           Text::Alignment::MiddleLeft);
+    Object& sensitivity = uiObject(scene, "Sensitivity", settings, 1.0f, 0.5f, -20.0f, 0.0f, 250.0f, 40.0f);
+    auto& sensitivitySlider = sensitivity.addComponent<Slider>();
+    sensitivitySlider.addListener([&gm](float v) {
+        if (GameManager::instance) gm.ChangeSenstivity(v);
+    });
+    gm.senstivitySlider = Ref<Slider>(&sensitivitySlider);
+}
+
+void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
+    Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 1200.0f, 560.0f);
+    auto& face = dialog.addComponent<Image>();
+    face.color = kPanelColour;
+    face.sprite = "Rounded";
+    textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, 1100.0f, 90.0f, "Mission", kTitleText,
+           Text::Alignment::MiddleCenter, kCoinColour);
+    Object& mission = uiObject(scene, "MissionText", dialog, 0.5f, 0.5f, 0.0f, 30.0f, 1080.0f, 260.0f);
+    gm.missionText = Ref<Text>(&content::addLabel(mission, "", kMissionText, Text::Alignment::UpperCenter));
+    mission.addComponent<AudioSource>().clip = "click";
+    Object& openWorld = uiObject(scene, "OpenWorldText", dialog, 0.5f, 0.5f, 0.0f, 30.0f, 1080.0f, 260.0f);
+    gm.OpenWorldText = Ref<Text>(&content::addLabel(openWorld, "", kMissionText, Text::Alignment::UpperCenter));
+    openWorld.addComponent<AudioSource>().clip = "click";
+    Object& close = button(scene, "CloseButton", dialog, 0.5f, 0.0f, 0.0f, 40.0f, "Start", 300.0f, 100.0f);
+    close.getComponent<Button>()->bind(gm, "DeactiveMissionDialog");
+    dialog.setActive(false);
+    gm.missionInstructionBox = Ref<Object>(&dialog);
+}
+
 void buildHud(Scene& scene, GameManager& gm) {
     Object& hud = canvas(scene, "RobotCanvas", 0);
     hud.setActive(false);
     gm.robotPlayerCanvas = Ref<Object>(&hud);
 
-    Object& pause = button(scene, "PauseButton", hud, 1.0f, 1.0f, -160.0f, -70.0f, "Pause");
-    pause.setActive(false);
-    gm.pauseButton = Ref<Object>(&pause);
+    buildStatus(scene, gm, hud);
+    buildCounters(scene, gm, hud);
+    buildCorner(scene, gm, hud);
 
-    Object& objectives = uiObject(scene, "ObjectivePanel", hud, 0.5f, 1.0f, 0.0f, -50.0f, 360.0f, 60.0f);
-    gm.objectCount = Ref<Text>(&label(scene, "ObjectiveCount", objectives, 0.5f, 0.5f, 0.0f, 0.0f, "0/0"));
-    Object& levelPanel = uiObject(scene, "LevelPanel", hud, 0.5f, 1.0f, 0.0f, -120.0f, 360.0f, 60.0f);
-    gm.level_number_text = Ref<Text>(&label(scene, "LevelNumber", levelPanel, 0.5f, 0.5f, 0.0f, 0.0f, ""));
-    gm.CashTxt = Ref<Text>(&label(scene, "Coins", hud, 1.0f, 1.0f, -500.0f, -70.0f, "0"));
-    gm.points = Ref<Text>(&label(scene, "Points", hud, 0.5f, 1.0f, 0.0f, -190.0f, ""));
-
-    gm.HealthSlider = Ref<Slider>(&bar(scene, "HealthBar", hud, -50.0f, GameManager::kMaxHealth));
-    gm.healthPercent = Ref<Text>(&label(scene, "HealthPercent", hud, 0.0f, 1.0f, 520.0f, -50.0f, "100"));
-    auto& clock = bar(scene, "Clock", hud, -100.0f, 1.0f);
-    scene.findPath("GameManager")->getComponent<Timer>()->timeSlider = Ref<Slider>(&clock);
-
-    Object& kill = uiObject(scene, "KillNotice", hud, 0.5f, 0.5f, 0.0f, 200.0f, 500.0f, 60.0f);
-    content::addLabel(kill, "+200", kHudText);
+    Object& kill = uiObject(scene, "KillNotice", hud, 0.5f, 0.5f, 0.0f, 200.0f, 500.0f, 70.0f);
+    hudText(kill, "+200", kTitleText, Text::Alignment::MiddleCenter, kCoinColour);
     kill.setActive(false);
     gm.KillTxtObj = Ref<Object>(&kill);
-    Object& dontHarm = uiObject(scene, "DontHarmCivilians", hud, 0.5f, 0.5f, 0.0f, 140.0f, 700.0f, 60.0f);
-    content::addLabel(dontHarm, "Do not harm civilians", kHudText);
+    Object& dontHarm = uiObject(scene, "DontHarmCivilians", hud, 0.5f, 0.5f, 0.0f, 120.0f, 700.0f, 60.0f);
+    hudText(dontHarm, "Do not harm civilians", kHudText, Text::Alignment::MiddleCenter, kHealthInk);
     dontHarm.setActive(false);
     gm.DontHarmCivilians = Ref<Object>(&dontHarm);
-    Object& warning = uiObject(scene, "WarningBuzzer", hud, 0.5f, 0.5f, 0.0f, 260.0f, 600.0f, 60.0f);
-    content::addLabel(warning, "Take to the air!", kHudText);
+    Object& warning = uiObject(scene, "WarningBuzzer", hud, 0.5f, 0.5f, 0.0f, 280.0f, 600.0f, 60.0f);
+    hudText(warning, "Take to the air!", kHudText, Text::Alignment::MiddleCenter, kHealthInk);
     warning.setActive(false);
     gm.warning_buzzer = Ref<Object>(&warning);
 
-    Object& joystick = uiObject(scene, "JoystickRegion", hud, 0.0f, 0.0f, 200.0f, 200.0f, 300.0f, 300.0f);
+    Object& joystick = uiObject(scene, "JoystickRegion", hud, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
     joystick.addComponent<VirtualJoystick>();
     Object& hintBack = uiObject(scene, "Ring", joystick, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f);
     auto& ring = hintBack.addComponent<Image>();
     ring.raycastTarget = false;
     ring.sprite = "Circle";
     ring.color = kStickRingColour;
-    Object& hint = uiObject(scene, "Hint", joystick, 0.5f, 1.0f, 0.0f, 40.0f, 400.0f, 60.0f);
-    content::addLabel(hint, "Move with the stick", kHudText);
+    Object& hint = uiObject(scene, "Hint", joystick, 0.5f, 1.0f, 0.0f, 50.0f, 400.0f, 50.0f);
+    hudText(hint, "Move with the stick", kSmallText);
     hint.setActive(false);
     joystick.setActive(false);
     gm.joystickRegion = Ref<Object>(&joystick);
 
-    Object& pad = uiObject(scene, "TouchPad", hud, 1.0f, 0.5f, -300.0f, 0.0f, 500.0f, 500.0f);
+    // Low and left of the form buttons, so the camera's drag area lies under
+    // neither them nor the notices over the middle of the screen.
+    Object& pad = uiObject(scene, "TouchPad", hud, 1.0f, 0.0f, -kMargin - kFormButtonW - 40.0f, 60.0f, 460.0f, 480.0f);
     gm.touchTrackPad = Ref<TouchPad>(&pad.addComponent<TouchPad>());
-    Object& sensitivity = uiObject(scene, "Sensitivity", hud, 0.0f, 1.0f, 240.0f, -150.0f, 400.0f, 36.0f);
-    auto& sensitivitySlider = sensitivity.addComponent<Slider>();
-    sensitivitySlider.addListener([&gm](float v) {
-        if (GameManager::instance) gm.ChangeSenstivity(v);
-    });
-    gm.senstivitySlider = Ref<Slider>(&sensitivitySlider);
 
-    Object& transform = button(scene, "TransformButton", hud, 1.0f, 0.0f, -160.0f, 300.0f, "Car");
+    Object& transform = formButton(scene, "TransformButton", hud, 0, "Car  [T]");
     transform.getComponent<Button>()->bind(gm, "TransformToCar");
     gm.transform_button = Ref<Object>(&transform);
-    Object& siren = button(scene, "SirenButton", hud, 1.0f, 0.0f, -160.0f, 420.0f, "Siren");
+    Object& siren = formButton(scene, "SirenButton", hud, 1, "Siren");
     gm.siren_btn = Ref<Object>(&siren);
-    Object& leave = button(scene, "LeaveMeAlone", hud, 1.0f, 0.0f, -160.0f, 540.0f, "Enemies");
+    Object& leave = formButton(scene, "LeaveMeAlone", hud, 2, "Enemies off");
     leave.getComponent<Button>()->bind(gm, "LeaveMeAlone");
-    Object& mark = uiObject(scene, "Off", leave, 1.0f, 1.0f, 0.0f, 0.0f, 40.0f, 40.0f);
-    mark.addComponent<Image>().color = kBarColour;
+    Object& mark = uiObject(scene, "Off", leave, 1.0f, 1.0f, -8.0f, -8.0f, 28.0f, 28.0f);
+    auto& markFace = mark.addComponent<Image>();
+    markFace.color = kBarColour;
+    markFace.sprite = "Circle";
     mark.setActive(false);
     leave.setActive(false);
     gm.LeaveMeAloneBtn = Ref<Object>(&leave);
 
-    Object& map = uiObject(scene, "Minimap", hud, 0.0f, 0.0f, 180.0f, 600.0f, 300.0f, 300.0f);
+    Object& map = uiObject(scene, "Minimap", hud, 0.0f, 1.0f, kMargin, -kMargin - 2.0f * kRowH - 50.0f, 260.0f, 260.0f);
     auto& mapImage = map.addComponent<Image>();
     mapImage.sprite = "Circle";
     mapImage.color = kMapColour;
     gm.Map = Ref<kits::Minimap>(&map.addComponent<kits::Minimap>());
+    gm.Map->setMaxRadarDistance(250.0f);
+    // The map turns with the player, so the player is the dot in its middle, heading up.
+    Object& you = uiObject(scene, "PlayerDot", map, 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f);
+    auto& dot = you.addComponent<Image>();
+    dot.sprite = "Circle";
+    dot.color = kInk;
+    dot.raycastTarget = false;
 
     Object& overlays = canvas(scene, "OverlayCanvas", 5);
     Object& blood = panel(scene, "BloodPanel", overlays, kBloodColour);
@@ -201,38 +404,67 @@ void buildHud(Scene& scene, GameManager& gm) {
     gm.img = Ref<Image>(fade.getComponent<Image>());
 
     Object& dialogCanvas = canvas(scene, "MissionCanvas", 10);
-    Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 1200.0f, 500.0f);
-    dialog.addComponent<Image>().color = kPanelColour;
-    Object& mission = uiObject(scene, "MissionText", dialog, 0.5f, 0.5f, 0.0f, 60.0f, 1100.0f, 300.0f);
-    gm.missionText = Ref<Text>(&content::addLabel(mission, "", kHudText));
-    mission.addComponent<AudioSource>().clip = "click";
-    Object& openWorld = uiObject(scene, "OpenWorldText", dialog, 0.5f, 0.5f, 0.0f, 60.0f, 1100.0f, 300.0f);
-    gm.OpenWorldText = Ref<Text>(&content::addLabel(openWorld, "", kHudText));
-    openWorld.addComponent<AudioSource>().clip = "click";
-    Object& close = button(scene, "CloseButton", dialog, 0.5f, 0.0f, 0.0f, 80.0f, "Start");
-    close.getComponent<Button>()->bind(gm, "DeactiveMissionDialog");
-    dialog.setActive(false);
-    gm.missionInstructionBox = Ref<Object>(&dialog);
+    buildMissionDialog(scene, gm, dialogCanvas);
 
     Object& result = uiObject(scene, "MultiplayerResult", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 800.0f, 400.0f);
-    result.addComponent<Image>().color = kPanelColour;
-    gm.rank_text = Ref<Text>(&label(scene, "Rank", result, 0.5f, 0.5f, 0.0f, 60.0f, ""));
-    button(scene, "Continue", result, 0.5f, 0.0f, 0.0f, 80.0f, "Continue")
+    auto& resultFace = result.addComponent<Image>();
+    resultFace.color = kPanelColour;
+    resultFace.sprite = "Rounded";
+    textAt(scene, "Title", result, 0.5f, 1.0f, 0.0f, -24.0f, 700.0f, 80.0f, "Your place", kHudText);
+    gm.rank_text = Ref<Text>(&textAt(scene, "Rank", result, 0.5f, 0.5f, 0.0f, 50.0f, 360.0f, 100.0f, "", kTitleText,
+                                     Text::Alignment::MiddleCenter, kCoinColour));
+    button(scene, "Continue", result, 0.5f, 0.0f, 0.0f, 40.0f, "Continue", 300.0f, 100.0f)
         .getComponent<Button>()
         ->bind(gm, "off_multiplayer_race_end");
     result.setActive(false);
     gm.multiplayer_new_screen = Ref<Object>(&result);
 
     Object& carHud = canvas(scene, "CarCanvas", 0);
-    button(scene, "RobotButton", carHud, 1.0f, 0.0f, -160.0f, 300.0f, "Robot").getComponent<Button>()->bind(gm, "TransformToRobot");
-    button(scene, "FlyButton", carHud, 1.0f, 0.0f, -160.0f, 420.0f, "Fly").getComponent<Button>()->bind(gm, "TransformToFlyingCar");
+    buildCarStatus(scene, hud, carHud);
+    // One pause action whatever the form: the car's button does what the
+    // robot HUD's pause button is bound to, even while that one is hidden.
+    Object& carPause = button(scene, "PauseButton", carHud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
+                              kPauseColour);
+    carPause.getComponent<Button>()->addListener([robotPause = Ref<Button>(gm.pauseButton->getComponent<Button>())] {
+        Button* b = robotPause.get();
+        if (!b) return;
+        const auto bindings = b->onClick;
+        for (const Button::Binding& binding : bindings) {
+            if (Component* target = binding.target.get()) target->call(binding.op, binding.arg);
+        }
+        b->onClicked.raise();
+    });
+    Object& toRobot = formButton(scene, "RobotButton", carHud, 0, "Robot  [T]");
+    toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
+    Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
+    fly.getComponent<Button>()->bind(gm, "TransformToFlyingCar");
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
     Object& flyHud = canvas(scene, "FlyingCarCanvas", 0);
-    Object& throttle = uiObject(scene, "Throttle", flyHud, 1.0f, 0.5f, -120.0f, 0.0f, 60.0f, 400.0f);
+    // Over where the form buttons stack, so the thumb that flies finds it.
+    const float throttleY = 260.0f + 2.0f * (kFormButtonH + 20.0f);
+    textAt(scene, "ThrottleCaption", flyHud, 1.0f, 0.0f, -kMargin, throttleY + 60.0f, kFormButtonW, 50.0f, "Throttle  R / F",
+           kSmallText, Text::Alignment::MiddleLeft);
+    Object& throttle = uiObject(scene, "Throttle", flyHud, 1.0f, 0.0f, -kMargin, throttleY, kFormButtonW, 56.0f);
     gm.trottle_slider = Ref<Slider>(&throttle.addComponent<Slider>());
     flyHud.setActive(false);
     gm.flyingCarCanvas = Ref<Object>(&flyHud);
+}
+
+// Keys and pad buttons work the HUD the way a tap would: whichever HUD is up
+// offers its own button, and a pause panel takes the key that opened it. Built
+// once the match flow's panels exist.
+void buildShortcuts(Scene& scene, GameManager& gm) {
+    Object* transform = scene.findPath("RobotCanvas/TransformButton");
+    Object* toRobot = scene.findPath("CarCanvas/RobotButton");
+    Object* fly = scene.findPath("CarCanvas/FlyButton");
+    Object* carPause = scene.findPath("CarCanvas/PauseButton");
+    Object& keys = scene.createObject("HudShortcuts");
+    shortcut(scene, keys, "Transform", {"T"}, "Transform", {transform, toRobot});
+    shortcut(scene, keys, "Fly", {"G"}, "", {fly});
+    std::vector<Object*> pauseTargets{gm.pauseButton.get(), carPause};
+    if (Object* resume = scene.findPath("MatchCanvas/PausePanel/Card/ResumeButton")) pauseTargets.insert(pauseTargets.begin(), resume);
+    shortcut(scene, keys, "Pause", {"Escape", "P"}, "Pause", pauseTargets);
 }
 
 void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tracks) {
@@ -310,6 +542,7 @@ void buildGamePlay(Scene& scene) {
     buildForms(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);
+    buildShortcuts(scene, gm);
 }
 
 }  // namespace

@@ -45,13 +45,15 @@ std::string keyName(SDL_Keycode key) {
 
 InputDevices::InputDevices() {
     m_bindings = {
-        {"Fire1", {Input::mouseButton(0), "LeftControl"}, {}, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+        {"Fire1", {Input::mouseButton(0), "LeftControl"}, {SDL_CONTROLLER_BUTTON_X}, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
         {"Fire2", {Input::mouseButton(1), "LeftAlt"}, {SDL_CONTROLLER_BUTTON_B}, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
         {"Fire3", {Input::mouseButton(2), "LeftShift"}, {SDL_CONTROLLER_BUTTON_X}, SDL_CONTROLLER_AXIS_INVALID},
         {"FireMissile", {"E"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}, SDL_CONTROLLER_AXIS_INVALID},
         {"Jump", {"Space"}, {SDL_CONTROLLER_BUTTON_A}, SDL_CONTROLLER_AXIS_INVALID},
         {"Submit", {"Return", "KeypadEnter"}, {SDL_CONTROLLER_BUTTON_START}, SDL_CONTROLLER_AXIS_INVALID},
         {"Cancel", {"Escape"}, {SDL_CONTROLLER_BUTTON_BACK}, SDL_CONTROLLER_AXIS_INVALID},
+        {"Pause", {"Escape", "P"}, {SDL_CONTROLLER_BUTTON_START}, SDL_CONTROLLER_AXIS_INVALID},
+        {"Transform", {"T"}, {SDL_CONTROLLER_BUTTON_Y}, SDL_CONTROLLER_AXIS_INVALID},
     };
 }
 
@@ -200,6 +202,15 @@ void InputDevices::apply(Input& input) {
                                               input.virtualAxis("Mouse X")}));
     input.setDeviceAxis("Mouse Y", strongest({-m_mouseMotion.y * mouseSensitivity, -pad(SDL_CONTROLLER_AXIS_RIGHTY),
                                               input.virtualAxis("Mouse Y")}));
+    // Flight: the triggers open and close the throttle as R / F do; yaw turns on Q / E or the pad's cross.
+    auto trigger = [&](int axis) { return std::max(pad(axis), 0.0f); };
+    input.setDeviceAxis("Throttle", strongest({held({"R"}) - held({"F"}),
+                                               trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                                               input.virtualAxis("Throttle")}));
+    input.setDeviceAxis("Yaw", strongest({held({"E"}) - held({"Q"}),
+                                          (padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.0f : 0.0f) -
+                                              (padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.0f : 0.0f),
+                                          input.virtualAxis("Yaw")}));
     m_mouseMotion = {0.0f, 0.0f};
 
     for (const auto& [name, down] : m_keys) input.setDeviceButton(Input::keyButton(name), down);

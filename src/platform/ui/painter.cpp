@@ -188,7 +188,19 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
 
         if (auto* text = o->getComponent<Text>(); text && text->enabled() && !text->text.empty()) {
             const float size = std::max(static_cast<float>(text->fontSize) * s, 1.0f);
-            const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text->text.c_str());
+            // A box with room for two lines or more takes a long text in lines, each aligned on its own.
+            std::vector<std::string> lines{text->text};
+            if (r.size().y >= 2.4f * size) {
+                lines = wrapText(text->text, r.size().x, [&](std::string_view t) {
+                    return font->CalcTextSizeA(size, 1e9f, 0.0f, t.data(), t.data() + t.size()).x;
+                });
+            }
+            const float lineHeight = font->CalcTextSizeA(size, 1e9f, 0.0f, "Ag").y;
+            ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text->text.c_str());
+            if (lines.size() > 1) {
+                extent = ImVec2(0.0f, lineHeight * static_cast<float>(lines.size()));
+                for (const std::string& line : lines) extent.x = std::max(extent.x, font->CalcTextSizeA(size, 1e9f, 0.0f, line.c_str()).x);
+            }
             float x = r.min.x, y = r.min.y;
             using A = Text::Alignment;
             const A a = text->alignment;
@@ -196,18 +208,27 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             if (a == A::MiddleRight) x = r.max.x - extent.x;
             if (a == A::MiddleLeft || a == A::MiddleCenter || a == A::MiddleRight) y = (r.min.y + r.max.y - extent.y) * 0.5f;
             if (a == A::LowerCenter) y = r.max.y - extent.y;
-            const ImVec2 at(std::round(x), std::round(y));
-            if (text->outline.a > 0.0f) {
-                // Eight copies pushed out around the glyphs make an even rim.
-                const float w = std::max(1.0f, std::round(size / 18.0f));
-                const ImU32 rim = rgba(text->outline);
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        if (dx || dy) dl.AddText(font, size, ImVec2(at.x + dx * w, at.y + dy * w), rim, text->text.c_str());
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const char* line = lines[i].c_str();
+                float lx = x;
+                if (lines.size() > 1) {
+                    const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, line).x;
+                    if (a == A::UpperCenter || a == A::MiddleCenter || a == A::LowerCenter) lx = (r.min.x + r.max.x - w) * 0.5f;
+                    if (a == A::MiddleRight) lx = r.max.x - w;
+                }
+                const ImVec2 at(std::round(lx), std::round(y + lineHeight * static_cast<float>(i)));
+                if (text->outline.a > 0.0f) {
+                    // Eight copies pushed out around the glyphs make an even rim.
+                    const float w = std::max(1.0f, std::round(size / 18.0f));
+                    const ImU32 rim = rgba(text->outline);
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            if (dx || dy) dl.AddText(font, size, ImVec2(at.x + dx * w, at.y + dy * w), rim, line);
+                        }
                     }
                 }
+                dl.AddText(font, size, at, rgba(text->color), line);
             }
-            dl.AddText(font, size, at, rgba(text->color), text->text.c_str());
         }
     }
     drawOpenList(ui, dl, font, pointer);
@@ -236,6 +257,32 @@ void UiPainter::drawOpenList(const UiSystem& ui, ImDrawList& dl, ImFont* font, g
         const ScreenRect first = ui.optionRect(0), last = ui.optionRect(static_cast<int>(drop->options.size()) - 1);
         dl.AddRect(iv(glm::min(first.min, last.min)), iv(glm::max(first.max, last.max)), rgba({0.5f, 0.5f, 0.55f, 1.0f}), 0.0f, 0, 2.0f * s);
     }
+}
+
+std::vector<std::string> wrapText(std::string_view text, float width, const std::function<float(std::string_view)>& measure) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view paragraph = text.substr(start, end - start);
+        std::string line;
+        size_t at = 0;
+        while (at <= paragraph.size()) {
+            const size_t space = std::min(paragraph.find(' ', at), paragraph.size());
+            const std::string_view word = paragraph.substr(at, space - at);
+            const std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && measure(joined) > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = joined;
+            }
+            at = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 namespace gui {

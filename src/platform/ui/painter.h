@@ -2,7 +2,10 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/ui.h"
 
@@ -25,6 +28,11 @@ private:
     void drawOpenList(const UiSystem& ui, ImDrawList& list, ImFont* font, glm::vec2 pointer) const;
     ImFont* m_font = nullptr;
 };
+
+// Greedy word wrap: the text in lines no wider than `width` by `measure`,
+// broken at spaces and at its own new lines; a word wider than the width
+// keeps a line of its own rather than being cut.
+std::vector<std::string> wrapText(std::string_view text, float width, const std::function<float(std::string_view)>& measure);
 
 // For onGui hooks: a text label over everything this frame, at pixels from
 // the top-left. Does nothing outside a UI frame (headless runs).

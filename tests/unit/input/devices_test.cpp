@@ -326,3 +326,49 @@ TEST(Gamepads, APadPluggedInMidGameWorksAtOnce) {
     EXPECT_EQ(r.devices.gamepadCount(), 0);
     EXPECT_TRUE(r.input.getButtonUp("Jump"));
 }
+
+// Flying, pausing, changing form and shooting, from the keyboard and a pad:
+// each case holds its events for one frame and reads one axis or button.
+TEST(Bindings, FlightPauseTransformAndFireFromKeysAndPads) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        const char* axis;      // read this axis, or
+        float value;
+        const char* button;    // this button held
+    };
+    const Case cases[] = {
+        {"R opens the throttle", {key(SDLK_r, true)}, "Throttle", 1.0f, nullptr},
+        {"F closes it", {key(SDLK_f, true)}, "Throttle", -1.0f, nullptr},
+        {"right trigger opens it", {padAxis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)}, "Throttle", 1.0f, nullptr},
+        {"left trigger closes it", {padAxis(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)}, "Throttle", -1.0f, nullptr},
+        {"E yaws right", {key(SDLK_e, true)}, "Yaw", 1.0f, nullptr},
+        {"Q yaws left", {key(SDLK_q, true)}, "Yaw", -1.0f, nullptr},
+        {"the cross yaws left", {padButton(3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)}, "Yaw", -1.0f, nullptr},
+        {"Escape pauses", {key(SDLK_ESCAPE, true)}, nullptr, 0.0f, "Pause"},
+        {"P pauses", {key(SDLK_p, true)}, nullptr, 0.0f, "Pause"},
+        {"Start pauses", {padButton(3, SDL_CONTROLLER_BUTTON_START, true)}, nullptr, 0.0f, "Pause"},
+        {"T changes form", {key(SDLK_t, true)}, nullptr, 0.0f, "Transform"},
+        {"Y changes form", {padButton(3, SDL_CONTROLLER_BUTTON_Y, true)}, nullptr, 0.0f, "Transform"},
+        {"X shoots", {padButton(3, SDL_CONTROLLER_BUTTON_X, true)}, nullptr, 0.0f, "Fire1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.frame();
+        if (c.axis) {
+            EXPECT_EQ(r.input.getAxis(c.axis), 0.0f);
+        }
+        if (c.button) {
+            EXPECT_FALSE(r.input.getButton(c.button));
+        }
+        for (const auto& e : c.events) r.devices.handleEvent(e);
+        r.frame();
+        if (c.axis) {
+            EXPECT_NEAR(r.input.getAxis(c.axis), c.value, 1e-3f);
+        }
+        if (c.button) {
+            EXPECT_TRUE(r.input.getButtonDown(c.button));
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -166,5 +167,48 @@ TEST(Painter, ATextOutlineRimsEveryGlyphOnAllSides) {
         EXPECT_NEAR(edge.max.x - glyphs.max.x, w, 0.01f);
         EXPECT_NEAR(glyphs.min.y - edge.min.y, w, 0.01f);
         EXPECT_NEAR(edge.max.y - glyphs.max.y, w, 0.01f);
+    }
+}
+
+TEST(Painter, WrapBreaksAtSpacesAndNewLinesWithinTheWidth) {
+    // Ten units a character, so a width of 100 holds ten.
+    const auto measure = [](std::string_view t) { return 10.0f * static_cast<float>(t.size()); };
+    const struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short", 100.0f, {"short"}},
+        {"reach the beacon in the harbour", 100.0f, {"reach the", "beacon in", "the", "harbour"}},
+        {"one two\nthree", 300.0f, {"one two", "three"}},
+        {"an unbreakableword stays", 100.0f, {"an", "unbreakableword", "stays"}},
+        {"", 100.0f, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrapText(c.text, c.width, measure), c.lines);
+    }
+}
+
+TEST(Painter, ALongTextInATallBoxStaysInsideItsWidth) {
+    constexpr glm::vec4 ink{0.9f, 0.95f, 1.0f, 1.0f};
+    for (const bool tall : {true, false}) {
+        SCOPED_TRACE(tall ? "tall box: wrapped" : "one-line box: as it is");
+        PaintWorld world;
+        Object& o = world.add("Mission", 100, 100, 500, tall ? 400.0f : 60.0f);
+        auto& text = o.addComponent<Text>();
+        text.text = "Transform, drive, fight: clear two waypoints downtown against the clock.";
+        text.fontSize = 40;
+        text.color = ink;
+        const ScreenRect r = world.rectOf(o);
+        const Span glyphs = spanOf(world.paint(), ink);
+        ASSERT_GT(glyphs.vertices, 0);
+        if (tall) {
+            EXPECT_GE(glyphs.min.x, r.min.x - 1.0f);
+            EXPECT_LE(glyphs.max.x, r.max.x + 1.0f);
+            EXPECT_GT(glyphs.max.y - glyphs.min.y, 2.0f * 40.0f) << "more than two lines";
+        } else {
+            EXPECT_GT(glyphs.max.x - glyphs.min.x, r.size().x) << "a one-line label is never broken";
+        }
     }
 }

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+struct Layout {
+    std::string canvas;
+    std::vector<std::string> parts;  // paths under the canvas, each shown for the check
+};
+
+// Every part of each HUD shown at once, even those the level shows only at
+// times (the stick hint, the siren, the points), so no pair can collide later.
+const Layout kHuds[] = {
+    {"RobotCanvas",
+     {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
+      "ObjectivePanel", "LevelPanel", "PointsPanel", "CoinPanel", "PauseButton", "SettingsPanel", "TouchPad",
+      "TransformButton", "SirenButton", "LeaveMeAlone", "JoystickRegion", "JoystickRegion/Hint", "KillNotice",
+      "DontHarmCivilians", "WarningBuzzer"}},
+    {"CarCanvas",
+     {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
+      "RobotButton", "FlyButton", "PauseButton"}},
+    {"FlyingCarCanvas", {"ThrottleCaption", "Throttle"}},
+};
+
+}  // namespace
+
+TEST(HudLayout, NoTwoPartsOverlapAndAllAreOnScreen) {
+    Log::setEcho(false);
+    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2340, 1080), glm::ivec2(1920, 1080)}) {
+        Engine engine;
+        UiSystem ui(engine);
+        ui.setScreenSize(screen.x, screen.y);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        Scene& scene = *engine.activeScene();
+        for (const Layout& hud : kHuds) {
+            SCOPED_TRACE(hud.canvas + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            Object* canvas = scene.findPath(hud.canvas);
+            ASSERT_NE(canvas, nullptr);
+            canvas->setActive(true);
+            std::vector<Object*> parts;
+            for (const std::string& path : hud.parts) {
+                Object* o = canvas->findChild(path);
+                ASSERT_NE(o, nullptr) << path;
+                o->setActive(true);
+                parts.push_back(o);
+            }
+            ui.layout(scene);
+            std::vector<ScreenRect> rects;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const UiSystem::Element* e = ui.find(*parts[i]);
+                ASSERT_NE(e, nullptr) << hud.parts[i];
+                const ScreenRect& r = e->rect;
+                EXPECT_TRUE(r.min.x >= 0.0f && r.min.y >= 0.0f && r.max.x <= screen.x && r.max.y <= screen.y)
+                    << hud.parts[i] << " leaves the screen";
+                rects.push_back(r);
+            }
+            for (size_t i = 0; i < parts.size(); ++i) {
+                for (size_t j = i + 1; j < parts.size(); ++j) {
+                    // A child lies inside its parent by design.
+                    if (parts[j]->isChildOf(*parts[i]) || parts[i]->isChildOf(*parts[j])) continue;
+                    EXPECT_FALSE(overlap(rects[i], rects[j])) << hud.parts[i] << " overlaps " << hud.parts[j];
+                }
+            }
+            canvas->setActive(false);
+        }
+    }
+    Log::setEcho(true);
+}
