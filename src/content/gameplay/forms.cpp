@@ -295,6 +295,9 @@ Object& canvas(Scene& scene, const char* name) {
     return o;
 }
 
+// Right edge of the robot HUD's second column of buttons, from the screen's right.
+constexpr float kSecondColumnX = -370.0f;
+
 Object& button(Scene& scene, const char* name, Object& parent, float x, float y, const char* caption) {
     Object& o = scene.createObject(name, &parent);
     o.addComponent<RectLayout>().place(1.0f, 0.0f, x, y, 260.0f, 90.0f);
@@ -362,10 +365,11 @@ void buildCanvases(Scene& scene, GameManager& gm) {
 
     if (gm.robotPlayerCanvas) {
         Object& hud = *gm.robotPlayerCanvas;
-        bindTo(button(scene, "HeliButton", hud, -440.0f, 300.0f, "Heli"), gm, "transformToheli");
-        bindTo(button(scene, "DragonButton", hud, -440.0f, 420.0f, "Dragon"), gm, "TransformToDragon");
-        bindTo(button(scene, "GunButton", hud, -440.0f, 540.0f, "Gun"), gm, "SwitchGun");
-        Object& shoot = button(scene, "ShootButton", hud, -720.0f, 300.0f, "Shoot");
+        // A second column beside the form buttons, clear of the camera's track pad.
+        bindTo(button(scene, "HeliButton", hud, kSecondColumnX, 260.0f, "Heli"), gm, "transformToheli");
+        bindTo(button(scene, "DragonButton", hud, kSecondColumnX, 370.0f, "Dragon"), gm, "TransformToDragon");
+        bindTo(button(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun"), gm, "SwitchGun");
+        Object& shoot = button(scene, "ShootButton", hud, kSecondColumnX, 590.0f, "Shoot");
         shoot.setActive(false);
         gm.ShootBtn = Ref<Object>(&shoot);
         Object& crosshair = scene.createObject("Crosshair", &hud);

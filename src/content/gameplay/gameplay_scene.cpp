@@ -366,7 +366,8 @@ void buildHud(Scene& scene, GameManager& gm) {
 
     // Low and left of the form buttons, so the camera's drag area lies under
     // neither them nor the notices over the middle of the screen.
-    Object& pad = uiObject(scene, "TouchPad", hud, 1.0f, 0.0f, -kMargin - kFormButtonW - 40.0f, 60.0f, 460.0f, 480.0f);
+    // Left of the two columns of form buttons, low, clear of the notices mid-screen.
+    Object& pad = uiObject(scene, "TouchPad", hud, 1.0f, 0.0f, -650.0f, 60.0f, 420.0f, 440.0f);
     gm.touchTrackPad = Ref<TouchPad>(&pad.addComponent<TouchPad>());
 
     Object& transform = formButton(scene, "TransformButton", hud, 0, "Car  [T]");
