@@ -160,7 +160,7 @@ void GameManager::onStart() {
     showCoins(PlayerPrefsManager::GetPlayerCoins());
     if (const std::string text = startEventText(); !text.empty())
         scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
-    if (isOpenWorld() && adsLoader) adsLoader->setActive(true);
+    if (Prefs::getInt("NewOpenWorld") == 1 && adsLoader) adsLoader->setActive(true);
     if (kits::AdService::exists()) kits::AdService::showBanner();
 }
 
@@ -355,7 +355,9 @@ void GameManager::ChangeSenstivity(float value) {
 void GameManager::LevelAnims() { startSequence(levelAnims()); }
 
 Sequence GameManager::levelAnims() {
-    const bool firstLevel = mode_is == kCareer && PlayerPrefsManager::GetCurrentLevel() == 0 && !isOpenWorld();
+    // The stored level decides, open world included: a player new to the
+    // game meets the stick's hint in whichever career run comes first.
+    const bool firstLevel = mode_is == kCareer && PlayerPrefsManager::GetCurrentLevel() == 0;
     if (firstLevel && joystickRegion) joystickRegion->setActive(false);
     if (pauseButton) pauseButton->setActive(true);
     co_await nextFrame();
