@@ -530,10 +530,10 @@ void buildGamePlay(Scene& scene) {
         gm.Levels.emplace_back(&buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]));
     for (size_t i = 0; i < levels->truck.size(); ++i)
         gm.Levels_Truck.emplace_back(&buildLevel(scene, levelRoot, "TruckLevel" + std::to_string(i), levels->truck[i]));
+    // Every point level has the one name others find the active point level by;
+    // only the level being played is active, so a lookup finds that one.
     for (size_t i = 0; i < levels->point.size(); ++i)
-        gm.Levels_Point.emplace_back(&buildLevel(scene, levelRoot, i == 0 ? std::string("PointBasedLevel")
-                                                                          : "PointBasedLevel" + std::to_string(i),
-                                                 levels->point[i]));
+        gm.Levels_Point.emplace_back(&buildLevel(scene, levelRoot, "PointBasedLevel", levels->point[i]));
     Object& openWorld = scene.createObject("OpenWorldSpawn");
     place(openWorld, levels->openWorldSpawn);
     gm.SpawnPointForOpenWorld = Ref<Object>(&openWorld);

@@ -121,3 +121,24 @@ TEST_F(GamePlayForms, TheChangeButtonsCallTheirChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever point level is played, the active one answers to "PointBasedLevel".
+TEST(GamePlayPointLevels, TheLevelBeingPlayedIsFoundByItsSharedName) {
+    for (int index : {0, 5}) {
+        SCOPED_TRACE(index);
+        Engine engine;
+        Prefs::setInt("mode_is", GameManager::kPoint);
+        Prefs::setInt("selected_point_level_is", index);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        engine.step(1.0 / 60.0);
+        auto* gm = engine.activeScene()->findPath("GameManager")->getComponent<GameManager>();
+        ASSERT_GT(gm->Levels_Point.size(), 5u);
+        Object* found = engine.activeScene()->find("PointBasedLevel");
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, gm->Levels_Point[static_cast<size_t>(index)].get());
+    }
+}
+
+}  // namespace
