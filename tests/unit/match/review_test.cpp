@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "match/vic_sounds.h"
 #include "match_fixture.h"
 
 using namespace platform;
@@ -79,6 +80,55 @@ TEST_F(MatchTest, ARevivedPlayersReceiverRevivesTheManagerAndTheFlowDoesNotAgain
         }
         EXPECT_EQ(level.revives, c.managerRevives) << c.name;
     }
+}
+
+
+// ---- stopping every sound -----------------------------------------------------------------------------
+
+TEST_F(MatchTest, StopAllAudiosSparesTheWinSoundAndResumeAllAudiosBringsEveryoneBack) {
+    AudioSource* winSound = nullptr;
+    AudioSource* listed = nullptr;
+    start([&](Scene& s) {
+        winSound = &s.createObject("win_aud").addComponent<AudioSource>();
+        Object& parked = s.createObject("Parked");
+        listed = &parked.addComponent<AudioSource>();
+        parked.setActive(false);
+    });
+    ui->stopAudios = {Ref<AudioSource>(listed), Ref<AudioSource>(winSound)};
+    ui->StopAllAudios();
+    EXPECT_FALSE(level.objects["activePlayer"]->activeSelf());
+    EXPECT_TRUE(ignoredSound->mute) << "the Ignore tag spares a source from the pause only";
+    EXPECT_TRUE(listed->mute) << "a listed source is muted even when inactive";
+    EXPECT_FALSE(winSound->mute);
+    ui->ResumeAllAudios();
+    EXPECT_TRUE(level.objects["activePlayer"]->activeSelf());
+    EXPECT_FALSE(ignoredSound->mute);
+    EXPECT_FALSE(listed->mute);
+}
+
+// ---- the celebration -----------------------------------------------------------------------------------
+
+TEST_F(MatchTest, TheCelebrationClearsTheFieldAndCheers) {
+    vic_sounds* cheer = nullptr;
+    std::vector<Ref<Object>> field;
+    start([&](Scene& s) {
+        for (const char* tag : {"CompanionAI", "Enemy"}) {
+            field.emplace_back(&s.createObject(tag));
+            field.back()->setTag(tag);
+        }
+        Object& o = s.createObject("Cheer");
+        cheer = &o.addComponent<vic_sounds>();
+        cheer->AudioSource = Ref<AudioSource>(&o.addComponent<AudioSource>());
+        cheer->clips = {"win", "powerup"};
+    });
+    ui->GameOverUI(true, 3.0f);
+    seconds(3.1);
+    EXPECT_FALSE(level.objects["activePlayer"]->activeSelf()) << "StopAllAudios takes the player away";
+    EXPECT_TRUE(field[1]->activeSelf()) << "the field clears only after the fade";
+    seconds(1.5);
+    for (const auto& o : field) EXPECT_FALSE(o->activeSelf()) << o->name();
+    EXPECT_FALSE(cheer->AudioSource->mute);
+    EXPECT_TRUE(cheer->AudioSource->clip == "win" || cheer->AudioSource->clip == "powerup");
 }
 
 }  // namespace
