@@ -131,4 +131,27 @@ TEST_F(MatchTest, TheCelebrationClearsTheFieldAndCheers) {
     EXPECT_TRUE(cheer->AudioSource->clip == "win" || cheer->AudioSource->clip == "powerup");
 }
 
+
+// ---- praise voice-overs ---------------------------------------------------------------------------------
+
+// Clip names the library lacks, so each play leaves a log line naming the clip.
+TEST_F(MatchTest, VoiceOversComeASecondLateAndNeverTheLastClip) {
+    start();
+    ui->voice_overs = {"vo_a", "vo_b", "vo_c", "vo_d"};
+    ui->voice_over_AS = Ref<AudioSource>(ignoredSound);
+    Log::clearRecent();
+    for (int i = 0; i < 60; ++i) ui->play_voice_over_sound();
+    auto played = [](const std::string& clip) {
+        int n = 0;
+        for (const auto& l : Log::recent()) n += l.find("\"" + clip + "\"") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    seconds(0.9);
+    EXPECT_EQ(played("vo_a") + played("vo_b") + played("vo_c") + played("vo_d"), 0) << "too early";
+    seconds(0.2);
+    EXPECT_EQ(played("vo_a") + played("vo_b") + played("vo_c"), 60);
+    for (const char* clip : {"vo_a", "vo_b", "vo_c"}) EXPECT_GT(played(clip), 0) << clip;
+    EXPECT_EQ(played("vo_d"), 0);
+}
+
 }  // namespace
