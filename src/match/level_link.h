@@ -43,8 +43,8 @@ struct LevelLink {
     std::function<int()> reward;
     // After a revive: gives a clock that ran out time to go on.
     std::function<void()> restartClock;
-    // After a revive: the manager's player health back to full, so the run
-    // can end in a death again. Optional: a flow without it revives only
+    // After a revive of a form with no damage receiver of its own: the
+    // manager's player health back to full, so the run can end in a death again. Optional: a flow without it revives only
     // the player's own health.
     std::function<void()> revivePlayer;
 

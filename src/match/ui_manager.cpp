@@ -323,11 +323,10 @@ void UIManager::GameOverUI(bool result, float delayTime) {
     // win's lead-in changes nothing.
     if (!gameOverOnce) return;
     gameOverOnce = false;
+    // An outcome landing in a pause ends it first: the lead-in waits on game
+    // time, and what the pause hid must be back for a revived run.
+    if (m_paused) Resume();
     m_endStarted = true;
-    if (m_paused) {
-        m_paused = false;
-        show(PauseDialouge, false);
-    }
     startSequence(endSequence(result, delayTime));
 }
 
@@ -488,12 +487,15 @@ void UIManager::ReviveThePlayer() {
     ResumeAllAudios();
     vehicleSounds(true);
     showCrosshairIfArmed();
+    // The player's damage receiver brings the manager's health back itself;
+    // the flow does it only for a form that has none.
+    int receivers = 0;
     if (Object* player = managerObject("activePlayer")) {
         if (auto* health = player->getComponent<kits::CharacterHealth>()) health->revive();
-        player->sendMessage("ReviveThePlayer");
+        receivers = player->sendMessage("ReviveThePlayer");
     }
     show(RevivePanel, false);
-    if (link.bound() && link.revivePlayer) link.revivePlayer();
+    if (receivers == 0 && link.bound() && link.revivePlayer) link.revivePlayer();
     if (link.bound()) link.restartClock();
 }
 
