@@ -330,7 +330,7 @@ void timeScale(const Step& s) {
 
 void log(const Step& s) { s.runner().note(s.command().line, s.written()); }
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRow kCommands[] = {
     {"prefs.clear", "", prefsClear},
     {"prefs.set", "int|float|string KEY VALUE", prefsSet},
     {"prefs.save", "", prefsSave},
@@ -357,6 +357,6 @@ constexpr CommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> commands() { return kCommands; }
+std::span<const CommandRow> commands() { return kCommands; }
 
 }  // namespace platform::scenario

@@ -211,7 +211,7 @@ Check timeScale(const Step& s) {
     return c;
 }
 
-constexpr ExpectationSpec kExpectations[] = {
+constexpr ExpectationRow kExpectations[] = {
     {"scene", "==|!= NAME", scene},
     {"pref", "KEY OP VALUE", pref},
     {"field", "TARGET FIELD OP VALUE", field},
@@ -226,6 +226,6 @@ constexpr ExpectationSpec kExpectations[] = {
 
 }  // namespace
 
-std::span<const ExpectationSpec> expectations() { return kExpectations; }
+std::span<const ExpectationRow> expectations() { return kExpectations; }
 
 }  // namespace platform::scenario

@@ -87,18 +87,18 @@ void Runner::settle() {
 
 namespace {
 
-template <class Spec>
-const Spec* lookUp(std::span<const Spec> table, const std::string& name) {
-    for (const Spec& s : table) {
+template <class Row>
+const Row* lookUp(std::span<const Row> table, const std::string& name) {
+    for (const Row& s : table) {
         if (s.name == name) return &s;
     }
     return nullptr;
 }
 
-template <class Spec>
-std::string names(std::span<const Spec> table) {
+template <class Row>
+std::string names(std::span<const Row> table) {
     std::string s;
-    for (const Spec& spec : table) s += (s.empty() ? "" : ", ") + std::string(spec.name);
+    for (const Row& row : table) s += (s.empty() ? "" : ", ") + std::string(row.name);
     return s;
 }
 
@@ -116,31 +116,31 @@ std::string form(std::string_view name, std::string_view shape) {
 void Runner::execute(const Command& command) {
     settle();
     const std::string& name = command.tokens[0].text;
-    const CommandSpec* spec = lookUp(commands(), name);
-    if (!spec) return fail(command.line, "a command", "unknown command " + quote(name));
+    const CommandRow* row = lookUp(commands(), name);
+    if (!row) return fail(command.line, "a command", "unknown command " + quote(name));
     const Step step(*this, command, 1);
-    if (!fits(spec->shape, step.count())) return fail(command.line, form(spec->name, spec->shape), join(command.tokens));
-    spec->run(step);
+    if (!fits(row->shape, step.count())) return fail(command.line, form(row->name, row->shape), join(command.tokens));
+    row->run(step);
 }
 
 Check Runner::evaluate(const Command& command, size_t first) {
     Check c;
     const std::string name = first < command.tokens.size() ? command.tokens[first].text : std::string();
-    const ExpectationSpec* spec = lookUp(expectations(), name);
-    if (!spec) {
+    const ExpectationRow* row = lookUp(expectations(), name);
+    if (!row) {
         c.malformed = true;
         c.expected = "an expectation (" + names(expectations()) + ")";
         c.got = join(command.tokens, first);
         return c;
     }
     const Step step(*this, command, first + 1);
-    if (!fits(spec->shape, step.count())) {
+    if (!fits(row->shape, step.count())) {
         c.malformed = true;
-        c.expected = form(spec->name, spec->shape);
+        c.expected = form(row->name, row->shape);
         c.got = join(command.tokens, first);
         return c;
     }
-    return spec->evaluate(step);
+    return row->evaluate(step);
 }
 
 }  // namespace platform::scenario

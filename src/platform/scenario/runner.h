@@ -55,21 +55,21 @@ private:
 
 // A command: its name, its argument shape as the docs give it (`NAME
 // SECONDS`, `[ARGS…]` optional or repeated), and the function that runs it.
-struct CommandSpec {
+struct CommandRow {
     std::string_view name;
     std::string_view shape;
     void (*run)(const Step& step);
 };
 
 // An expectation, the same way; `evaluate` reads the game without changing it.
-struct ExpectationSpec {
+struct ExpectationRow {
     std::string_view name;
     std::string_view shape;
     Check (*evaluate)(const Step& step);
 };
 
-std::span<const CommandSpec> commands();
-std::span<const ExpectationSpec> expectations();
+std::span<const CommandRow> commands();
+std::span<const ExpectationRow> expectations();
 
 // How many words a shape takes after the name: the fixed ones, and whether
 // more may follow ("…") or some may be left out ("[…]").

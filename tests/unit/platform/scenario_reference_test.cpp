@@ -43,10 +43,10 @@ std::set<std::string> tableRows(const std::string& doc, const std::string& headi
     return rows;
 }
 
-template <class Specs>
-std::set<std::string> forms(const Specs& specs) {
+template <class Rows>
+std::set<std::string> forms(const Rows& rows) {
     std::set<std::string> out;
-    for (const auto& s : specs) out.insert(std::string(s.name) + (s.shape.empty() ? "" : " " + std::string(s.shape)));
+    for (const auto& s : rows) out.insert(std::string(s.name) + (s.shape.empty() ? "" : " " + std::string(s.shape)));
     return out;
 }
 

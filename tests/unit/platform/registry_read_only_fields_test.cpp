@@ -27,9 +27,9 @@ MECHDRIVE_CLASS(RsHolder) {
 
 namespace {
 
-class SpecialFields : public mdtest::EngineTest {};
+class ReadOnlyFields : public mdtest::EngineTest {};
 
-TEST_F(SpecialFields, TemplatesReadAsTheirNamesAndListsAsTheirListeners) {
+TEST_F(ReadOnlyFields, TemplatesReadAsTheirNamesAndListsAsTheirListeners) {
     addScene("RsScene", [](Scene& s) { s.createObject("Holder").addComponent<RsHolder>(); });
     ASSERT_TRUE(engine.loadScene("RsScene"));
     auto* holder = engine.activeScene()->findFirst<RsHolder>();
