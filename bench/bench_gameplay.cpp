@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/drawn_frame.h"
 #include "level/game_manager.h"
 #include "level/timer.h"
 #include "match/ui_manager.h"
@@ -132,55 +133,14 @@ void BM_IdleCareerLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleCareerLevel)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The frame's end as the game's window runs it: the HUD over the 3D pass,
-// the swap, the events.
-class Presenter : public System {
-public:
-    Presenter(GlWindow& window, UiSystem& ui) : m_window(window), m_ui(ui) { m_painter.loadFont(); }
-
-    void render(Scene& scene, const Frame&) override {
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        m_painter.draw(m_ui, *ImGui::GetBackgroundDrawList(), {-1.0f, -1.0f});
-        runGuiPass(scene);
-        ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        m_window.swap();
-        // A frame counts once its pixels exist, not when the driver has queued them.
-        glFinish();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
-    }
-
-private:
-    GlWindow& m_window;
-    UiSystem& m_ui;
-    UiPainter m_painter;
-};
-
 void BM_DrawnGameplayFrame(benchmark::State& state) {
-    Log::setEcho(false);
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GlWindow window;
-    GlWindow::Config config;
-    config.title = "bench_gameplay";
-    config.width = kWidth;
-    config.height = kHeight;
-    config.resizable = false;
-    config.vsync = false;
-    if (window.open(config) != GlWindow::Result::Open) {
-        state.SkipWithError(("no GL 3.3 context to draw in (" + window.error() + ")").c_str());
-        return;
-    }
+    if (!bench::openWindow(window, state, "bench_gameplay", kWidth, kHeight)) return;
     int w = 0, h = 0;
     window.drawableSize(w, h);
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(window.window(), window.context());
-    ImGui_ImplOpenGL3_Init("#version 330");
     {
+        bench::ImGuiOnWindow imgui(window);
         PrefsStore store;
         Engine engine;
         engine.usePrefs(store);
@@ -192,7 +152,7 @@ void BM_DrawnGameplayFrame(benchmark::State& state) {
             renderer.setViewport(w, h);
             UiSystem ui(engine);
             ui.setScreenSize(w, h);
-            Presenter presenter(window, ui);
+            bench::HudPresenter presenter(window, ui);
             for (System* s : {static_cast<System*>(&renderer), static_cast<System*>(&ui), static_cast<System*>(&presenter)})
                 engine.addSystem(*s);
             if (!engine.loadScene("GamePlay") || !startLevel(engine)) {
@@ -212,18 +172,10 @@ void BM_DrawnGameplayFrame(benchmark::State& state) {
                     state.counters["draw_calls"] = renderer.stats().drawCalls;
                 }
             }
-            if (auto* scene = engine.activeScene()) {
-                for (System* s : {static_cast<System*>(&renderer), static_cast<System*>(&ui), static_cast<System*>(&presenter)})
-                    s->sceneUnloading(*scene);
-            }
-            for (System* s : {static_cast<System*>(&renderer), static_cast<System*>(&ui), static_cast<System*>(&presenter)})
-                engine.removeSystem(*s);
+            bench::detachSystems(engine, {&renderer, &ui, &presenter});
         }
         renderer.shutdownGraphics();
     }
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
     window.close();
 }
 BENCHMARK(BM_DrawnGameplayFrame)->Unit(benchmark::kSecond)->Iterations(1);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/drawn_frame.h"
 #include "platform/platform.h"
 #include "platform/render/components.h"
 #include "platform/render/gl_window.h"
@@ -141,51 +142,8 @@ void buildCity(Scene& s) {
     slider.value = 0.35f;
 }
 
-// The frame's end as the game's window runs it: the HUD over the 3D pass,
-// the swap, the events.
-class BenchPresenter : public System {
-public:
-    BenchPresenter(GlWindow& window, UiSystem& ui) : m_window(window), m_ui(ui) { m_painter.loadFont(); }
-    int uiDrawCalls = 0;
-
-    void render(Scene& scene, const Frame&) override {
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        m_painter.draw(m_ui, *ImGui::GetBackgroundDrawList(), {-1.0f, -1.0f});
-        runGuiPass(scene);
-        ImGui::Render();
-        ImDrawData* data = ImGui::GetDrawData();
-        ImGui_ImplOpenGL3_RenderDrawData(data);
-        uiDrawCalls = 0;
-        for (int i = 0; i < data->CmdListsCount; ++i) uiDrawCalls += data->CmdLists[i]->CmdBuffer.Size;
-        m_window.swap();
-        // The frame counts once its pixels exist, not when the driver has
-        // merely queued them.
-        glFinish();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
-    }
-
-private:
-    GlWindow& m_window;
-    UiSystem& m_ui;
-    UiPainter m_painter;
-};
-
 bool openWindow(GlWindow& window, benchmark::State& state) {
-    Log::setEcho(false);
-    GlWindow::Config config;
-    config.title = "bench_render";
-    config.width = kWidth;
-    config.height = kHeight;
-    config.resizable = false;
-    config.vsync = false;
-    if (window.open(config) != GlWindow::Result::Open) {
-        state.SkipWithError(("no GL 3.3 context to draw in (" + window.error() + ")").c_str());
-        return false;
-    }
-    return true;
+    return bench::openWindow(window, state, "bench_render", kWidth, kHeight);
 }
 
 void BM_CityFrame(benchmark::State& state) {
@@ -193,12 +151,8 @@ void BM_CityFrame(benchmark::State& state) {
     if (!openWindow(window, state)) return;
     int w = 0, h = 0;
     window.drawableSize(w, h);
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(window.window(), window.context());
-    ImGui_ImplOpenGL3_Init("#version 330");
     {
+        bench::ImGuiOnWindow imgui(window);
         SceneCatalog catalog;
         catalog.add("City", 0, buildCity);
         Engine engine(catalog);
@@ -209,7 +163,7 @@ void BM_CityFrame(benchmark::State& state) {
             renderer.setViewport(w, h);
             UiSystem ui(engine);
             ui.setScreenSize(w, h);
-            BenchPresenter presenter(window, ui);
+            bench::HudPresenter presenter(window, ui);
             for (System* s : std::initializer_list<System*>{&renderer, &ui, &presenter}) engine.addSystem(*s);
             engine.loadScene("City");
             // The first frames compile shaders and fill the font atlas.
@@ -228,16 +182,10 @@ void BM_CityFrame(benchmark::State& state) {
             state.counters["scene_draw_calls"] = stats.drawCalls;
             state.counters["ui_draw_calls"] = presenter.uiDrawCalls;
             state.counters["meshes_drawn"] = static_cast<double>(stats.instances);
-            if (auto* scene = engine.activeScene()) {
-                for (System* s : std::initializer_list<System*>{&renderer, &ui, &presenter}) s->sceneUnloading(*scene);
-            }
-            for (System* s : std::initializer_list<System*>{&renderer, &ui, &presenter}) engine.removeSystem(*s);
+            bench::detachSystems(engine, {&renderer, &ui, &presenter});
         }
         renderer.shutdownGraphics();
     }
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
     window.close();
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
