@@ -25,13 +25,6 @@ void DamageManager::ApplyDamage(DamagePackage dm) {
     if (isPlayer() && GameManager::instance) GameManager::instance->ReducePlayerHealth(static_cast<float>(dm.Damage));
 }
 
-void DamageManager::RobotShooting(float) {}
-void DamageManager::PlayerShooting(float) {}
-void DamageManager::Dead() {}
-void DamageManager::DeadTraffic() {}
-void DamageManager::KillMe() {}
-void DamageManager::spawn_from_movementcontroller() {}
-
 void DamageManager::ReviveThePlayer() {
     HP = kRevivedHealth;
     if (GameManager::instance) GameManager::instance->RevivePlayer(kRevivedHealth);
@@ -64,11 +57,5 @@ MECHDRIVE_CLASS(DamageManager) {
         .field("myspawner", &DamageManager::myspawner)
         .field("killed", &DamageManager::killed)
         .op("ApplyDamage", &DamageManager::ApplyDamage)
-        .op("RobotShooting", &DamageManager::RobotShooting)
-        .op("PlayerShooting", &DamageManager::PlayerShooting)
-        .op("Dead", &DamageManager::Dead)
-        .op("DeadTraffic", &DamageManager::DeadTraffic)
-        .op("KillMe", &DamageManager::KillMe)
-        .op("ReviveThePlayer", &DamageManager::ReviveThePlayer)
-        .op("spawn_from_movementcontroller", &DamageManager::spawn_from_movementcontroller);
+        .op("ReviveThePlayer", &DamageManager::ReviveThePlayer);
 }

@@ -47,13 +47,7 @@ public:
     bool killed = false;
 
     void ApplyDamage(DamagePackage dm);
-    void RobotShooting(float dm);
-    void PlayerShooting(float dm);
-    void Dead();
-    void DeadTraffic();
-    void KillMe();
     void ReviveThePlayer();
-    void spawn_from_movementcontroller();
 
 protected:
     void onStart() override;
