@@ -1,13 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "combat/enemy_limits.h"
 #include "platform/platform.h"
 
 namespace platform {
 class Camera;
 }
+class MakeAI;
 
 // The enemy-count singleton of a gameplay scene: the enemy templates the
 // director places and the live-enemy count with its cap. Deaths lower
@@ -51,6 +54,14 @@ public:
     // one death cannot open room for an extra enemy.
     void releaseEnemy();
 
+    // A placement of `kind` closes the director's gate for `seconds` of real
+    // time; when it opens again the enemy joins the level's total (unless it
+    // is gone already). Kept here, where a camera switched off cannot stop it.
+    void coolDown(platform::Ref<MakeAI> director, EnemyKind kind, float seconds, platform::Ref<platform::Object> enemy);
+    // No director places `kind` while its cool-down runs, whichever camera
+    // it sits on.
+    bool kindReady(EnemyKind kind) const;
+
     // The status overlay's lines, in drawing order.
     std::vector<std::string> statusLines() const;
 
@@ -64,4 +75,9 @@ protected:
     void onEnable() override;
     void onDestroy() override;
     void onGui() override;
+
+private:
+    platform::Sequence coolDownFor(platform::Ref<MakeAI> director, EnemyKind kind, float seconds,
+                                   platform::Ref<platform::Object> enemy);
+    std::array<double, static_cast<size_t>(EnemyKind::Count)> m_readyAt{};
 };
