@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/windowed.h"
+#include "combat/ai_controll.h"
 #include "kits/ads/ad_service.h"
 #include "kits/analytics/analytics_file_log.h"
 #include "platform/assets.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     engine.device().setDataDirectory(options.dataDir);
     engine.random().seed(options.seed);
     if (options.noAds) kits::turnOffAds();
+    AIControll::devAids = options.dev;
     // Every progression event also lands in a file of the run's own, for
     // reading a play session back without a backend.
     kits::AnalyticsFileLog analyticsLog(options.dataDir / "analytics.jsonl");

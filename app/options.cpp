@@ -75,6 +75,8 @@ std::string usage(const platform::SceneCatalog& scenes) {
            "                     (until the game quits, unless --frames or --scenario)\n"
            "  --render           draw even when running a scenario\n"
            "  --no-ads           show no adverts this run (rewards that need one are not offered)\n"
+           "  --dev              development aids: the enemy director's status overlay and\n"
+           "                     the R key reloading the scene\n"
            "  --data-dir DIR     where preferences and the log live\n"
            "                     (default $XDG_DATA_HOME/mechdrive)\n"
            "  --seed N           seed of the game's random numbers (default 1)\n"
@@ -128,7 +130,7 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
         };
         std::string v;
         if (a == "--help" || a == "-h" || a == "--version" || a == "--list-scenes" || a == "--headless" ||
-            a == "--render" || a == "--no-ads") {
+            a == "--render" || a == "--no-ads" || a == "--dev") {
             if (!noValue()) return ParseResult::Error;
         }
         if (a == "--help" || a == "-h") return ParseResult::Help;
@@ -140,6 +142,8 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
             out.render = true;
         } else if (a == "--no-ads") {
             out.noAds = true;
+        } else if (a == "--dev") {
+            out.dev = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return ParseResult::Error;
             if (v.empty()) {

@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     bool render = false;
     bool noAds = false;   // no advert of any kind this run: the ad service has no instance  // asked for rendering explicitly (scenario runs stay windowed)
+    bool dev = false;     // development aids on: the enemy director's status overlay and the R-key reload
     std::filesystem::path dataDir;
     uint64_t seed = 1;
     std::string scene;

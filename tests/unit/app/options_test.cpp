@@ -64,6 +64,7 @@ TEST(Options, BadArgumentsSayWhatIsWrong) {
     } cases[] = {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--list-scenes=1"}, "--list-scenes takes no value"},
+        {{"--dev=1"}, "--dev takes no value"},
         {{"--seed="}, "--seed needs a whole number"},
         {{"--seed=abc"}, "--seed needs a whole number, not \"abc\""},
         {{"--frames=-1"}, "--frames needs a count of 0 or more"},
@@ -80,6 +81,16 @@ TEST(Options, BadArgumentsSayWhatIsWrong) {
         EXPECT_EQ(p.result, app::ParseResult::Error);
         EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
     }
+}
+
+// The development aids stay off unless asked for by name.
+TEST(Options, DevelopmentAidsOnlyWithDev) {
+    EXPECT_FALSE(parse({}).options.dev);
+    EXPECT_FALSE(parse({"--headless", "--no-ads"}).options.dev);
+    const Parsed on = parse({"--dev", "--seed", "3"});
+    ASSERT_EQ(on.result, app::ParseResult::Run) << on.error;
+    EXPECT_TRUE(on.options.dev);
+    EXPECT_EQ(on.options.seed, 3u);
 }
 
 TEST(Options, ListScenesStopsParsingLikeHelp) {

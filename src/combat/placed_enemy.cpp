@@ -1,0 +1,22 @@
+#include "combat/placed_enemy.h"
+
+#include "combat/ai_controll.h"
+#include "level/game_manager.h"
+
+using namespace platform;
+
+bool PlacedEnemy::countDeath(Object& enemy) {
+    auto* mark = enemy.getComponent<PlacedEnemy>();
+    if (!mark || mark->counted) return false;
+    mark->counted = true;
+    if (AIControll::manager) AIControll::manager->releaseEnemy();
+    if (mark->countsInTotal && GameManager::instance && GameManager::instance->totalEnemiesSpawned > 0)
+        --GameManager::instance->totalEnemiesSpawned;
+    return true;
+}
+
+MECHDRIVE_CLASS(PlacedEnemy) {
+    cls.field("countsInTotal", &PlacedEnemy::countsInTotal)
+        .field("counted", &PlacedEnemy::counted)
+        .op("CountDeath", [](PlacedEnemy& self) -> bool { return PlacedEnemy::countDeath(self.object()); });
+}

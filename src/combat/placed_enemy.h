@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// Marks an enemy the director placed, so its death hands the director's
+// counts back exactly once, whichever receiver (damage receiver, shooter
+// wrapper, gunner, traffic death) reports it first.
+class PlacedEnemy final : public platform::Behaviour {
+public:
+    // The director raised GameManager.totalEnemiesSpawned for this enemy: a
+    // car's at once, the other kinds' when their cool-down ends.
+    bool countsInTotal = false;
+    bool counted = false;
+
+    // Lowers AIControll.manager.currentEnemies and, where it was raised,
+    // GameManager.totalEnemiesSpawned, once per enemy; false when the enemy
+    // was not placed by the director or its death was counted already.
+    static bool countDeath(platform::Object& enemy);
+
+protected:
+    // An enemy removed without a death (a clean-up, a fall out of the world)
+    // gives its place back too, or the level would run dry.
+    void onDestroy() override { countDeath(object()); }
+};
