@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/ai_contoller.h"
+#include "combat/placed_enemy.h"
 #include "combat/combat_rules.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -138,27 +139,13 @@ void DamageManager::countKill() {
     if (o.compareTag("Enemy") || o.compareTag("Vehicle") || isArmoured()) gm->UpdateObjective();
 }
 
-// The director's place comes back once per death, whichever path it took.
+// The director's place comes back once per death, whichever path it took
+// and whichever receiver of the enemy reported it first; an enemy the
+// director did not place (a flying helicopter of a spawner, say) holds none.
 void DamageManager::giveBackPlace() {
     if (killed || is_traffic || isPlayer()) return;
     killed = true;
-    if (isFlyingHeli) return;
-    lowerDirectorCount();
-    if (GameManager* gm = GameManager::instance.get()) gm->totalEnemiesSpawned = std::max(0, gm->totalEnemiesSpawned - 1);
-}
-
-// The director belongs to the enemies' code, which it reaches by name.
-bool DamageManager::lowerDirectorCount() {
-    const ClassInfo* director = Registry::global().find("AIControll");
-    const FieldInfo* manager = director ? director->field("manager") : nullptr;
-    const FieldInfo* count = director ? director->field("currentEnemies") : nullptr;
-    if (!manager || !manager->isStatic || !count) return false;
-    ObjectRef ref;
-    if (!manager->get(nullptr, 0).toRef(ref) || !ref.component) return false;
-    Component* c = ref.component.get();
-    int live = 0;
-    if (!count->get(c, 0).toInt(live)) return false;
-    return count->set(c, 0, Value(std::max(0, live - 1)));
+    PlacedEnemy::countDeath(object());
 }
 
 void DamageManager::stopGun() {

@@ -131,12 +131,14 @@ TEST_F(ManagerTest, AKillIsOneObjectiveStepWhateverTheKillingPath) {
         c.kill(enemy);
         EXPECT_EQ(gm().objectiveCount, 1);
         EXPECT_EQ(gm().totalEnemiesSpawned, 4);
+        EXPECT_EQ(liveEnemies(), 4);
         EXPECT_TRUE(enemy.is_dead);
         int wrecks = 0;
         scene().visit([&](Object& o) { wrecks += o.name() == "Wreck" ? 1 : 0; });
         EXPECT_EQ(wrecks, c.wrecks ? 1 : 0);
         frames(1);
         EXPECT_FALSE(body);
+        EXPECT_EQ(liveEnemies(), 4) << "its removal gives nothing back twice";
     }
 }
 
