@@ -7,6 +7,7 @@
 #include "combat/combat_tuning.h"
 #include "combat/damage.h"
 #include "combat/guns_clip_sound_manager.h"
+#include "combat/player_health_relay.h"
 #include "content/stage.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"
@@ -225,7 +226,9 @@ void buildPlayerWeapons(Scene& scene, GameManager& gm) {
     scene.createObject("TrafficCounter").addComponent<AIContoller>();
 
     for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
-        if (robot) armRobot(scene, *robot, gm.robotPlayerCamera);
+        if (!robot) continue;
+        armRobot(scene, *robot, gm.robotPlayerCamera);
+        robot->addComponent<PlayerHealthRelay>();
     }
     if (gm.ShootBtn) holdsButton(*gm.ShootBtn, "Fire1");
 
