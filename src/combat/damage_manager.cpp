@@ -6,6 +6,7 @@
 #include "combat/ai_contoller.h"
 #include "combat/placed_enemy.h"
 #include "combat/combat_rules.h"
+#include "combat/enemy_controller_wrap.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/shake_object.h"
@@ -114,7 +115,7 @@ void DamageManager::die(const Ref<Object>& owner) {
     if (!self) return;
     if (vehicle || is_traffic) {
         DeadTraffic();
-        if (AIContoller::manager) AIContoller::manager->lowerVehicles();
+        if (is_traffic && AIContoller::manager) AIContoller::manager->lowerVehicles();
     } else {
         Dead();
     }
@@ -126,6 +127,12 @@ void DamageManager::die(const Ref<Object>& owner) {
 void DamageManager::countKill() {
     if (killedOnce || isPlayer()) return;
     killedOnce = true;
+    // A shooter enemy's wrapper keeps its own kill account, guarded once;
+    // handing the death to it keeps one step whichever receiver saw it first.
+    if (auto* wrap = object().getComponent<EnemyControllerWrap>()) {
+        wrap->Died();
+        return;
+    }
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const int mode = combat::currentMode();
@@ -195,10 +202,11 @@ void DamageManager::DeadTraffic() {
     is_dead = true;
     countKill();
     giveBackPlace();
-    if (!traffic) return;
-    if (car_explo) scene().spawn(*car_explo, traffic->transform().position());
-    spawnWreck(*traffic);
-    scene().destroy(*traffic);
+    // A car with no separate body set is its own body.
+    Object& body = traffic ? *traffic : object();
+    if (car_explo) scene().spawn(*car_explo, body.transform().position());
+    spawnWreck(body);
+    scene().destroy(body);
 }
 
 void DamageManager::KillMe() { countKill(); }
