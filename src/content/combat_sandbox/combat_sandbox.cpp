@@ -113,7 +113,7 @@ void build(Scene& scene) {
     robot.setTag("Player");
     robot.transform().setPosition({0, 1, 0});
     Object& looks = scene.createObject("Looks", &robot);
-    looks.transform().setLocalScale({0.8f, 1.8f, 0.8f});
+    looks.transform().setLocalScale({0.8f, 0.9f, 0.8f});
     content::addMesh(looks, PrimitiveShape::Capsule, kRobot);
     robot.addComponent<CapsuleCollider>();
     robot.addComponent<DamageManager>();
