@@ -347,6 +347,47 @@ TEST_F(FormsTest, AFlyingCarThatTouchesABuildingLandsAsACar) {
     }
 }
 
+// The flying car lands on the building it touches: the flying HUD goes at
+// once and the car HUD comes three quarters of a second after the touch.
+TEST_F(FormsTest, LandingOnABuildingBringsTheCarHudThreeQuartersOfASecondLater) {
+    GameManager& gm = start();
+    reach(gm, Form::FlyingCar);
+    Object& car = *gm.activePlayer;
+    car.transform().setPosition({0.0f, 3.0f, 0.0f});
+    car.getComponent<Rigidbody>()->useGravity = true;
+    Object& block = scene().createObject("Block");
+    block.setTag("Buildings");
+    block.addComponent<BoxCollider>().size = {10.0f, 2.0f, 10.0f};
+    int falling = 0;
+    while (gm.flyingCarActive && falling++ < 120) frames(1);
+    ASSERT_FALSE(gm.flyingCarActive) << "never touched the building";
+    EXPECT_FALSE(shown("FlyingCarCanvas"));
+    EXPECT_FALSE(shown("CarCanvas"));
+    seconds(0.7);
+    EXPECT_FALSE(shown("CarCanvas"));
+    seconds(0.1);
+    EXPECT_TRUE(shown("CarCanvas"));
+    EXPECT_FALSE(shown("FlyingCarCanvas"));
+    EXPECT_EQ(gm.activeCanvas.get(), find("CarCanvas"));
+}
+
+// Back from the car the robot shows its crosshair only if it still holds a gun.
+TEST_F(FormsTest, TheRobotComesBackWithItsCrosshairOnlyWhileItHoldsAGun) {
+    for (const bool holding : {true, false}) {
+        SCOPED_TRACE(holding ? "holding a gun" : "empty-handed");
+        GameManager& gm = start();
+        reach(gm, Form::Car);
+        gm.robotPlayer->getComponent<kits::CharacterMotor>()->setEquipped(holding);
+        gm.TransformToRobot();
+        seconds(1.05);
+        EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
+        EXPECT_EQ(shown("Crosshair"), holding);
+        seconds(1.5);
+        EXPECT_TRUE(shown("RobotCanvas"));
+        EXPECT_EQ(shown("Crosshair"), holding);
+    }
+}
+
 TEST_F(FormsTest, ThrottlePullsTheFlyingCameraBackAndBringsItHome) {
     GameManager& gm = start();
     reach(gm, Form::FlyingCar);
