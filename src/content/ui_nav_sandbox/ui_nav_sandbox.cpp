@@ -163,7 +163,7 @@ MECHDRIVE_SCENE("UiNavSandbox", 109) {
     ground.transform().setLocalScale({2.0f, 1.0f, 2.0f});
     content::addMesh(ground, PrimitiveShape::Plane, kGround);
     Object& box = scene.createObject("Crate");
-    box.transform().setPosition({0.0f, 0.5f, 0.0f});
+    box.transform().setPosition({3.0f, 0.5f, -4.5f});
     content::addMesh(box, PrimitiveShape::Box, kButton);
 
     auto& probe = scene.createObject("Probe").addComponent<UiNavProbe>();

@@ -907,7 +907,9 @@ void runGuiPass(Scene& scene) {
 using namespace platform;
 
 MECHDRIVE_CLASS(Canvas) {
-    cls.field("sortingOrder", &Canvas::sortingOrder).field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    cls.field("sortingOrder", &Canvas::sortingOrder)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("keyNavigation", &Canvas::keyNavigation);
 }
 MECHDRIVE_CLASS(RectLayout) {
     cls.field("anchorMin", &RectLayout::anchorMin)

@@ -425,7 +425,7 @@ TEST(Navigation, TheStickAndCrossOfPadZeroMoveAndAHeldDirectionRepeats) {
     // At once, at 0.4 s, 0.52 s and 0.64 s.
     EXPECT_EQ(w.focus(), "Row0") << "four steps from Row2, round the end";
     // A stick barely off centre moves nothing.
-    in.holdAxis(Input::padAxis(0, "LeftX"), 0.3f, 0.2);
+    in.holdAxis(Input::padAxis(0, "LeftY"), 0.3f, 0.2);
     for (int i = 0; i < 20; ++i) w.frame();
     EXPECT_EQ(w.focus(), "Row0");
 }
