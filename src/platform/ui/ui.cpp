@@ -563,6 +563,8 @@ constexpr double kRepeatPeriod = 0.12;
 constexpr float kStickPush = 0.5f;
 // A focused slider moves by this share of its range a press.
 constexpr float kSliderStep = 0.1f;
+// Panels over panels a focus waits under, at most.
+constexpr size_t kFocusesBehind = 8;
 
 struct NavKeys {
     std::vector<std::string> up, down, left, right, tab, submit, enter, back;
@@ -650,6 +652,7 @@ void UiSystem::setKeyFocus(Object* control) {
 
 void UiSystem::dropKeyFocus() {
     m_keyFocus.reset();
+    m_behind.clear();
     m_navigating = false;
     m_highlight = -1;
 }
@@ -665,10 +668,28 @@ bool UiSystem::focusControl(Object& control) {
 void UiSystem::settleFocus() {
     if (!m_navigating) return;
     const auto controls = navigableControls();
+    auto reachable = [&](Object* o) { return o && std::find(controls.begin(), controls.end(), o) != controls.end(); };
     Object* f = m_keyFocus.get();
-    if (f && std::find(controls.begin(), controls.end(), f) != controls.end()) {
+    if (reachable(f)) {
         if (const Element* e = find(*f)) m_lastFocus = centreOf(e->rect);
         return;
+    }
+    // A panel closing hands the focus back to the control that had it when the
+    // panel opened over it; controls gone for good are forgotten on the way.
+    while (!m_behind.empty() && !reachable(m_behind.back().get())) {
+        Object* o = m_behind.back().get();
+        if (o && o->activeInHierarchy() && focusable(*o)) break;
+        m_behind.pop_back();
+    }
+    if (!m_behind.empty() && reachable(m_behind.back().get())) {
+        setKeyFocus(m_behind.back().get());
+        m_behind.pop_back();
+        return;
+    }
+    // A focus still there but under a newer panel waits for it to close.
+    if (f && f->activeInHierarchy() && focusable(*f)) {
+        if (m_behind.size() == kFocusesBehind) m_behind.erase(m_behind.begin());
+        m_behind.emplace_back(f);
     }
     Object* nearest = nullptr;
     float best = 0.0f;

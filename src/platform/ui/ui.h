@@ -268,6 +268,7 @@ private:
     Ref<InputField> m_focus;
     Ref<Dropdown> m_open;
     Ref<Object> m_keyFocus;
+    std::vector<Ref<Object>> m_behind;  // focuses under the panels opened over them, newest last
     bool m_navigating = false;       // a navigation key has been used since the last pointer press
     glm::vec2 m_lastFocus{0.0f};     // where the focus was, for the nearest control to take it over
     int m_highlight = -1;            // the open list's row the keys are on; -1 its chosen one

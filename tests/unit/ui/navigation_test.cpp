@@ -178,6 +178,11 @@ TEST(Navigation, OnlyShowingInteractableUncoveredControlsOfTheTopCanvasAreReache
     std::vector<std::string> names;
     for (Object* o : w.ui.navigableControls()) names.push_back(o->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Open", "Field", "Toggle"}));
+    // Nor can a script put the focus where the keys cannot go.
+    for (const char* name : {"Locked", "Hidden", "Covered", "OffScreen", "Stick"}) {
+        EXPECT_FALSE(w.ui.focusControl(*w.scene().findPath(std::string("Canvas/") + name))) << name;
+    }
+    EXPECT_EQ(w.focus(), "none");
 
     // A canvas drawn over this one with controls of its own takes the keys.
     Object& top = w.layer("Dialogs", 10);
@@ -221,6 +226,31 @@ TEST(Navigation, AFocusThatHidesLocksOrGoesUnderANewPanelMovesToTheNearest) {
     panel.setActive(true);
     w.frame();
     EXPECT_EQ(w.focus(), "Close");
+}
+
+TEST(Navigation, ClosingAPanelGivesTheFocusBackToTheControlThatOpenedIt) {
+    NavWorld w;
+    w.button("Play", 100, 100);
+    Button& options = w.button("Options", 100, 800);
+    Object& top = w.layer("Dialogs", 10);
+    Object& panel = w.scene().createObject("Panel", &top);
+    w.button("Near", 100, 650, &panel);
+    Button& close = w.button("Close", 1500, 100, &panel);
+    close.addListener([&] { panel.setActive(false); });
+    panel.setActive(false);
+    options.addListener([&] { panel.setActive(true); });
+    w.keys({"Tab", "Tab"});
+    ASSERT_EQ(w.focus(), "Options");
+    w.key("Return");
+    EXPECT_EQ(w.focus(), "Near") << "the panel's control nearest the one that opened it";
+    w.keys({"RightArrow", "Return"});
+    EXPECT_FALSE(panel.activeInHierarchy());
+    EXPECT_EQ(w.focus(), "Options") << "not Play, nearer the Close button";
+    // Gone while the panel was up: the nearest takes over instead.
+    w.key("Return");
+    options.object().setActive(false);
+    w.keys({"RightArrow", "Return"});
+    EXPECT_EQ(w.focus(), "Play");
 }
 
 TEST(Navigation, SubmitPressesTheFocusedControlOnceAndUsesTheKeyUp) {
@@ -373,6 +403,13 @@ TEST(Navigation, EscapePressesTheBackControlOfTheNewestPanelOnTheTopCanvas) {
     w.pad("B");
     EXPECT_TRUE(w.clicks.empty());
     EXPECT_EQ(watcher.downs, 1) << "an Escape the UI did not use is the game's";
+    // A HUD that leaves the keys to the game has no say over Escape, and hides nothing beneath.
+    top.getComponent<Canvas>()->keyNavigation = false;
+    w.scene().findPath("Dialogs/Confirm/ConfirmBack")->getComponent<Button>()->interactable = true;
+    w.key("Escape");
+    EXPECT_EQ(w.clicks, (std::vector<std::string>{"Quit"}));
+    w.clicks.clear();
+    top.getComponent<Canvas>()->keyNavigation = true;
     // With no back control at all Escape is left to the game too.
     confirm.setActive(false);
     quit.object().getComponent<BackControl>()->setEnabled(false);
