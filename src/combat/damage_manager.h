@@ -13,10 +13,17 @@ class ShakeObject;
 
 // The damage receiver of everything in a level that can be hurt. On the
 // player's form (tagged "Player") it hands every hit to the level manager's
-// player health and keeps nothing itself.
+// player health and keeps nothing itself. Anything else keeps its own hit
+// points and dies once: one objective step or its points, one place given
+// back to the enemy director, one wreck, however many hits arrive in the
+// frame of its death and by whichever path.
 class DamageManager final : public platform::Behaviour {
 public:
     static constexpr float kRevivedHealth = 500.0f;
+    static constexpr float kMonsterHealth = 100.0f;
+    static constexpr float kVehicleFormHit = 100.0f;
+    static constexpr float kGunHitOnArmour = 30.0f;
+    static constexpr float kArmourSliderHit = 10.0f;
 
     bool is_monster = false;
     bool is_traffic = false;
@@ -29,6 +36,7 @@ public:
     float HP = 100.0f;
     float HPmax = 0.0f;
     platform::Ref<platform::ParticleSystem> OnFireParticle;
+    // The enemy's gun: any behaviour of that object with "StopShooting".
     platform::Ref<platform::Object> gun_script;
     const platform::Template* car_explo = nullptr;
     platform::Ref<platform::Object> tank_look_at_point;
@@ -47,11 +55,33 @@ public:
     bool killed = false;
 
     void ApplyDamage(DamagePackage dm);
+    void RobotShooting(float dm);
+    void PlayerShooting(float dm);
+    void Dead();
+    void DeadTraffic();
+    void KillMe();
     void ReviveThePlayer();
+    void spawn_from_movementcontroller();
+
+    // Armoured kinds ("raptor", "tank") whose hit points start at 100.
+    bool isArmoured() const;
+    // The director's count of live enemies, through its singleton when the
+    // scene has one; lowering it never goes below zero.
+    static bool lowerDirectorCount();
 
 protected:
     void onStart() override;
 
 private:
     bool isPlayer() const;
+    bool playerInVehicle() const;
+    void playHitSound();
+    void lowerSlider(float amount);
+    void fireRule();
+    void die(const platform::Ref<platform::Object>& owner);
+    void countKill();
+    void giveBackPlace();
+    void stopGun();
+    void spawnWreck(const platform::Object& from);
+    bool m_wrecked = false;  // the death's effects have run
 };

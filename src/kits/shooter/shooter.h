@@ -12,8 +12,15 @@
 //   index; switching to one equips the character.
 // - CharacterHealth: hit points with a maximum, a damage multiplier, Deal
 //   and a revive; at zero the character is no longer alive.
+// - ShooterGun: a ray gun under the crosshair with a fire rate, tracers,
+//   flashes and impacts, optionally firing a projectile too; hits go to the
+//   rule the game installs; StartShooting / StopShooting.
+// - ShooterBullet: a projectile that reports its first ray hit and any
+//   contact to the rule the game installs, once, and goes.
 
 #include "kits/shooter/character_health.h"
 #include "kits/shooter/character_motor.h"
+#include "kits/shooter/shooter_bullet.h"
+#include "kits/shooter/shooter_gun.h"
 #include "kits/shooter/third_person_camera.h"
 #include "kits/shooter/weapon_switch.h"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "combat/damage_manager.h"
+#include "level/game_manager.h"
+#include "platform/physics/physics.h"
+#include "platform/platform.h"
+#include "support/engine_fixture.h"
+
+namespace mdtest {
+
+// Stands in for the crocodile and tank gunner: remembers what the damage
+// rules took off its health bar.
+class SliderProbe : public platform::Behaviour {
+public:
+    float lowered = 0.0f;
+    void chane_slider(float amount) { lowered += amount; }
+};
+
+// Stands in for a traffic spawner, a civilian and a derby car.
+class CallProbe : public platform::Behaviour {
+public:
+    int newCars = 0;
+    int civilianDeaths = 0;
+    int carDamage = 0;
+    int shotsStopped = 0;
+    void spawn_new_car() { ++newCars; }
+    void DestroyCivilian() { ++civilianDeaths; }
+    void DamageCar(int amount) { carDamage += amount; }
+    void StopShooting() { ++shotsStopped; }
+};
+
+// A level manager in a chosen mode and level with three objectives and 600
+// points to reach, an empty physics world and helpers that make receivers.
+class CombatTest : public EngineTest {
+protected:
+    GameManager& start(int mode, int level = 3) {
+        platform::Prefs::setInt("mode_is", mode);
+        load([](platform::Scene& s) { s.createObject("GameManager").addComponent<GameManager>(); },
+             "Combat" + std::to_string(m_loads++));
+        frames(1);
+        GameManager& gm = *GameManager::instance;
+        gm.mode_is = mode;
+        gm.levelNo = gm.levelNo_truck = gm.levelNo_point = level;
+        gm.levelObj.clear();
+        for (int i = 0; i < 3; ++i) gm.levelObj.emplace_back(&scene().createObject("Objective" + std::to_string(i)));
+        gm.objectiveCount = 0;
+        gm.total_points_in_level = 600;
+        gm.totalEnemiesSpawned = 5;
+        return gm;
+    }
+
+    // A receiver with a box collider, tagged and with its editor HP.
+    DamageManager& receiver(const std::string& name, const std::string& tag, float hp = 100.0f,
+                            glm::vec3 at = glm::vec3(0.0f)) {
+        platform::Object& o = scene().createObject(name);
+        o.transform().setPosition(at);
+        o.setTag(tag);
+        o.addComponent<platform::BoxCollider>();
+        auto& dm = o.addComponent<DamageManager>();
+        dm.HP = hp;
+        frames(1);
+        return dm;
+    }
+
+    GameManager& gm() { return *GameManager::instance; }
+
+private:
+    int m_loads = 0;
+};
+
+}  // namespace mdtest
