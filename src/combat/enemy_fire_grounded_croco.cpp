@@ -123,16 +123,17 @@ void EnemyFireGrounded_croco::onFrame(const Frame& frame) {
 void EnemyFireGrounded_croco::aimTurret(float dt) {
     if (!upper_part) return;
     Transform& turret = upper_part->transform();
+    // The aim is taken afresh every frame, so a turret that was on target
+    // follows a player who moves on.
+    const glm::vec3 to = look_target->transform().position() - turret.position();
+    if (glm::dot(to, to) > 1e-8f) targetRotation = lookRotation(glm::normalize(to));
     const float angle = angleBetween(turret.rotation(), targetRotation);
     if (angle <= kOnTargetDegrees) {
         on_position = true;
         return;
     }
-    const glm::vec3 to = look_target->transform().position() - turret.position();
-    if (glm::dot(to, to) > 1e-8f) targetRotation = lookRotation(glm::normalize(to));
     const float step = kTurretDegreesPerSecond * dt;
-    const float left = angleBetween(turret.rotation(), targetRotation);
-    turret.setRotation(left <= step ? targetRotation : glm::slerp(turret.rotation(), targetRotation, step / left));
+    turret.setRotation(angle <= step ? targetRotation : glm::slerp(turret.rotation(), targetRotation, step / angle));
     on_position = false;
 }
 
