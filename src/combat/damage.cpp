@@ -93,6 +93,8 @@ void Damage::explode() {
         Ref<Collider> alive(c);
         Object& o = c->object();
         if (o.compareTag("CompanionAI") || &o == &object() || o.isChildOf(object())) continue;
+        // Whoever fired it is not caught in its own blast.
+        if (Owner && (&o == Owner.get() || o.isChildOf(*Owner))) continue;
         // One blast is one hit per object, however many colliders it has.
         if (hurt.insert(&o).second) o.sendMessage("ApplyDamage", p);
         if (!alive) continue;

@@ -35,7 +35,7 @@ public:
 };
 
 // A level manager in a chosen mode and level with three objectives and 600
-// points to reach, an empty physics world and helpers that make receivers.
+// points to reach, an empty physics world, and a way to make receivers.
 class CombatTest : public EngineTest {
 protected:
     GameManager& start(int mode, int level = 3) {
