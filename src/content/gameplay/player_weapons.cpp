@@ -6,6 +6,7 @@
 #include "combat/car_shoot.h"
 #include "combat/combat_tuning.h"
 #include "combat/damage.h"
+#include "combat/enable_weapon.h"
 #include "combat/guns_clip_sound_manager.h"
 #include "combat/player_health_relay.h"
 #include "content/stage.h"
@@ -28,6 +29,7 @@ constexpr glm::vec4 kFlashColour{1.0f, 0.75f, 0.2f, 1.0f};
 constexpr glm::vec4 kMissileColour{0.85f, 0.85f, 0.8f, 1.0f};
 constexpr glm::vec4 kFireButtonColour{0.85f, 0.25f, 0.2f, 1.0f};
 constexpr glm::vec4 kCrosshairColour{1.0f, 1.0f, 1.0f, 0.8f};
+constexpr glm::vec4 kGunColour{0.6f, 0.6f, 0.65f, 1.0f};  // reads on a black car too
 constexpr int kButtonText = 36;
 
 ParticleSystem& burst(Object& o, const glm::vec4& from, const glm::vec4& to, float speed, int count) {
@@ -210,6 +212,27 @@ void armCar(Scene& scene, Object& car, const std::vector<Template>& rounds) {
         Ref<kits::Weapon>(&launcher(scene, car, "HeavyGunR", front + glm::vec3(0.6f, 0, 0), guns[2], rounds[2])),
     };
     car.addComponent<CarShoot>().weapon = Ref<kits::WeaponController>(&controller);
+
+    // The models of the chosen car gun, in the order its models are picked:
+    // 0 and 1 the second gun's pair, 2 the heavy twins' pod, 3 the light gun.
+    auto& models = car.addComponent<EnableWeapon>();
+    const struct {
+        const char* name;
+        glm::vec3 at, size;
+    } looks[] = {
+        {"GunModelL", {-0.5f, 0.6f, 1.2f}, {0.12f, 0.12f, 0.9f}},
+        {"GunModelR", {0.5f, 0.6f, 1.2f}, {0.12f, 0.12f, 0.9f}},
+        {"GunModelPod", {0.0f, 0.65f, 0.9f}, {1.3f, 0.25f, 0.8f}},
+        {"GunModelRoof", {0.0f, 0.75f, 0.2f}, {0.18f, 0.18f, 1.1f}},
+    };
+    for (const auto& l : looks) {
+        Object& m = scene.createObject(l.name, &car);
+        m.transform().setLocalPosition(l.at);
+        m.transform().setLocalScale(l.size);
+        content::addMesh(m, PrimitiveShape::Box, kGunColour);
+        m.setActive(false);
+        models.weapons.emplace_back(&m);
+    }
 
     // The flying car's missiles, on "FireMissile" (E, the pad's right shoulder) or the HUD's button.
     Object& rack = scene.createObject("MissileRack", &car);
