@@ -290,7 +290,8 @@ Object& cameraRig(Scene& scene, const char* name, Object* parent = nullptr) {
 
 Object& canvas(Scene& scene, const char* name) {
     Object& o = scene.createObject(name);
-    o.addComponent<Canvas>();
+    // Its arrows and Space fly the form, so the keys never wander over its buttons.
+    o.addComponent<Canvas>().keyNavigation = false;
     o.setActive(false);
     return o;
 }
