@@ -348,3 +348,42 @@ TEST_F(ManagerTest, AnEnemyCarOfTheDirectorGivesItsPlaceBackNotATrafficOne) {
 
 }  // namespace
 }  // namespace mdtest
+
+namespace mdtest {
+namespace {
+
+using BareSceneTest = EngineTest;
+
+// A scene with receivers and nothing else: no level manager, no director,
+// no match flow, empty sound lists and optional parts left unset.
+TEST_F(BareSceneTest, ReceiversWorkAloneAndDieQuietly) {
+    load([](Scene& s) {
+        for (const char* tag : {"Player", "Enemy", "Vehicle", "raptor"}) {
+            Object& o = s.createObject(tag);
+            o.setTag(tag);
+            auto& dm = o.addComponent<DamageManager>();
+            dm.HitSound = {"", "hit"};
+            dm.Effect = &kWreck;
+            dm.is_traffic = std::string(tag) == "Vehicle";
+            dm.myspawner = Ref<Object>(&o);  // a spawner that cannot spawn
+        }
+    });
+    frames(1);
+    Log::clearRecent();
+    for (const char* tag : {"Player", "Enemy", "Vehicle", "raptor"}) {
+        auto* dm = scene().find(tag)->getComponent<DamageManager>();
+        dm->ApplyDamage({1000, {}});
+        dm->RobotShooting(1000.0f);
+        dm->KillMe();
+        EXPECT_EQ(dm->is_dead, std::string(tag) != "Player") << tag;
+    }
+    bool spawnerNamed = false;
+    for (const auto& line : Log::recent()) spawnerNamed |= line.find("cannot spawn a new car") != std::string::npos;
+    EXPECT_TRUE(spawnerNamed);
+    frames(2);
+    EXPECT_NE(scene().find("Player"), nullptr);
+    EXPECT_EQ(scene().find("Enemy"), nullptr);
+}
+
+}  // namespace
+}  // namespace mdtest
