@@ -191,7 +191,11 @@ ShopCatalog ShopCatalog::defaults() {
                {"ok", "OK"},         {"loading", "LOADING"},    {"power", "POWER"},
                {"weight", "WEIGHT"}, {"grip", "GRIP"},          {"shiftTime", "SHIFT TIME"},
                {"damage", "DAMAGE"}, {"range", "RANGE"},        {"recoil", "RECOIL"},
-               {"owned", "OWNED"},   {"startLevel", "QUICK START"}};
+               {"owned", "OWNED"},   {"startLevel", "QUICK START"},
+               {"titleCareer", "CAREER"}, {"titleZombie", "ZOMBIE CAREER"}, {"titleTitan", "TITAN CAREER"},
+               {"titleOpenWorld", "OPEN WORLD"}, {"titleMultiplayer", "MULTIPLAYER"}, {"titleTruck", "TRUCK LEVELS"},
+               {"titlePoint", "POINT LEVELS"}, {"titleLevels", "LEVELS"}, {"levelHint", "Pick a level to play"},
+               {"trackHint", "Pick a track to race"}, {"page", "PAGE"}, {"loadingHint", "Get ready for battle"}};
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "content/frontend/selection_panels.h"
 #include "content/stage.h"
 #include "frontend/car_selection.h"
+#include "platform/render/models.h"
 #include "platform/ui/ui.h"
 #include "progress/player_prefs_manager.h"
 
@@ -36,8 +37,16 @@ namespace {
 
 void buildSelectionPreview(Scene& scene) {
     content::Stage stage;
-    stage.cameraPosition = {0.0f, 6.0f, -14.0f};
+    stage.cameraPosition = {0.0f, 2.2f, -7.0f};
+    stage.cameraTarget = {0.0f, 1.2f, 0.0f};
     content::buildStage(scene, stage);
+    // Something to look at behind the menu: a robot on the floor.
+    Object& floor = scene.createObject("Floor");
+    floor.transform().setLocalScale({30.0f, 0.1f, 30.0f});
+    content::addMesh(floor, PrimitiveShape::Box, {0.18f, 0.2f, 0.26f, 1.0f});
+    Object& robot = spawnModel(scene, Model::Robot, {0.78f, 0.16f, 0.16f, 1.0f});
+    robot.transform().setLocalPosition({3.2f, 0.05f, 1.0f});
+    robot.transform().setLocalEulerAngles({0.0f, 200.0f, 0.0f});
     // What the front end grants on its first start: robot 0 and both first guns.
     PlayerPrefsManager::SetRobotStatus(0, true);
     PlayerPrefsManager::SetRobotGunStatus(0, true);
