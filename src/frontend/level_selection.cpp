@@ -125,6 +125,11 @@ void LevelSelection::previous_half() {
 void LevelSelection::off_all_paritions() { frontend::showAll(halfs, false); }
 
 void LevelSelection::BackToMenu() {
+    // The advert belongs to the way out: none when the player stays.
+    if (m_leaving || !scene().engine().catalog().find("CarRobotSelection")) {
+        Loading("CarRobotSelection");
+        return;
+    }
     if (kits::AdService::available()) kits::AdService::showInterstitial();
     PlayClickSound();
     Loading("CarRobotSelection");

@@ -2,7 +2,7 @@
 
 using namespace platform;
 
-void SelectionNameplate::onLateFrame(const Frame&) {
+void SelectionNameplate::show() {
     Text* t = label.get();
     if (!t || !shown) return;
     const int i = shown();

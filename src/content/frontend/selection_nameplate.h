@@ -16,5 +16,9 @@ public:
     std::function<int()> shown;
 
 protected:
-    void onLateFrame(const platform::Frame& frame) override;
+    void onStart() override { show(); }
+    void onLateFrame(const platform::Frame&) override { show(); }
+
+private:
+    void show();
 };
