@@ -26,7 +26,7 @@ namespace {
 constexpr float kLevelButton = 250.0f;
 constexpr float kLevelGap = 60.0f;
 constexpr glm::vec4 kBackdrop{0.04f, 0.06f, 0.1f, 1.0f};
-constexpr glm::vec4 kLockShade{0.03f, 0.04f, 0.07f, 0.72f};
+constexpr glm::vec4 kLockShade{0.12f, 0.14f, 0.2f, 1.0f};
 
 // How many levels each mode offers, from the level data; the built-in counts
 // of the game's own file when it cannot be read (the gameplay scene then
@@ -69,7 +69,7 @@ std::shared_ptr<const AnimatorController> pulse() {
 
 // A level button: child 0 its number, child 1 its lock; locked until the
 // level selection opens it.
-Object& levelButton(Scene& scene, Object& parent, int onPage, float x, float y, LevelSelection& target,
+Object& levelButton(Scene& scene, Object& parent, int onPage, int level, float x, float y, LevelSelection& target,
                     const std::shared_ptr<const AnimatorController>& highlight) {
     Object& b = look::box(scene, parent, "Level" + std::to_string(onPage), 0.5f, 0.5f, x, y, kLevelButton, kLevelButton);
     auto& face = b.addComponent<Image>();
@@ -88,17 +88,22 @@ Object& levelButton(Scene& scene, Object& parent, int onPage, float x, float y, 
     shade.sprite = "Rounded";
     shade.color = kLockShade;
     shade.raycastTarget = false;
-    Object& shackle = look::box(scene, lock, "Shackle", 0.5f, 0.5f, 0.0f, 34.0f, 64.0f, 64.0f);
+    // A locked level keeps its number, greyed, with the padlock in the corner.
+    Object& greyed = scene.createObject("Number", &lock);
+    greyed.addComponent<RectLayout>().stretch();
+    content::addLabel(greyed, std::to_string(level), 110).color = {0.42f, 0.46f, 0.54f, 1.0f};
+    Object& glyph = look::box(scene, lock, "Padlock", 1.0f, 0.0f, -16.0f, 16.0f, 64.0f, 78.0f);
+    Object& shackle = look::box(scene, glyph, "Shackle", 0.5f, 1.0f, 0.0f, 0.0f, 44.0f, 44.0f);
     auto& ring = shackle.addComponent<Image>();
     ring.sprite = "Circle";
     ring.color = look::kGold;
     ring.raycastTarget = false;
-    Object& hole = look::box(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 36.0f, 36.0f);
+    Object& hole = look::box(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 24.0f, 24.0f);
     auto& inner = hole.addComponent<Image>();
     inner.sprite = "Circle";
     inner.color = {0.3f, 0.3f, 0.35f, 1.0f};
     inner.raycastTarget = false;
-    Object& body = look::box(scene, lock, "Body", 0.5f, 0.5f, 0.0f, -12.0f, 92.0f, 72.0f);
+    Object& body = look::box(scene, glyph, "Body", 0.5f, 0.0f, 0.0f, 0.0f, 64.0f, 50.0f);
     auto& plate = body.addComponent<Image>();
     plate.sprite = "Rounded";
     plate.color = look::kGold;
@@ -115,11 +120,19 @@ Object& backdrop(Scene& scene, Object& canvas) {
     auto& img = back.addComponent<Image>();
     img.color = kBackdrop;
     img.raycastTarget = false;
-    Object& band = look::box(scene, back, "Band", 0.5f, 0.5f, 0.0f, -20.0f, 2200.0f, 760.0f);
+    Object& band = scene.createObject("Band", &back);
+    auto& bandRect = band.addComponent<RectLayout>();
+    bandRect.setAnchors(0.0f, 0.5f, 1.0f, 0.5f);
+    bandRect.setPosition(0.0f, -20.0f);
+    bandRect.setSize(0.0f, 760.0f);
     auto& b = band.addComponent<Image>();
     b.color = {0.07f, 0.1f, 0.16f, 1.0f};
     b.raycastTarget = false;
-    Object& stripe = look::box(scene, back, "Stripe", 0.5f, 1.0f, 0.0f, -170.0f, 2200.0f, 6.0f);
+    Object& stripe = scene.createObject("Stripe", &back);
+    auto& stripeRect = stripe.addComponent<RectLayout>();
+    stripeRect.setAnchors(0.0f, 1.0f, 1.0f, 1.0f);
+    stripeRect.setPosition(0.0f, -170.0f);
+    stripeRect.setSize(0.0f, 6.0f);
     auto& s = stripe.addComponent<Image>();
     s.color = look::kOrange;
     s.raycastTarget = false;
@@ -171,7 +184,7 @@ void buildLevelSelection(Scene& scene) {
             const int row = (n - 1) / 4;
             const float x = (static_cast<float>(col) - 1.5f) * (kLevelButton + kLevelGap);
             const float y = row == 0 ? 150.0f : -160.0f;
-            pageButtons.emplace_back(&levelButton(scene, page, n, x, y, sel, highlight));
+            pageButtons.emplace_back(&levelButton(scene, page, n, p * LevelSelection::kButtonsPerPage + n, x, y, sel, highlight));
         }
         page.setActive(p == 0);
         sel.halfs.emplace_back(&page);
@@ -182,7 +195,7 @@ void buildLevelSelection(Scene& scene) {
         look::button(scene, main, "NextPage", ">", 1.0f, 0.5f, -60.0f, -40.0f, 140.0f, 220.0f, look::kSlate, &sel,
                      "next_half", {}, 80);
     }
-    Text& pageText = look::text(scene, main, "PageNumber", "", 40, 0.5f, 0.0f, 0.0f, 50.0f, 600.0f, 60.0f, look::kMuted);
+    Text& pageText = look::text(scene, main, "PageNumber", "", 40, 0.5f, 0.0f, 0.0f, 150.0f, 600.0f, 60.0f, look::kMuted);
     auto& plate = main.addComponent<SelectionNameplate>();
     plate.label = Ref<Text>(&pageText);
     for (int p = 0; p < pages; ++p) {
@@ -200,7 +213,7 @@ void buildLevelSelection(Scene& scene) {
     Object& row = look::box(scene, multi, "Tracks", 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f, 400.0f);
     for (int n = 1; n <= tracks; ++n) {
         const float x = (static_cast<float>(n - 1) - 0.5f * static_cast<float>(tracks - 1)) * (kLevelButton + kLevelGap);
-        trackButtons.emplace_back(&levelButton(scene, row, n, x, 0.0f, sel, highlight));
+        trackButtons.emplace_back(&levelButton(scene, row, n, n, x, 0.0f, sel, highlight));
     }
     if (mode == 1) {
         sel.LevelButtons = trackButtons;

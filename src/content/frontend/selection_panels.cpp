@@ -7,6 +7,8 @@
 #include "content/frontend/selection_panels.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -43,6 +45,11 @@ constexpr glm::vec3 kRobotGunStage{100.0f, 1000.0f, 0.0f};
 constexpr glm::vec3 kCarGunStage{200.0f, 1000.0f, 0.0f};
 constexpr glm::vec4 kPlinth{0.16f, 0.18f, 0.24f, 1.0f};
 constexpr glm::vec4 kPlinthRing{0.1f, 0.72f, 0.7f, 1.0f};
+constexpr glm::vec4 kStudioFloor{0.09f, 0.1f, 0.14f, 1.0f};
+constexpr glm::vec4 kStudioWall{0.06f, 0.08f, 0.12f, 1.0f};
+constexpr glm::vec4 kStudioStrip{0.08f, 0.42f, 0.42f, 1.0f};
+constexpr float kStageFieldOfView = 40.0f;
+constexpr float kStagePitch = 10.0f;
 constexpr float kCardW = 640.0f;
 
 void paint(Object& model, const std::vector<glm::vec4>& set) {
@@ -71,12 +78,19 @@ Stage3D buildStage3D(Scene& scene, const std::string& name, glm::vec3 at, float 
     Object& cam = scene.createObject("StageCamera", &root);
     auto& camera = cam.addComponent<Camera>();
     camera.depth = 5.0f;
-    camera.fieldOfView = 40.0f;
+    camera.fieldOfView = kStageFieldOfView;
     camera.backgroundColor = {0.05f, 0.07f, 0.11f, 1.0f};
-    // Off to the left of the plinth, so the model stands right of the screen's
-    // centre, clear of the stats card.
-    cam.transform().setLocalPosition({-0.42f * distance, height + 0.25f * distance, -distance});
-    cam.transform().setLocalEulerAngles({12.0f, 0.0f, 0.0f});
+    // Off to the left of the plinth by a share of the distance, so the model
+    // stands between the stats card and the right-hand arrow, and a little
+    // above, looking down on the plinth.
+    cam.transform().setLocalPosition({-0.16f * distance, height + std::tan(glm::radians(kStagePitch)) * distance,
+                                      -distance});
+    cam.transform().setLocalEulerAngles({kStagePitch, 0.0f, 0.0f});
+    // A studio: a dark floor and a back wall with a teal light strip, so the
+    // models never stand against the open sky.
+    part(scene, "Floor", root, PrimitiveShape::Box, {0.0f, -0.3f, 10.0f}, {80.0f, 0.1f, 60.0f}, kStudioFloor);
+    part(scene, "Wall", root, PrimitiveShape::Box, {0.0f, 8.0f, 18.0f}, {80.0f, 20.0f, 0.5f}, kStudioWall);
+    part(scene, "LightStrip", root, PrimitiveShape::Box, {0.0f, -0.2f, 17.6f}, {80.0f, 0.12f, 0.2f}, kStudioStrip);
     part(scene, "Plinth", root, PrimitiveShape::Cylinder, {0.0f, -0.15f, 0.0f}, {3.4f, 0.15f, 3.4f}, kPlinth);
     part(scene, "PlinthRing", root, PrimitiveShape::Cylinder, {0.0f, -0.17f, 0.0f}, {3.6f, 0.12f, 3.6f}, kPlinthRing);
     Object& spinner = scene.createObject("Turntable", &root);
@@ -179,7 +193,7 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     Object& panel = look::screen(scene, canvas, "RobotSelection", glm::vec4(0.0f));
     panel.addComponent<AudioSource>().clip = "click";
     auto& sel = panel.addComponent<CarSelection>();
-    Stage3D stage = buildStage3D(scene, "RobotStage", kRobotStage, 7.0f, 1.1f);
+    Stage3D stage = buildStage3D(scene, "RobotStage", kRobotStage, 8.0f, 1.2f);
     panel.addComponent<SelectionStage>().stage = Ref<Object>(stage.root);
 
     sel.playerCoinsText = Ref<Text>(&titleBar(scene, panel, "RobotSelection", shop.text("robotTitle"), sel, "BackToMenu",
@@ -254,13 +268,13 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     Object& panel = look::screen(scene, canvas, "RobotGunSelection", glm::vec4(0.0f));
     panel.addComponent<AudioSource>().clip = "click";
     auto& sel = panel.addComponent<RobotGunSelection>();
-    Stage3D stage = buildStage3D(scene, "RobotGunStage", kRobotGunStage, 4.6f, 0.9f);
+    Stage3D stage = buildStage3D(scene, "RobotGunStage", kRobotGunStage, 5.5f, 0.9f);
     panel.addComponent<SelectionStage>().stage = Ref<Object>(stage.root);
 
     sel.playerCoinsText = Ref<Text>(&titleBar(scene, panel, "RobotGunSelection", shop.text("robotGunTitle"), sel,
                                               "BackToMenu", shop.text("back")));
     Text* name = nullptr;
-    Object& c = statsCard(scene, panel, 720.0f, &name);
+    Object& c = statsCard(scene, panel, 640.0f, &name);
     const char* statKeys[] = {"damage", "range", "recoil"};
     const glm::vec4 fills[] = {look::kOrange, look::kTeal, look::kOrange};
     for (int i = 0; i < 3; ++i) {
@@ -269,7 +283,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
         sel.statsFIllerImages.emplace_back(&bar);
     }
     // Two videos unlock a gun: the count and the watch button of the gun shown.
-    Object& video = look::box(scene, c, "VideoUnlock", 0.5f, 0.0f, 0.0f, 130.0f, kCardW - 100.0f, 100.0f);
+    Object& video = look::box(scene, c, "VideoUnlock", 0.5f, 0.0f, 0.0f, 50.0f, kCardW - 100.0f, 100.0f);
     Text& count = look::text(scene, video, "VideoCount", "0/2", 44, 0.0f, 0.5f, 0.0f, 0.0f, 200.0f, 90.0f, look::kGold);
     count.alignment = Text::Alignment::MiddleLeft;
     sel.videoAdButton = Ref<Object>(&video);
@@ -296,8 +310,8 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     nameplate(panel, *name, std::move(names)).shown = [shown] { return shown ? shown->temp : -1; };
 
     // Quick start: the first career levels straight from here.
-    Object& quick = look::card(scene, panel, "QuickStart", 0.5f, 0.0f, -80.0f, 50.0f, 560.0f, 130.0f);
-    look::text(scene, quick, "Caption", shop.text("startLevel"), 34, 0.0f, 0.5f, 24.0f, 0.0f, 200.0f, 80.0f, look::kMuted)
+    Object& quick = look::card(scene, panel, "QuickStart", 0.5f, 0.0f, 90.0f, 50.0f, 600.0f, 130.0f);
+    look::text(scene, quick, "Caption", shop.text("startLevel"), 34, 0.0f, 0.5f, 24.0f, 0.0f, 230.0f, 80.0f, look::kMuted)
         .alignment = Text::Alignment::MiddleLeft;
     const int open = std::max(0, Prefs::getInt("UnlockedLevels"));
     for (int n = 1; n <= 3; ++n) {
@@ -361,7 +375,7 @@ Object& carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog&
     Object& panel = look::screen(scene, canvas, "CarGunSelection", glm::vec4(0.0f));
     panel.addComponent<AudioSource>().clip = "click";
     auto& sel = panel.addComponent<CarGunSelectionManager>();
-    Stage3D stage = buildStage3D(scene, "CarGunStage", kCarGunStage, 7.5f, 1.0f);
+    Stage3D stage = buildStage3D(scene, "CarGunStage", kCarGunStage, 9.0f, 1.0f);
     panel.addComponent<SelectionStage>().stage = Ref<Object>(stage.root);
 
     sel.playerCoinsText = Ref<Text>(&titleBar(scene, panel, "CarGunSelection", shop.text("carGunTitle"), sel,
