@@ -216,18 +216,21 @@ void CarSelection::Loading(std::string sceneName) {
     }
     show(LoadingDailog, true);
     callOnce = true;
-    asyncLevelLoad = scene().engine().loadSceneAsync(sceneName);
+    asyncLevelLoad.sceneName = sceneName;
+    asyncLevelLoad.load = scene().engine().loadSceneAsync(sceneName);
 }
 
 void CarSelection::onPhysicsStep(const Frame&) {
     if (!asyncLevelLoad || !callOnce) return;
-    const float progress = asyncLevelLoad->progress();
+    asyncLevelLoad.refresh();
+    const float progress = asyncLevelLoad.progress;
     if (Image* filler = LoadingFiller.get()) filler->fillAmount = std::clamp(progress, 0.0f, 1.0f);
     if (progress >= 0.9f) callOnce = false;
 }
 
 MECHDRIVE_CLASS(CarSelection) {
-    cls.field("myAudio", &CarSelection::myAudio)
+    cls.field("asyncLevelLoad", &CarSelection::asyncLevelLoad)
+        .field("myAudio", &CarSelection::myAudio)
         .field("LoadingFiller", &CarSelection::LoadingFiller)
         .field("LoadingDailog", &CarSelection::LoadingDailog)
         .field("Cars", &CarSelection::Cars)

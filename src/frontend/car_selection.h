@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/background_scene_load.h"
 #include "frontend/car_selection_shop.h"
 #include "platform/platform.h"
 
 namespace platform {
 class AudioSource;
-class AsyncLoad;
 }  // namespace platform
 
 // The robot-selection panel of the front end: browse the robots (each one
@@ -22,7 +22,7 @@ public:
     // The robots a level can paint: confirming a later one would show nothing.
     static constexpr int kPaintedRobots = 7;
 
-    std::shared_ptr<platform::AsyncLoad> asyncLevelLoad;
+    BackgroundSceneLoad asyncLevelLoad;
     platform::Ref<platform::AudioSource> myAudio;
     platform::Ref<platform::Image> LoadingFiller;
     platform::Ref<platform::Object> LoadingDailog;

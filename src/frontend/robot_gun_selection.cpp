@@ -147,12 +147,14 @@ void RobotGunSelection::Loading(std::string sceneName) {
     }
     show(LoadingDailog, true);
     callOnce = true;
-    asyncLevelLoad = scene().engine().loadSceneAsync(sceneName);
+    asyncLevelLoad.sceneName = sceneName;
+    asyncLevelLoad.load = scene().engine().loadSceneAsync(sceneName);
 }
 
 void RobotGunSelection::onPhysicsStep(const Frame&) {
     if (!asyncLevelLoad || !callOnce) return;
-    const float progress = asyncLevelLoad->progress();
+    asyncLevelLoad.refresh();
+    const float progress = asyncLevelLoad.progress;
     if (Image* filler = LoadingFiller.get()) filler->fillAmount = std::clamp(progress, 0.0f, 1.0f);
     else Log::info("Async not loaded!");
     if (progress >= 0.9f) callOnce = false;
@@ -171,7 +173,8 @@ void RobotGunSelection::PlayClickSound() { frontend::click(myAudio); }
 void RobotGunSelection::BackToMenu() { PlayClickSound(); }
 
 MECHDRIVE_CLASS(RobotGunSelection) {
-    cls.field("statsFIllerImages", &RobotGunSelection::statsFIllerImages)
+    cls.field("asyncLevelLoad", &RobotGunSelection::asyncLevelLoad)
+        .field("statsFIllerImages", &RobotGunSelection::statsFIllerImages)
         .field("damage", &RobotGunSelection::damage)
         .field("range", &RobotGunSelection::range)
         .field("recoil", &RobotGunSelection::recoil)

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/background_scene_load.h"
 #include "frontend/car_selection_shop.h"
 #include "platform/platform.h"
 
 namespace platform {
 class AudioSource;
-class AsyncLoad;
 }  // namespace platform
 
 // The robot gun panel of the front end: six guns for the robot form, each
@@ -20,7 +20,7 @@ public:
     static constexpr int kGuns = 6;
     static constexpr int kVideosToUnlock = 2;
 
-    std::shared_ptr<platform::AsyncLoad> asyncLevelLoad;
+    BackgroundSceneLoad asyncLevelLoad;
     std::vector<platform::Ref<platform::Image>> statsFIllerImages;
     std::vector<float> damage;
     std::vector<float> range;

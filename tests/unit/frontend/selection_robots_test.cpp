@@ -237,8 +237,10 @@ TEST_F(RobotPanelTest, BackToMenuLoadsTheMainMenuSceneWithItsProgress) {
     sel->LoadingDailog = ref(scene(), "Loading", false);
     sel->BackToMenu();
     EXPECT_TRUE(active(sel->LoadingDailog));
+    EXPECT_EQ(sel->asyncLevelLoad.sceneName, "MainMenu");
     frames(2);
     EXPECT_GT(filler.fillAmount, 0.0f);
+    EXPECT_FLOAT_EQ(sel->asyncLevelLoad.progress, filler.fillAmount);
     frames(120);
     EXPECT_EQ(scene().name(), "MainMenu");
 }
