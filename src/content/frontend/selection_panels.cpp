@@ -103,7 +103,8 @@ Stage3D buildStage3D(Scene& scene, const std::string& name, glm::vec3 at, float 
 Text& titleBar(Scene& scene, Object& panel, const std::string& name, const std::string& title, Component& target,
                const char* backOp, const std::string& backCaption) {
     look::button(scene, panel, name + "Back", "< " + backCaption, 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, look::kSlate,
-                 &target, backOp);
+                 &target, backOp)
+        .addComponent<BackControl>();
     look::text(scene, panel, "Title", title, 72, 0.5f, 1.0f, 0.0f, -30.0f, 1100.0f, 110.0f, look::kOrange);
     return look::coinBox(scene, panel);
 }
@@ -115,7 +116,8 @@ Object& notEnoughPanel(Scene& scene, Object& panel, const ::frontend::ShopCatalo
     look::text(scene, c, "Title", shop.text("notEnough"), 68, 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 100.0f, look::kOrange);
     look::text(scene, c, "Hint", shop.text("notEnoughHint"), 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 70.0f, look::kPaper);
     look::button(scene, c, "NotEnoughClose", shop.text("ok"), 0.5f, 0.0f, 0.0f, 50.0f, 360.0f, 110.0f, look::kOrange,
-                 &target, "DisableNotEnough");
+                 &target, "DisableNotEnough")
+        .addComponent<BackControl>();
     return shade;
 }
 
