@@ -195,7 +195,8 @@ ShopCatalog ShopCatalog::defaults() {
                {"titleCareer", "CAREER"}, {"titleZombie", "ZOMBIE CAREER"}, {"titleTitan", "TITAN CAREER"},
                {"titleOpenWorld", "OPEN WORLD"}, {"titleMultiplayer", "MULTIPLAYER"}, {"titleTruck", "TRUCK LEVELS"},
                {"titlePoint", "POINT LEVELS"}, {"titleLevels", "LEVELS"}, {"levelHint", "Pick a level to play"},
-               {"trackHint", "Pick a track to race"}, {"page", "PAGE"}, {"loadingHint", "Get ready for battle"}};
+               {"trackHint", "Pick a track to race"}, {"page", "PAGE"}, {"loadingHint", "Get ready for battle"},
+               {"watchCoins", "+300 COINS"}, {"watchUnlock", "WATCH TO UNLOCK"}};
     return c;
 }
 

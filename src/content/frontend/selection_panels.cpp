@@ -110,14 +110,26 @@ Text& titleBar(Scene& scene, Object& panel, const std::string& name, const std::
 }
 
 // The not-enough-coins message over the panel, and the way to close it.
-Object& notEnoughPanel(Scene& scene, Object& panel, const ::frontend::ShopCatalog& shop, Component& target) {
+// Panels that pay coins for a watched video (`AdCoins`) offer one here too.
+Object& notEnoughPanel(Scene& scene, Object& panel, const ::frontend::ShopCatalog& shop, Component& target,
+                       bool paysForVideos) {
     Object& shade = look::screen(scene, panel, "NotEnoughCoins", look::kShade);
     Object& c = look::card(scene, shade, "Card", 0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, 460.0f);
     look::text(scene, c, "Title", shop.text("notEnough"), 68, 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 100.0f, look::kOrange);
     look::text(scene, c, "Hint", shop.text("notEnoughHint"), 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 70.0f, look::kPaper);
-    look::button(scene, c, "NotEnoughClose", shop.text("ok"), 0.5f, 0.0f, 0.0f, 50.0f, 360.0f, 110.0f, look::kOrange,
+    const float closeX = paysForVideos ? -200.0f : 0.0f;
+    look::button(scene, c, "NotEnoughClose", shop.text("ok"), 0.5f, 0.0f, closeX, 50.0f, 360.0f, 110.0f, look::kOrange,
                  &target, "DisableNotEnough")
         .addComponent<BackControl>();
+    if (paysForVideos) {
+        Object& watch = look::button(scene, c, "WatchForCoins", shop.text("watchCoins"), 0.5f, 0.0f, 200.0f, 50.0f,
+                                     360.0f, 110.0f, look::kTeal, nullptr, "", {}, 40);
+        auto& vb = watch.addComponent<SelectionVideoButton>();
+        vb.target = Ref<Component>(&target);
+        vb.op = "AdCoins";
+        watch.getComponent<Button>()->bind(vb, "Watch");
+        watch.getComponent<Button>()->bind(target, "DisableNotEnough");
+    }
     return shade;
 }
 
@@ -201,7 +213,7 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     sel.playerCoinsText = Ref<Text>(&titleBar(scene, panel, "RobotSelection", shop.text("robotTitle"), sel, "BackToMenu",
                                               shop.text("back")));
     Text* name = nullptr;
-    Object& c = statsCard(scene, panel, 640.0f, &name);
+    Object& c = statsCard(scene, panel, 720.0f, &name);
     const char* statKeys[] = {"power", "weight", "grip", "shiftTime"};
     const glm::vec4 fills[] = {look::kOrange, look::kTeal, look::kOrange, look::kTeal};
     for (int i = 0; i < 4; ++i) {
@@ -230,7 +242,19 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     sel.buyButton = Ref<Object>(bs.buy);
     sel.buyButtonText = Ref<Text>(bs.price);
     sel.selectButton = Ref<Object>(bs.select);
-    sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel));
+    // A robot for sale can also be unlocked by a rewarded video; its button
+    // shows exactly while the buy button does.
+    Object& watch = look::button(scene, c, "WatchVideo", shop.text("watchUnlock"), 0.5f, 0.0f, 0.0f, 40.0f,
+                                 kCardW - 100.0f, 90.0f, look::kTeal, nullptr, "", {}, 40);
+    auto& vb = watch.addComponent<SelectionVideoButton>();
+    vb.target = Ref<Component>(&sel);
+    vb.op = "CheckRobotStatus";
+    vb.ownPrefix = PlayerPrefsManager::RobotCurrentStatus;
+    vb.shown = [shown] { return shown ? shown->temp : -1; };
+    watch.getComponent<Button>()->bind(vb, "Watch");
+    watch.setActive(false);
+    bs.buy->addComponent<SelectionStage>().stage = Ref<Object>(&watch);
+    sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel, true));
     Image* filler = nullptr;
     sel.LoadingDailog = Ref<Object>(&look::loadingPanel(scene, panel, shop.text("loading"), &filler));
     sel.LoadingFiller = Ref<Image>(filler);
@@ -329,7 +353,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     sel.buyButton = Ref<Object>(bs.buy);
     sel.buyButtonText = Ref<Text>(bs.price);
     sel.selectButton = Ref<Object>(bs.select);
-    sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel));
+    sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel, true));
     Image* filler = nullptr;
     sel.LoadingDailog = Ref<Object>(&look::loadingPanel(scene, panel, shop.text("loading"), &filler));
     sel.LoadingFiller = Ref<Image>(filler);
@@ -424,7 +448,7 @@ Object& carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog&
     sel.buyButton = Ref<Object>(bs.buy);
     sel.buyButtonText = Ref<Text>(bs.price);
     sel.selectButton = Ref<Object>(bs.select);
-    sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel));
+    sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel, false));
     return panel;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
+
+namespace kits {
+class AdService;
+}
 
 // A watch-a-video button of the shop: asks the ad service for a rewarded
 // video and, once it is watched to the end, marks `ownKey` owned (when set)
@@ -13,13 +18,18 @@ public:
     std::string op;
     int arg = -1;
     std::string ownKey;
+    // For a button that unlocks whatever its panel shows: the index shown,
+    // which then names both the owned key (ownPrefix followed by it) and `arg`.
+    std::string ownPrefix;
+    std::function<int()> shown;
 
     void Watch();
 
 protected:
-    void onEnable() override;
-    void onDisable() override;
+    void onDestroy() override;
 
 private:
+    void listen();
+    platform::Ref<kits::AdService> m_service;
     uint64_t m_listener = 0;
 };
