@@ -148,7 +148,7 @@ Object& levelCanvas(Scene& scene, const std::string& name, const std::string& ti
     look::button(scene, c, "LevelSelectionBack", "< " + shop.text("back"), 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f,
                  look::kSlate, &sel, "BackToMenu")
         .addComponent<BackControl>();
-    look::text(scene, c, "Title", title, 76, 0.5f, 1.0f, 0.0f, -24.0f, 1100.0f, 100.0f, look::kOrange);
+    look::text(scene, c, "Title", title, 76, 0.5f, 1.0f, 0.0f, -22.0f, 1100.0f, 88.0f, look::kOrange);
     look::text(scene, c, "Hint", hint, 36, 0.5f, 1.0f, 0.0f, -112.0f, 1100.0f, 50.0f, look::kMuted);
     Text& figure = look::coinBox(scene, c);
     if (coins) *coins = &figure;

@@ -7,6 +7,7 @@
 #include "content/frontend/selection_panels.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
@@ -97,6 +98,13 @@ Stage3D buildStage3D(Scene& scene, const std::string& name, glm::vec3 at, float 
     spinner.addComponent<SelectionTurntable>();
     root.setActive(false);
     return {&root, &spinner};
+}
+
+// "StatShiftTime" for the stat "shiftTime".
+std::string statRowName(const char* stat) {
+    std::string name = std::string("Stat") + stat;
+    name[4] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[4])));
+    return name;
 }
 
 // The title bar: back button, title, coin balance.
@@ -217,7 +225,7 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     const char* statKeys[] = {"power", "weight", "grip", "shiftTime"};
     const glm::vec4 fills[] = {look::kOrange, look::kTeal, look::kOrange, look::kTeal};
     for (int i = 0; i < 4; ++i) {
-        Image& bar = look::statBar(scene, c, std::string("Stat") + statKeys[i], shop.text(statKeys[i]),
+        Image& bar = look::statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
                                    -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
@@ -304,7 +312,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     const char* statKeys[] = {"damage", "range", "recoil"};
     const glm::vec4 fills[] = {look::kOrange, look::kTeal, look::kOrange};
     for (int i = 0; i < 3; ++i) {
-        Image& bar = look::statBar(scene, c, std::string("Stat") + statKeys[i], shop.text(statKeys[i]),
+        Image& bar = look::statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
                                    -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
@@ -336,7 +344,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     nameplate(panel, *name, std::move(names)).shown = [shown] { return shown ? shown->temp : -1; };
 
     // Quick start: the first career levels straight from here.
-    Object& quick = look::card(scene, panel, "QuickStart", 0.5f, 0.0f, 90.0f, 50.0f, 600.0f, 130.0f);
+    Object& quick = look::card(scene, panel, "QuickStart", 0.5f, 0.0f, 60.0f, 50.0f, 600.0f, 130.0f);
     look::text(scene, quick, "Caption", shop.text("startLevel"), 34, 0.0f, 0.5f, 24.0f, 0.0f, 230.0f, 80.0f, look::kMuted)
         .alignment = Text::Alignment::MiddleLeft;
     const int open = std::max(0, Prefs::getInt("UnlockedLevels"));
@@ -411,7 +419,7 @@ Object& carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog&
     const char* statKeys[] = {"damage", "range"};
     const glm::vec4 fills[] = {look::kOrange, look::kTeal};
     for (int i = 0; i < 2; ++i) {
-        Image& bar = look::statBar(scene, c, std::string("Stat") + statKeys[i], shop.text(statKeys[i]),
+        Image& bar = look::statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
                                    -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
