@@ -214,7 +214,11 @@ void buildLevelSelection(Scene& scene) {
     Object& row = look::box(scene, multi, "Tracks", 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f, 400.0f);
     for (int n = 1; n <= tracks; ++n) {
         const float x = (static_cast<float>(n - 1) - 0.5f * static_cast<float>(tracks - 1)) * (kLevelButton + kLevelGap);
-        trackButtons.emplace_back(&levelButton(scene, row, n, n, x, 0.0f, sel, highlight));
+        Object& track = levelButton(scene, row, n, n, x, 0.0f, sel, highlight);
+        // Races unlock nothing, so every track is open from the start.
+        track.getComponent<Button>()->interactable = true;
+        track.child(1)->setActive(false);
+        trackButtons.emplace_back(&track);
     }
     if (mode == 1) {
         sel.LevelButtons = trackButtons;
