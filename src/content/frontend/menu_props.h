@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// Small pieces of the front end's screens that are content, not game rules.
+
+// A close button for a panel that has no operation of its own to close it.
+class HidePanel final : public platform::Behaviour {
+public:
+    platform::Ref<platform::Object> panel;
+    void Hide();
+};
+
+// Profile pictures are sprite names; this paints the image it sits on in the
+// colour and initial that name stands for, so every place that shows the
+// picture shows the same one.
+class AvatarTint final : public platform::Behaviour {
+public:
+    platform::Ref<platform::Text> initial;  // optional: the letter over the picture
+
+    static constexpr int kPictures = 6;
+    // "avatar0".."avatar5"; an unknown name keeps the first picture's look.
+    static const char* spriteName(int picture);
+
+protected:
+    void onLateFrame(const platform::Frame& frame) override;
+};
