@@ -94,8 +94,11 @@ void MainMenu::newCraSelection() {
     invoke("newCraSelectionwork", kSwitchDelay);
 }
 
+// The shops fill the screen to its bottom edge, so the banner steps aside
+// while one is open and comes back with the main panel.
 void MainMenu::newCraSelectionwork() {
     show(loading, false);
+    kits::AdService::hideBanner();
     show(GunSelection, true);
     show(mainMenuNewObject, false);
     show(CarRobotSelectionObject, true);
@@ -110,8 +113,23 @@ void MainMenu::newRobotGunSelection() {
 
 void MainMenu::newRobotGunSelectionwork() {
     show(loading, false);
+    kits::AdService::hideBanner();
     show(RobotGunSelection, true);
     show(mainMenuNewObject, false);
+}
+
+void MainMenu::newCarGunSelection() {
+    show(loading, true);
+    invoke("ad", 0.0f);
+    invoke("newCarGunSelectionwork", kSwitchDelay);
+}
+
+void MainMenu::newCarGunSelectionwork() {
+    show(loading, false);
+    kits::AdService::hideBanner();
+    show(CarGunSelectionObject, true);
+    show(mainMenuNewObject, false);
+    MainMenuBGMPlay(true);
 }
 
 void MainMenu::BackToRobotSelection() {
@@ -146,6 +164,7 @@ void MainMenu::ReturnToMainMenu() {
     showAll(characterSelectionBackOnObj);
     PlayClickSound();
     MainMenuBGMPlay(false);
+    kits::AdService::showBanner();
 }
 
 // ---- adverts, links, sharing ----------------------------------------------------------------
@@ -262,6 +281,7 @@ MECHDRIVE_CLASS(MainMenu) {
         .field("mainMenuAudioClips", &MainMenu::mainMenuAudioClips)
         .field("exitPanel", &MainMenu::exitPanel)
         .field("shareConfirmation", &MainMenu::shareConfirmation)
+        .field("CarGunSelectionObject", &MainMenu::CarGunSelectionObject)
         .op("PlayButton", &MainMenu::PlayButton)
         .op("DerbyMode", &MainMenu::DerbyMode)
         .op("OpenWorldMode", &MainMenu::OpenWorldMode)
@@ -272,6 +292,8 @@ MECHDRIVE_CLASS(MainMenu) {
         .op("newCraSelectionwork", &MainMenu::newCraSelectionwork)
         .op("newRobotGunSelection", &MainMenu::newRobotGunSelection)
         .op("newRobotGunSelectionwork", &MainMenu::newRobotGunSelectionwork)
+        .op("newCarGunSelection", &MainMenu::newCarGunSelection)
+        .op("newCarGunSelectionwork", &MainMenu::newCarGunSelectionwork)
         .op("BackToRobotSelection", &MainMenu::BackToRobotSelection)
         .op("ReturnToRobotSelection", &MainMenu::ReturnToRobotSelection)
         .op("BackToGunSelection", &MainMenu::BackToGunSelection)

@@ -9,6 +9,7 @@
 #include "content/frontend/attract_loop.h"
 #include "content/frontend/menu_props.h"
 #include "content/frontend/menu_widgets.h"
+#include "content/frontend/selection_panels.h"
 #include "content/stage.h"
 #include "frontend/bonus_reward.h"
 #include "frontend/create_profile.h"
@@ -22,10 +23,6 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 
-#if __has_include("content/frontend/selection_panels.h")
-#include "content/frontend/selection_panels.h"
-#define MECHDRIVE_SELECTION_PANELS 1
-#endif
 
 using namespace platform;
 using namespace content::frontend;
@@ -104,7 +101,7 @@ Object& lockOver(Scene& scene, Object& modeCardObject, const std::string& title,
     Object& lock = scene.createObject("Lock", &modeCardObject);
     lock.addComponent<RectLayout>().stretch();
     auto& img = lock.addComponent<Image>();
-    img.color = {0.03f, 0.03f, 0.05f, 0.97f};
+    img.color = {0.03f, 0.03f, 0.05f, 1.0f};
     img.sprite = "Rounded";
     label(scene, lock, "Name", title, 44, 0.5f, 0.5f, 0.0f, 62.0f, 440.0f, kMuted);
     label(scene, lock, "Locked", "LOCKED", 34, 0.5f, 0.5f, 0.0f, 10.0f, 440.0f, kOrange);
@@ -129,11 +126,13 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     t.color = kOrange;
     t.outline = {0.0f, 0.0f, 0.0f, 0.8f};
     label(scene, title, "Tagline", "ROBOTS THAT DRIVE. CARS THAT FIGHT.", 36, 0.0f, 0.0f, 6.0f, -40.0f, 1000.0f, kTeal,
-          Text::Alignment::MiddleLeft);
+          Text::Alignment::MiddleLeft)
+        .outline = {0.0f, 0.0f, 0.0f, 0.85f};
     ProfileChip profile = profileChip(scene, root, "ProfileButton", -260.0f, screen);
     Text& coins = coinChip(scene, root, "CoinChip");
 
-    Object& column = card(scene, root, "MenuCard", 1.0f, 0.5f, -60.0f, 20.0f, kMenuButtonW + 80.0f, 790.0f);
+    // Between the coin chip and the advert strip.
+    Object& column = card(scene, root, "MenuCard", 1.0f, 0.5f, -60.0f, -10.0f, kMenuButtonW + 80.0f, 720.0f);
     struct Row {
         const char* name;
         const char* caption;
@@ -142,21 +141,28 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
         float h;
     };
     const Row rows[] = {
-        {"PlayButton", "PLAY", kOrange, "PlayButton", 150.0f},
-        {"ModesButton", "GAME MODES", kTeal, "OpenModeSelection", 100.0f},
-        {"OpenWorldButton", "OPEN WORLD", kTeal, "OpenWorldMode", 100.0f},
-        {"DerbyButton", "DERBY", kTeal, "DerbyMode", 100.0f},
-        {"RobotsButton", "ROBOTS", kSlate, "newCraSelection", 100.0f},
-        {"GunsButton", "GUNS", kSlate, "newRobotGunSelection", 100.0f},
+        {"PlayButton", "PLAY", kOrange, "PlayButton", 130.0f},
+        {"ModesButton", "GAME MODES", kTeal, "OpenModeSelection", 90.0f},
+        {"OpenWorldButton", "OPEN WORLD", kTeal, "OpenWorldMode", 90.0f},
+        {"DerbyButton", "DERBY", kTeal, "DerbyMode", 90.0f},
+        {"RobotsButton", "ROBOTS", kSlate, "newCraSelection", 90.0f},
     };
-    float y = -40.0f;
+    float y = -35.0f;
     std::vector<Object*> made;
     for (const Row& r : rows) {
         Button& b = button(scene, column, r.name, r.caption, 0.5f, 1.0f, 0.0f, y, kMenuButtonW, r.h, r.face, &menu, r.op,
-                           {}, r.h > 120.0f ? 72 : 44);
+                           {}, r.h > 120.0f ? 72 : 42);
         made.push_back(&b.object());
-        y -= r.h + 16.0f;
+        y -= r.h + 14.0f;
     }
+    // The two gun shops share the last row.
+    const float half = (kMenuButtonW - 16.0f) * 0.5f;
+    made.push_back(&button(scene, column, "RobotGunsButton", "ROBOT GUNS", 0.0f, 1.0f, 40.0f, y, half, 90.0f, kSlate, &menu,
+                           "newRobotGunSelection", {}, 38)
+                        .object());
+    made.push_back(&button(scene, column, "CarGunsButton", "CAR GUNS", 1.0f, 1.0f, -40.0f, y, half, 90.0f, kSlate, &menu,
+                           "newCarGunSelection", {}, 38)
+                        .object());
     // Open world is a mode choice too: its keys first, then the scene.
     Button* openWorld = made[2]->getComponent<Button>();
     openWorld->onClick.insert(openWorld->onClick.begin(), Button::Binding{Ref<Component>(&screen), "mode_selection", Value(5)});
@@ -185,7 +191,7 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     }
     // [0] play, [1] modes, [2] more games, [3] rate us.
     menu.animators = {Ref<Animator>(&pulse(*made[0], kOrange)), Ref<Animator>(&pulse(*made[1], kTeal)),
-                      Ref<Animator>(&pulse(*made[7], kCardEdge)), Ref<Animator>(&pulse(*made[8], kCardEdge))};
+                      Ref<Animator>(&pulse(*made[8], kCardEdge)), Ref<Animator>(&pulse(*made[9], kCardEdge))};
     return {&root, &title, &coins, profile};
 }
 
@@ -253,6 +259,14 @@ ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     return {&root, &bar, &loadingCard, modes, &coins, profile, &rewardLock, modes[3]};
 }
 
+Object* findNamed(Object& under, std::string_view name) {
+    if (under.name() == name) return &under;
+    for (size_t i = 0; i < under.childCount(); ++i) {
+        if (Object* hit = findNamed(*under.child(i), name)) return hit;
+    }
+    return nullptr;
+}
+
 // The selection panels' behaviours reach the menu's shared objects (the
 // not-enough-coins dialog, the panels a confirmation switches) through
 // fields of these names; each one still unset under `panel` is set here.
@@ -308,23 +322,10 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     ModePanel modes = buildModePanel(scene, canvas, menu, screen);
 
     // The robot, robot gun and car gun panels.
-#ifdef MECHDRIVE_SELECTION_PANELS
     const SelectionPanels panels = buildSelectionPanels(scene, canvas);
     Object* robotPanel = panels.robotSelection;
     Object* robotGunPanel = panels.robotGunSelection;
     Object* carGunPanel = panels.carGunSelection;
-#else
-    auto placeholder = [&](const char* name, const char* title) {
-        Object& c = dialog(scene, canvas, name, title, 1000.0f, 500.0f);
-        label(scene, c, "Note", "Coming soon", 44, 0.5f, 0.5f, 0.0f, 0.0f, 900.0f, kPaper);
-        button(scene, c, std::string(name) + "Back", "BACK", 0.5f, 0.0f, 0.0f, 50.0f, 360.0f, 100.0f, kCardEdge, &menu,
-               "backToMainMenu");
-        return c.parent();
-    };
-    Object* robotPanel = placeholder("RobotSelection", "ROBOTS");
-    Object* robotGunPanel = placeholder("RobotGunSelection", "ROBOT GUNS");
-    Object* carGunPanel = placeholder("CarGunSelection", "CAR GUNS");
-#endif
 
     // Daily rewards: the timed skin pair and a coin gift.
     Object& rewards = dialog(scene, canvas, "DailyRewardPanel", "DAILY REWARDS", 1200.0f, 700.0f);
@@ -407,17 +408,11 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     button(scene, profileCard, "ProfileSave", "SAVE", 0.5f, 0.0f, 200.0f, 40.0f, 360.0f, 100.0f, kOrange, &editor, "create");
     button(scene, profileCard, "ProfileClose", "CLOSE", 0.5f, 0.0f, -200.0f, 40.0f, 360.0f, 100.0f, kSlate, &editor, "close");
 
-    // Exit, not enough coins, the share note and the switch loading card.
+    // Exit, the share note and the switch loading card. Each shop has its
+    // own not-enough-coins dialog.
     Object& exitCard = dialog(scene, canvas, "ExitPanel", "LEAVE THE GAME?", 900.0f, 420.0f);
     button(scene, exitCard, "ExitYes", "YES", 0.5f, 0.0f, 200.0f, 50.0f, 340.0f, 100.0f, kOrange, &menu, "OnYes");
     button(scene, exitCard, "ExitClose", "NO", 0.5f, 0.0f, -200.0f, 50.0f, 340.0f, 100.0f, kSlate, &menu, "OnCancel");
-    Object& poorCard = dialog(scene, canvas, "NotEnoughCoins", "NOT ENOUGH COINS", 1000.0f, 440.0f);
-    label(scene, poorCard, "Line", "Win levels or collect your daily coins for more.", 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f,
-          kPaper);
-    auto& poorClose = poorCard.parent()->addComponent<HidePanel>();
-    poorClose.panel = rootOf(poorCard);
-    button(scene, poorCard, "NotEnoughCoinsClose", "OK", 0.5f, 0.0f, 0.0f, 40.0f, 340.0f, 100.0f, kOrange, &poorClose, "Hide");
-
     Object& note = card(scene, canvas, "ShareConfirmation", 0.5f, 0.0f, 0.0f, 180.0f, 1000.0f, 110.0f, kTeal);
     label(scene, note, "Line", "Store link copied. Paste it anywhere to share.", 40, 0.5f, 0.5f, 0.0f, 0.0f, 960.0f, kInk);
     note.setActive(false);
@@ -430,9 +425,11 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
 
     profileRoot.setActive(false);
 
+    // Each shop is a full screen of its own here, so the robot screen opens
+    // alone (no GunSelection beside it) and the car guns have their button.
     menu.CarRobotSelectionObject = Ref<Object>(robotPanel);
     menu.RobotGunSelection = Ref<Object>(robotGunPanel);
-    menu.GunSelection = Ref<Object>(carGunPanel);
+    menu.CarGunSelectionObject = Ref<Object>(carGunPanel);
     menu.mainMenuNewObject = refTo(*main.root);
     menu.mode_selection = refTo(*modes.root);
     menu.using_obj = refTo(*main.root);
@@ -455,10 +452,20 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     screen.ModeBar = refTo(*modes.bar);
     screen.btn = refTo(*modes.modes[0]);
 
-    for (Object* panel : {robotPanel, robotGunPanel, carGunPanel}) {
-        shareWith(panel, "NotEnoughCoins", rootOf(poorCard).get());
-        shareWith(panel, "CarRobotSelectionObject", robotPanel);
-        shareWith(panel, "mainMenuNewObject", main.root);
-        shareWith(panel, "GunSelection", carGunPanel);
+    // A confirmed robot goes back to the main panel; the gun shops' back
+    // buttons close their screen and go back behind the loading card.
+    shareWith(robotPanel, "CarRobotSelectionObject", robotPanel);
+    shareWith(robotPanel, "mainMenuNewObject", main.root);
+    for (auto [panel, back] : {std::pair{robotGunPanel, "RobotGunSelectionBack"}, std::pair{carGunPanel, "CarGunSelectionBack"}}) {
+        Object* backButton = panel ? findNamed(*panel, back) : nullptr;
+        Button* b = backButton ? backButton->getComponent<Button>() : nullptr;
+        if (!b) {
+            Log::warning(std::string("CarRobotSelection: no ") + back + " to leave its shop with");
+            continue;
+        }
+        auto& closer = panel->addComponent<HidePanel>();
+        closer.panel = Ref<Object>(panel);
+        b->bind(closer, "Hide");
+        b->bind(menu, "backToMainMenu");
     }
 }
