@@ -14,6 +14,7 @@ namespace content::frontend {
 
 inline constexpr glm::vec4 kShade{0.02f, 0.03f, 0.06f, 0.72f};
 inline constexpr glm::vec4 kCard{0.07f, 0.09f, 0.14f, 0.88f};
+inline constexpr glm::vec4 kDialog{0.07f, 0.09f, 0.14f, 0.98f};
 inline constexpr glm::vec4 kCardEdge{0.16f, 0.2f, 0.3f, 0.95f};
 inline constexpr glm::vec4 kOrange{1.0f, 0.55f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kTeal{0.1f, 0.7f, 0.72f, 1.0f};
