@@ -267,6 +267,17 @@ public:
     void SwitchGun();
     void PlayTransformAudio();
     void PlayRoarSound();
+    // The timed steps of the form changes, each also reachable on its own by a
+    // delayed call or a script; they act on the current skin's car and models.
+    void RobotToCarTransformation();
+    void VehicleCar();
+    void CarToRobotTransformation();
+    void CarToRobotTransformation_multi();
+    void FlyingCar();
+    void TransformToheliWait();
+    void SetHeliPlayer();
+    void TransformToDragonWait();
+    void SetDragonPlayer();
 
     // ---- objectives, points, health -------------------------------------------
     void UpdateObjective();

@@ -32,6 +32,9 @@ namespace {
 constexpr float kMenuButtonW = 540.0f;
 
 Ref<Object> refTo(Object& o) { return Ref<Object>(&o); }
+
+// A panel's way back: Escape and the pad's B press it while its panel shows.
+void back(Button& b) { b.object().addComponent<BackControl>(); }
 Ref<Object> rootOf(Object& dialogCard) { return Ref<Object>(dialogCard.parent()); }
 
 // A soft glow that breathes on a menu button once its animator is switched on.
@@ -189,6 +192,8 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
         made.push_back(&b.object());
         x += 230.0f;
     }
+    // On the main panel Escape asks whether to leave.
+    back(*made[11]->getComponent<Button>());
     // [0] play, [1] modes, [2] more games, [3] rate us.
     menu.animators = {Ref<Animator>(&pulse(*made[0], kOrange)), Ref<Animator>(&pulse(*made[1], kTeal)),
                       Ref<Animator>(&pulse(*made[8], kCardEdge)), Ref<Animator>(&pulse(*made[9], kCardEdge))};
@@ -248,8 +253,8 @@ ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
                270.0f, 90.0f, kSlate, &screen, "skybox_selection", Value(i), 40);
     }
     // Above the advert strip along the bottom of the screen.
-    button(scene, root, "ModeBack", "BACK", 0.0f, 0.0f, 70.0f, 140.0f, 300.0f, 100.0f, kCardEdge, &menu,
-           "CloseModeSelection");
+    back(button(scene, root, "ModeBack", "BACK", 0.0f, 0.0f, 70.0f, 140.0f, 300.0f, 100.0f, kCardEdge, &menu,
+                "CloseModeSelection"));
 
     Object& loadingCard = card(scene, root, "ModeLoading", 0.5f, 0.5f, 0.0f, 40.0f, 900.0f, 300.0f);
     label(scene, loadingCard, "Title", "LOADING", 72, 0.5f, 0.5f, 0.0f, 40.0f, 800.0f, kOrange);
@@ -344,15 +349,15 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     auto& gift = giftButton.object().addComponent<GiveCoins>();
     gift.manager = refTo(screenObject);
     giftButton.bind(gift, "GiveReward");
-    button(scene, rewards, "DailyRewardClose", "CLOSE", 0.5f, 0.0f, 0.0f, 30.0f, 360.0f, 90.0f, kSlate, &screen,
-           "off_daily_reward");
+    back(button(scene, rewards, "DailyRewardClose", "CLOSE", 0.5f, 0.0f, 0.0f, 30.0f, 360.0f, 90.0f, kSlate, &screen,
+                "off_daily_reward"));
 
     // The pop-up of the skin pair just claimed; the game waits behind it.
     Object& skinPopup = dialog(scene, canvas, "SkinPopup", "NEW ROBOTS!", 1000.0f, 480.0f);
     label(scene, skinPopup, "Line", "Two robots joined your garage. Find them under ROBOTS.", 40, 0.5f, 0.5f, 0.0f, 10.0f,
           900.0f, kPaper);
     auto& popup = skinPopup.parent()->addComponent<skin_panel>();
-    button(scene, skinPopup, "SkinPopupClose", "GREAT", 0.5f, 0.0f, 0.0f, 40.0f, 360.0f, 100.0f, kOrange, &popup, "off");
+    back(button(scene, skinPopup, "SkinPopupClose", "GREAT", 0.5f, 0.0f, 0.0f, 40.0f, 360.0f, 100.0f, kOrange, &popup, "off"));
     skinReward.panel_to_open = rootOf(skinPopup);
 
     // The timed mode: a countdown on its lock, and a claim dialog when it runs out.
@@ -406,13 +411,14 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
         editor.images.emplace_back(pickImage);
     }
     button(scene, profileCard, "ProfileSave", "SAVE", 0.5f, 0.0f, 200.0f, 40.0f, 360.0f, 100.0f, kOrange, &editor, "create");
-    button(scene, profileCard, "ProfileClose", "CLOSE", 0.5f, 0.0f, -200.0f, 40.0f, 360.0f, 100.0f, kSlate, &editor, "close");
+    back(button(scene, profileCard, "ProfileClose", "CLOSE", 0.5f, 0.0f, -200.0f, 40.0f, 360.0f, 100.0f, kSlate, &editor,
+                "close"));
 
     // Exit, the share note and the switch loading card. Each shop has its
     // own not-enough-coins dialog.
     Object& exitCard = dialog(scene, canvas, "ExitPanel", "LEAVE THE GAME?", 900.0f, 420.0f);
     button(scene, exitCard, "ExitYes", "YES", 0.5f, 0.0f, 200.0f, 50.0f, 340.0f, 100.0f, kOrange, &menu, "OnYes");
-    button(scene, exitCard, "ExitClose", "NO", 0.5f, 0.0f, -200.0f, 50.0f, 340.0f, 100.0f, kSlate, &menu, "OnCancel");
+    back(button(scene, exitCard, "ExitClose", "NO", 0.5f, 0.0f, -200.0f, 50.0f, 340.0f, 100.0f, kSlate, &menu, "OnCancel"));
     Object& note = card(scene, canvas, "ShareConfirmation", 0.5f, 0.0f, 0.0f, 180.0f, 1000.0f, 110.0f, kTeal);
     label(scene, note, "Line", "Store link copied. Paste it anywhere to share.", 40, 0.5f, 0.5f, 0.0f, 0.0f, 960.0f, kInk);
     note.setActive(false);

@@ -302,7 +302,8 @@ Object& cameraRig(Scene& scene, const char* name, Object* parent = nullptr) {
 
 Object& canvas(Scene& scene, const char* name) {
     Object& o = scene.createObject(name);
-    o.addComponent<Canvas>();
+    // Its arrows and Space fly the form, so the keys never wander over its buttons.
+    o.addComponent<Canvas>().keyNavigation = false;
     o.setActive(false);
     return o;
 }
@@ -337,6 +338,7 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     wash.spread = 80.0f;
     extras.setActive(false);
     gm.heliObjects = Ref<Object>(&extras);
+    addWinMark(scene, heli);
     Object& cam = cameraRig(scene, "HeliCamera");
     auto& follow = cam.addComponent<kits::CarCamera>();
     follow.height = 4.0f;
@@ -353,6 +355,9 @@ Object& buildDragon(Scene& scene, GameManager& gm) {
     dragon.addComponent<Rigidbody>().mass = 900.0f;
     dragon.addComponent<kits::HoverFlightController>().body = Ref<Object>(dragon.findChild("Body"));
     dragon.addComponent<Animator>().setController(wingBeat());
+    // An empty child 1 keeps the win mark at child 2, where a win looks for it on every form.
+    group(scene, "Spare", dragon);
+    addWinMark(scene, dragon);
     Object& extras = scene.createObject("DragonObjects");
     auto& follow = cameraRig(scene, "DragonCamera", &extras).addComponent<kits::CarCamera>();
     follow.height = 4.0f;

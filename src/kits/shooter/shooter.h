@@ -11,7 +11,9 @@
 // - WeaponSwitch: a list of weapon objects of which one is shown, picked by
 //   index; switching to one equips the character.
 // - CharacterHealth: hit points with a maximum, a damage multiplier, Deal
-//   and a revive; at zero the character is no longer alive.
+//   and a revive; at zero the character is no longer alive. A revive makes
+//   it alive again and clears its animator's dead pose ("IsDead"), so the
+//   character gets up and moves.
 
 #include "kits/shooter/character_health.h"
 #include "kits/shooter/character_motor.h"
