@@ -429,6 +429,20 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
           kPaper);
     loadingRoot.setActive(false);
 
+    // The card a way out of the front end shows through its 9 s wait (the
+    // menu shows none of its own there; the derby is not in this build, so
+    // its button shows nothing).
+    Object& leavingRoot = shade(scene, canvas, "LeavingCard", {0.02f, 0.03f, 0.06f, 0.94f});
+    label(scene, leavingRoot, "Title", "LOADING", 90, 0.5f, 0.5f, 0.0f, 60.0f, 1000.0f, kOrange);
+    label(scene, leavingRoot, "Hint", "Tip: change into the car to outrun a crowd.", 40, 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f,
+          kPaper);
+    leavingRoot.setActive(false);
+    auto& leaving = leavingRoot.addComponent<PanelToggle>();
+    leaving.panel = refTo(leavingRoot);
+    for (const char* way : {"PlayButton", "OpenWorldButton"}) {
+        if (Object* b = findNamed(*main.root, way)) b->getComponent<Button>()->bind(leaving, "Show");
+    }
+
     profileRoot.setActive(false);
 
     // Each shop is a full screen of its own here, so the robot screen opens
@@ -469,7 +483,7 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
             Log::warning(std::string("CarRobotSelection: no ") + back + " to leave its shop with");
             continue;
         }
-        auto& closer = panel->addComponent<HidePanel>();
+        auto& closer = panel->addComponent<PanelToggle>();
         closer.panel = Ref<Object>(panel);
         b->bind(closer, "Hide");
         b->bind(menu, "backToMainMenu");

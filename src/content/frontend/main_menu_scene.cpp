@@ -3,7 +3,6 @@
 #include "content/frontend/menu_widgets.h"
 #include "content/stage.h"
 #include "frontend/loading.h"
-#include "frontend/start_next_scene.h"
 
 using namespace platform;
 using namespace content::frontend;

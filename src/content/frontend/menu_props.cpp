@@ -5,7 +5,11 @@
 
 using namespace platform;
 
-void HidePanel::Hide() {
+void PanelToggle::Show() {
+    if (Object* p = panel.get()) p->setActive(true);
+}
+
+void PanelToggle::Hide() {
     if (Object* p = panel.get()) p->setActive(false);
 }
 
@@ -40,5 +44,7 @@ void AvatarTint::onLateFrame(const Frame&) {
     if (Text* t = initial.get()) t->text = look->letter;
 }
 
-MECHDRIVE_CLASS(HidePanel) { cls.field("panel", &HidePanel::panel).op("Hide", &HidePanel::Hide); }
+MECHDRIVE_CLASS(PanelToggle) {
+    cls.field("panel", &PanelToggle::panel).op("Show", &PanelToggle::Show).op("Hide", &PanelToggle::Hide);
+}
 MECHDRIVE_CLASS(AvatarTint) { cls.field("initial", &AvatarTint::initial); }

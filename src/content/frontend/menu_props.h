@@ -4,10 +4,11 @@
 
 // Small pieces of the front end's screens that are content, not game rules.
 
-// A close button for a panel that has no operation of its own to close it.
-class HidePanel final : public platform::Behaviour {
+// Shows or hides a panel for a button whose own operation does not.
+class PanelToggle final : public platform::Behaviour {
 public:
     platform::Ref<platform::Object> panel;
+    void Show();
     void Hide();
 };
 
