@@ -248,9 +248,14 @@ ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     Object& env = placed(scene, root, "EnvBar", 0.5f, 0.0f, 0.0f, 255.0f, 1500.0f, 100.0f);
     label(scene, env, "Caption", "CITY LIGHT", 40, 0.0f, 0.5f, 0.0f, 0.0f, 330.0f, kMuted, Text::Alignment::MiddleLeft);
     const char* skies[] = {"DAY", "SUNSET", "NIGHT"};
+    auto& marker = env.addComponent<SkyChoiceMarker>();
+    marker.chosen = kOrange;
+    marker.other = kSlate;
     for (int i = 0; i < 3; ++i) {
-        button(scene, env, std::string("Sky") + skies[i], skies[i], 0.0f, 0.5f, 360.0f + static_cast<float>(i) * 290.0f, 0.0f,
-               270.0f, 90.0f, kSlate, &screen, "skybox_selection", Value(i), 40);
+        Button& b = button(scene, env, std::string("Sky") + skies[i], skies[i], 0.0f, 0.5f,
+                           360.0f + static_cast<float>(i) * 290.0f, 0.0f, 270.0f, 90.0f, kSlate, &screen, "skybox_selection",
+                           Value(i), 40);
+        marker.buttons.emplace_back(b.object().getComponent<Image>());
     }
     // Above the advert strip along the bottom of the screen.
     back(button(scene, root, "ModeBack", "BACK", 0.0f, 0.0f, 70.0f, 140.0f, 300.0f, 100.0f, kCardEdge, &menu,

@@ -44,6 +44,14 @@ void AvatarTint::onLateFrame(const Frame&) {
     if (Text* t = initial.get()) t->text = look->letter;
 }
 
+void SkyChoiceMarker::onLateFrame(const Frame&) {
+    const int chosenSky = Prefs::getInt("map_is");
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (Image* img = buttons[i].get()) img->color = static_cast<int>(i) == chosenSky ? chosen : other;
+    }
+}
+
+MECHDRIVE_CLASS(SkyChoiceMarker) { cls.field("buttons", &SkyChoiceMarker::buttons); }
 MECHDRIVE_CLASS(PanelToggle) {
     cls.field("panel", &PanelToggle::panel).op("Show", &PanelToggle::Show).op("Hide", &PanelToggle::Hide);
 }
