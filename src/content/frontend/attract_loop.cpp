@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "content/frontend/lap_driver.h"
 #include "content/stage.h"
 #include "frontend/live_main_menu.h"
 #include "frontend/next_checkpoint_enable_menu.h"
 #include "kits/car/car_camera.h"
+#include "kits/car/car_controller.h"
 #include "kits/waypoint/waypoint_mover.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/vehicle.h"
 #include "platform/render/components.h"
 
 using namespace platform;
@@ -40,7 +43,10 @@ constexpr float kLapNear = -20.0f;
 constexpr float kLapFar = 20.0f;
 constexpr glm::vec3 kRobotSpot{0.0f, 0.0f, kLapNear};
 constexpr glm::vec3 kJetSpot{-5.0f, 0.7f, kLapNear};
-constexpr float kCarSpeed = 18.0f;
+// The car's body: its centre rides this high over the road on its wheels.
+constexpr glm::vec3 kCarHalf{0.95f, 0.4f, 2.1f};
+constexpr float kCarRide = 0.8f;
+constexpr float kCarMass = 900.0f;
 constexpr float kJetSpeed = 16.0f;
 
 Object& piece(Scene& scene, Object& parent, const std::string& name, PrimitiveShape shape, glm::vec4 colour,
@@ -142,7 +148,9 @@ NextCheckpointEnableMenu& checkpoint(Scene& scene, const std::string& name, glm:
 
 void scenery(Scene& scene) {
     Object& world = scene.createObject("Scenery");
-    piece(scene, world, "Ground", PrimitiveShape::Box, kGround, {0.0f, -0.5f, 0.0f}, {600.0f, 1.0f, 600.0f});
+    // The ground is solid: the lap's car runs on it.
+    piece(scene, world, "Ground", PrimitiveShape::Box, kGround, {0.0f, -0.5f, 0.0f}, {600.0f, 1.0f, 600.0f})
+        .addComponent<BoxCollider>();
     // The lap: four straights with a centre line on the near one.
     piece(scene, world, "RoadNear", PrimitiveShape::Box, kRoad, {0.0f, 0.01f, kLapNear}, {2 * kLapX + 8, 0.02f, 8.0f});
     piece(scene, world, "RoadFar", PrimitiveShape::Box, kRoad, {0.0f, 0.01f, kLapFar}, {2 * kLapX + 8, 0.02f, 8.0f});
@@ -185,18 +193,35 @@ LiveMainMenu& buildAttractLoop(Scene& scene) {
     change.addComponent<Animator>().setController(changeController());
     change.setActive(false);
 
-    // The car and its lap.
+    // The car of the car kit and the driver that takes it round its lap.
     Object& car = scene.createObject("LoopCar");
-    car.transform().setPosition(kRobotSpot);
+    car.transform().setPosition(kRobotSpot + glm::vec3(0.0f, kCarRide, 0.0f));
     car.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
-    carParts(scene, car);
-    kinematicBody(car, {1.9f, 1.2f, 4.2f}, "Player");
-    auto& lap = path(scene, car, "LoopCarPath",
-                     {{kLapX, 0.0f, kLapNear}, {kLapX, 0.0f, kLapFar}, {-kLapX, 0.0f, kLapFar}, {-kLapX, 0.0f, kLapNear},
-                      {0.0f, 0.0f, kLapNear}});
-    lap.speed = kCarSpeed;
-    lap.turnSpeed = 220.0f;
-    lap.reachDistance = 1.5f;
+    Object& model = scene.createObject("Model", &car);
+    model.transform().setLocalPosition({0.0f, -kCarRide, 0.0f});
+    carParts(scene, model);
+    car.setTag("Player");
+    car.addComponent<BoxCollider>().size = 2.0f * kCarHalf;
+    car.addComponent<Rigidbody>().mass = kCarMass;
+    auto& chassis = car.addComponent<Vehicle>();
+    chassis.brakeForce = 600.0f;
+    chassis.addStandardWheels(kCarHalf, 0.4f);
+    auto& controls = car.addComponent<kits::CarController>();
+    controls.useInput = false;
+    controls.motorForce = 11000.0f;
+    controls.topSpeed = 20.0f;
+    auto& driver = car.addComponent<LapDriver>();
+    driver.cruiseSpeed = 15.0f;
+    driver.cornerSpeed = 8.0f;
+    Object& lapRoot = scene.createObject("LoopCarPath");
+    // Round the corners of the lap rather than through them.
+    const glm::vec3 lapPoints[] = {
+        {kLapX - 8.0f, 0.0f, kLapNear}, {kLapX, 0.0f, kLapNear + 8.0f}, {kLapX, 0.0f, kLapFar - 8.0f},
+        {kLapX - 8.0f, 0.0f, kLapFar},  {-kLapX + 8.0f, 0.0f, kLapFar}, {-kLapX, 0.0f, kLapFar - 8.0f},
+        {-kLapX, 0.0f, kLapNear + 8.0f}, {-kLapX + 8.0f, 0.0f, kLapNear}, {0.0f, 0.0f, kLapNear},
+    };
+    int lapIndex = 0;
+    for (const glm::vec3& p : lapPoints) driver.points.emplace_back(&point(scene, lapRoot, "Point" + std::to_string(lapIndex++), p));
     car.setActive(false);
 
     // The flying car: a run along the near road, a climb round the lap and
@@ -226,8 +251,8 @@ LiveMainMenu& buildAttractLoop(Scene& scene) {
     Object& carView = camera(scene, "LoopCarCamera", 1.0f);
     auto& carFollow = carView.addComponent<kits::CarCamera>();
     carFollow.target = Ref<Object>(&car);
-    carFollow.distance = 9.0f;
-    carFollow.height = 3.2f;
+    carFollow.distance = 12.0f;
+    carFollow.height = 4.5f;
     carView.setActive(false);
     Object& jetView = camera(scene, "FlyingCarCamera", 2.0f);
     auto& jetFollow = jetView.addComponent<kits::CarCamera>();
@@ -241,7 +266,7 @@ LiveMainMenu& buildAttractLoop(Scene& scene) {
     sun.addComponent<Light>();
     scene.createObject("Sky").addComponent<Sky>().material = "Sunset";
 
-    Object& start = point(scene, showObject, "PositionOfCar", kRobotSpot);
+    Object& start = point(scene, showObject, "PositionOfCar", kRobotSpot + glm::vec3(0.0f, kCarRide, 0.0f));
     start.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
     Object& runway = point(scene, showObject, "PositionOfJet", kJetSpot);
     runway.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
