@@ -212,7 +212,7 @@ struct ModePanel {
 };
 ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& screen) {
     Object& root = shade(scene, canvas, "mode_selection", {0.02f, 0.03f, 0.06f, 0.6f});
-    label(scene, root, "Title", "CHOOSE A MODE", 80, 0.5f, 1.0f, 0.0f, -60.0f, 1000.0f, kOrange).outline = {0, 0, 0, 0.7f};
+    label(scene, root, "Title", "CHOOSE A MODE", 80, 0.5f, 1.0f, 0.0f, -60.0f, 760.0f, kOrange).outline = {0, 0, 0, 0.7f};
     ProfileChip profile = profileChip(scene, root, "ModeProfileButton", -50.0f, screen);
     Text& coins = coinChip(scene, root, "ModeCoinChip");
 
