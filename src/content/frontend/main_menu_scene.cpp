@@ -1,5 +1,8 @@
 // "MainMenu": the way back from the robot selection. A short card while the
 // front end loads again in the background, its progress on a bar.
+#include <algorithm>
+#include <memory>
+
 #include "content/frontend/menu_widgets.h"
 #include "content/stage.h"
 #include "frontend/loading.h"
@@ -9,26 +12,45 @@ using namespace content::frontend;
 
 namespace {
 
-// Fills the card's bar while the front end loads, then lets the engine switch.
+// Holds the card a moment so it reads, then loads the front end in the
+// background; the bar's first half is the hold, its second the load.
 class MenuReturn final : public Behaviour {
 public:
     Ref<Image> LoadingFiller;
     bool callOnce = true;
+    float holdSeconds = 1.0f;  // real time
 
 protected:
-    void onStart() override {
-        m_load = frontend::startProgressLoading(scene(), "CarRobotSelection");
-        if (!m_load) Log::warning("MainMenu: the front end is not in this build; staying here");
+    void onStart() override { startSequence(run()); }
+    void onFrame(const Frame& frame) override {
+        m_held += frame.realDt;
+        Image* bar = LoadingFiller.get();
+        if (!m_load) {
+            if (bar) bar->fillAmount = 0.5f * std::min(m_held / std::max(holdSeconds, 1e-3f), 1.0f);
+            return;
+        }
+        if (!callOnce) return;
+        const float progress = std::clamp(m_load->progress(), 0.0f, 1.0f);
+        if (bar) bar->fillAmount = 0.5f + 0.5f * progress;
+        if (progress >= 0.9f) callOnce = false;
     }
-    void onFrame(const Frame&) override { frontend::stepProgressLoading(m_load, LoadingFiller.get(), callOnce); }
 
 private:
+    Sequence run() {
+        co_await waitReal(holdSeconds);
+        m_load = frontend::startProgressLoading(scene(), "CarRobotSelection");
+    }
     std::shared_ptr<AsyncLoad> m_load;
+    float m_held = 0.0f;
 };
 
 }  // namespace
 
-MECHDRIVE_CLASS(MenuReturn) { cls.field("LoadingFiller", &MenuReturn::LoadingFiller).field("callOnce", &MenuReturn::callOnce); }
+MECHDRIVE_CLASS(MenuReturn) {
+    cls.field("LoadingFiller", &MenuReturn::LoadingFiller)
+        .field("callOnce", &MenuReturn::callOnce)
+        .field("holdSeconds", &MenuReturn::holdSeconds);
+}
 
 MECHDRIVE_SCENE("MainMenu", 5) {
     content::Stage stage;
