@@ -277,9 +277,8 @@ Object* findNamed(Object& under, std::string_view name) {
     return nullptr;
 }
 
-// The selection panels' behaviours reach the menu's shared objects (the
-// not-enough-coins dialog, the panels a confirmation switches) through
-// fields of these names; each one still unset under `panel` is set here.
+// The robot shop's confirmation switches the menu's panels, which it knows
+// by fields of these names; each one still unset under `panel` is set here.
 void shareWith(Object* panel, const std::string& field, Object* target) {
     if (!panel || !target) return;
     for (Component* c : panel->getComponentsInChildren<Component>(true)) {
