@@ -347,4 +347,10 @@ bool openLinkOnDesktop(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
+bool copyToClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    Log::warning(std::string("clipboard: ") + SDL_GetError());
+    return false;
+}
+
 }  // namespace platform

@@ -100,5 +100,7 @@ private:
 // windowed runs.
 bool isOpenableLink(std::string_view url);
 bool openLinkOnDesktop(const std::string& url);
+// The desktop's share sheet: the text goes to the clipboard.
+bool copyToClipboard(const std::string& text);
 
 }  // namespace platform
