@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "combat/make_ai.h"
-#include "combat/placed_enemy.h"
 #include "level/game_manager.h"
 #include "platform/render/components.h"
 #include "platform/ui/painter.h"
@@ -61,22 +60,15 @@ bool AIControll::kindReady(EnemyKind kind) const {
     return scene().time().realTime() >= m_readyAt[static_cast<size_t>(kind)];
 }
 
-Sequence AIControll::coolDownFor(Ref<MakeAI> director, EnemyKind kind, float seconds, Ref<Object> enemy) {
+Sequence AIControll::coolDownFor(Ref<MakeAI> director, EnemyKind kind, float seconds, Ref<Object>) {
     co_await waitReal(seconds);
-    if (director) {
-        switch (kind) {
-            case EnemyKind::Croc: director->spawnNewCroc = true; break;
-            case EnemyKind::Tank: director->spawnNewTank = true; break;
-            case EnemyKind::Heli: director->spawnNewHeli = true; break;
-            default: director->spawnNew = true; break;
-        }
+    if (!director) co_return;
+    switch (kind) {
+        case EnemyKind::Croc: director->spawnNewCroc = true; break;
+        case EnemyKind::Tank: director->spawnNewTank = true; break;
+        case EnemyKind::Heli: director->spawnNewHeli = true; break;
+        default: director->spawnNew = true; break;
     }
-    // An enemy whose death came during the cool-down gave back only its live
-    // slot; it never joins the total.
-    PlacedEnemy* mark = enemy ? enemy->getComponent<PlacedEnemy>() : nullptr;
-    if (!mark || mark->counted) co_return;
-    mark->countsInTotal = true;
-    if (GameManager::instance) ++GameManager::instance->totalEnemiesSpawned;
 }
 
 std::vector<std::string> AIControll::statusLines() const {

@@ -203,10 +203,13 @@ Sequence MakeAI::place(const Template* enemy, EnemyKind kind) {
     if (gm->totalEnemiesSpawned >= limit || c->currentEnemies >= c->maxEnimes || !*gate || !flag ||
         !c->kindReady(shared))
         co_return;
+    // The enemy joins the level's total as it is placed, so a death in its
+    // cool-down takes back exactly what its placement added.
     ++c->currentEnemies;
+    ++gm->totalEnemiesSpawned;
     const EnemyPlacement& p = data().of(kind);
     Object& spawned = scene().spawn(*enemy, *point + glm::vec3(0.0f, p.raise, 0.0f));
-    markPlaced(spawned, false);
+    markPlaced(spawned, true);
     *gate = false;
     c->coolDown(Ref<MakeAI>(this), shared, p.coolDown, Ref<Object>(&spawned));
 }

@@ -1,6 +1,7 @@
 #include "combat/placed_enemy.h"
 
 #include "combat/ai_controll.h"
+#include "combat/damage_manager.h"
 #include "level/game_manager.h"
 
 using namespace platform;
@@ -9,6 +10,12 @@ bool PlacedEnemy::countDeath(Object& enemy) {
     auto* mark = enemy.getComponent<PlacedEnemy>();
     if (!mark || mark->counted) return false;
     mark->counted = true;
+    // A damage receiver on the enemy gives the place back on its own path;
+    // whichever path comes first counts, the other finds it done.
+    if (auto* receiver = enemy.getComponent<DamageManager>()) {
+        if (receiver->killed) return false;
+        receiver->killed = true;
+    }
     if (AIControll::manager) AIControll::manager->releaseEnemy();
     if (mark->countsInTotal && GameManager::instance && GameManager::instance->totalEnemiesSpawned > 0)
         --GameManager::instance->totalEnemiesSpawned;

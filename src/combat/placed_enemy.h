@@ -7,9 +7,9 @@
 // wrapper, gunner, traffic death) reports it first.
 class PlacedEnemy final : public platform::Behaviour {
 public:
-    // The director raised GameManager.totalEnemiesSpawned for this enemy: a
-    // car's at once, the other kinds' when their cool-down ends.
-    bool countsInTotal = false;
+    // The director raised GameManager.totalEnemiesSpawned for this enemy
+    // (it does when it places one; an enemy placed by other means may not).
+    bool countsInTotal = true;
     bool counted = false;
 
     // Lowers AIControll.manager.currentEnemies and, where it was raised,

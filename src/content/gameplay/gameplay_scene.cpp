@@ -7,6 +7,7 @@
 #include "content/gameplay/city.h"
 #include "content/gameplay/forms.h"
 #include "content/gameplay/clock_text.h"
+#include "content/gameplay/enemies.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
@@ -541,6 +542,7 @@ void buildGamePlay(Scene& scene) {
     buildTracks(scene, gm, levels->multiplayer);
     buildHud(scene, gm);
     buildForms(scene, gm);
+    buildEnemies(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);
     buildShortcuts(scene, gm);

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/nav/navmesh.h"
 #include "platform/object.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 
@@ -89,7 +90,11 @@ void AIShooter::fire(const glm::vec3& at) {
     const glm::vec3 from = muzzle ? muzzle->transform().position() : transform().position() + glm::vec3(0, 1.2f, 0);
     const glm::vec3 aim = at + glm::vec3(0.0f, 1.0f, 0.0f) - from;
     const float length = glm::length(aim);
-    const glm::quat rotation = length > 0.001f ? lookRotation(aim / length) : transform().rotation();
+    glm::quat rotation = length > 0.001f ? lookRotation(aim / length) : transform().rotation();
+    if (spreadDegrees > 0.0f) {
+        Random& r = scene().random();
+        rotation = rotation * quatFromEuler({r.range(-spreadDegrees, spreadDegrees), r.range(-spreadDegrees, spreadDegrees), 0.0f});
+    }
     scene().spawn(*projectile, from, rotation);
 }
 
@@ -102,6 +107,7 @@ MECHDRIVE_CLASS_NAMED(AIShooter, "AIShooter") {
         .field("turnSpeed", &AIShooter::turnSpeed)
         .field("fireInterval", &AIShooter::fireInterval)
         .field("retargetInterval", &AIShooter::retargetInterval)
+        .field("spreadDegrees", &AIShooter::spreadDegrees)
         .field("projectile", &AIShooter::projectile)
         .field("muzzle", &AIShooter::muzzle)
         .field("fireSound", &AIShooter::fireSound)

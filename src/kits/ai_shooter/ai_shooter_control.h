@@ -29,6 +29,7 @@ public:
     float turnSpeed = 360.0f;     // degrees a second
     float fireInterval = 1.2f;    // seconds between shots
     float retargetInterval = 0.5f;
+    float spreadDegrees = 0.0f;   // each shot strays up to this far from the aim
     const platform::Template* projectile = nullptr;
     platform::Ref<platform::Object> muzzle;  // the object's own position, raised by 1.2, when unset
     std::string fireSound;                   // played on the object's AudioSource, if any

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/ai_controll.h"
+#include "combat/damage_manager.h"
 #include "combat/make_ai.h"
 #include "combat/placed_enemy.h"
 #include "director_fixture.h"
@@ -81,14 +82,13 @@ TEST_F(DirectorTest, ARobotsCoolDownRunsInRealTimeAndSurvivesTheCameraGoingOff) 
     seconds(0.5);
     ASSERT_EQ(count("Enemy"), 1);
     EXPECT_FALSE(director->spawnNew);
-    EXPECT_EQ(gm->totalEnemiesSpawned, 0) << "a robot joins the total when its cool-down ends";
+    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
 
     // A paused game keeps the cool-down going; a form change hides the camera.
     scene().time().setTimeScale(0.0f);
     camera->setActive(false);
     seconds(2.6);
     EXPECT_TRUE(director->spawnNew);
-    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
     EXPECT_EQ(count("Enemy"), 1);
 
     scene().time().setTimeScale(1.0f);
@@ -117,7 +117,7 @@ TEST_F(DirectorTest, NoSecondRobotDuringTheCoolDownEvenFromAnotherCamera) {
     EXPECT_EQ(count("Enemy"), 2);
 }
 
-TEST_F(DirectorTest, AnEnemyDestroyedDuringItsCoolDownNeverJoinsTheTotal) {
+TEST_F(DirectorTest, AnEnemyDestroyedDuringItsCoolDownTakesBackWhatItsPlacementAdded) {
     build(robotsOnly);
     seconds(0.5);
     Object* robot = scene().findWithTag("Enemy");
@@ -125,11 +125,37 @@ TEST_F(DirectorTest, AnEnemyDestroyedDuringItsCoolDownNeverJoinsTheTotal) {
     scene().destroy(*robot);
     frames(1);
     EXPECT_EQ(controll->currentEnemies, 0);
+    EXPECT_EQ(gm->totalEnemiesSpawned, 0);
     // The gate opens at 2.6 s; the next robot comes on the tick after.
     seconds(2.3);
     EXPECT_EQ(count("Enemy"), 1);
     EXPECT_EQ(controll->currentEnemies, 1);
-    EXPECT_EQ(gm->totalEnemiesSpawned, 0) << "the destroyed robot joined the total";
+    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
+}
+
+TEST_F(DirectorTest, AKillThroughTheDamageReceiverGivesThePlaceBackOnce) {
+    Template armed{"ArmedRobot", [](Object& root) {
+                       root.setTag("Enemy");
+                       root.addComponent<BoxCollider>();
+                       root.addComponent<DamageManager>().HP = 50.0f;
+                   }};
+    build([&](MakeAI& m, AIControll& c) {
+        robotsOnly(m, c);
+        c.enemyTemplates = {&armed};
+    });
+    seconds(3.0);
+    ASSERT_EQ(count("Enemy"), 2);
+    ASSERT_EQ(controll->currentEnemies, 2);
+    ASSERT_EQ(gm->totalEnemiesSpawned, 2);
+    gm->spawnEnemies = false;
+    Object* robotObject = scene().findWithTag("Enemy");
+    auto* receiver = robotObject->getComponent<DamageManager>();
+    receiver->ApplyDamage(DamagePackage{60, {}});
+    receiver->ApplyDamage(DamagePackage{60, {}});
+    frames(2);
+    EXPECT_EQ(count("Enemy"), 1);
+    EXPECT_EQ(controll->currentEnemies, 1);
+    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
 }
 
 TEST_F(DirectorTest, ACarOnItsWayStillComesWhenTheDirectorIsGone) {
@@ -147,6 +173,19 @@ TEST_F(DirectorTest, ACarOnItsWayStillComesWhenTheDirectorIsGone) {
     Object* carObject = scene().findWithTag("Enemy");
     ASSERT_NE(carObject, nullptr);
     EXPECT_GT(carObject->transform().position().y, 9.0f) << "a car arrives from above its point";
+}
+
+TEST_F(DirectorTest, ACarWaitingWhenTheCountsGoAwayNeverArrives) {
+    build([](MakeAI& m, AIControll&) {
+        m.car = true;
+        m.maxCars = 1;
+    });
+    seconds(0.15);
+    ASSERT_EQ(controll->currentEnemies, 1);
+    scene().destroy(controll->object());
+    seconds(2.0);
+    EXPECT_EQ(count("Enemy"), 0);
+    EXPECT_FALSE(AIControll::manager);
 }
 
 TEST_F(DirectorTest, PointsNearABuildingThePlayerOrAnEnemyAreRefusedByKind) {
