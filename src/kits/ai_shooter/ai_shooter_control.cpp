@@ -95,7 +95,15 @@ void AIShooter::fire(const glm::vec3& at) {
         Random& r = scene().random();
         rotation = rotation * quatFromEuler({r.range(-spreadDegrees, spreadDegrees), r.range(-spreadDegrees, spreadDegrees), 0.0f});
     }
-    scene().spawn(*projectile, from, rotation);
+    Object& shot = scene().spawn(*projectile, from, rotation);
+    // Whatever rules the projectile carries, it learns who fired it, so it
+    // can spare its shooter.
+    for (const auto& c : shot.components()) {
+        const ClassInfo* info = c->classInfo();
+        const FieldInfo* owner = info ? info->field("Owner") : nullptr;
+        if (owner && owner->type == ValueType::Object)
+            owner->set(c.get(), 0, Value(ObjectRef{Ref<Object>(&object()), {}}));
+    }
 }
 
 MECHDRIVE_CLASS_NAMED(AIShooter, "AIShooter") {

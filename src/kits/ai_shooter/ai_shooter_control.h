@@ -17,7 +17,8 @@ namespace kits {
 // Hunts the nearest active object tagged `targetTag` while detection is on:
 // walks to within `shootRange` (through a NavMeshAgent on the object when it
 // has one, else straight), turns to it and fires `projectile` from `muzzle`
-// every `fireInterval` seconds while it stays within range. A character whose
+// every `fireInterval` seconds while it stays within range. A projectile with
+// an object field "Owner" is told who fired it. A character whose
 // AIShooterHealth is dead neither moves nor shoots.
 class AIShooter : public platform::Behaviour {
 public:
