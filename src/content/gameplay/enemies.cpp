@@ -533,3 +533,11 @@ void buildEnemies(Scene& scene, GameManager& gm) {
         if (level)
             if (auto* stats = level->getComponent<LevelStats>()) pointLevelPaths(scene, *stats);
 }
+
+void buildKillObjective(Object& goal) {
+    auto& blip = goal.addComponent<kits::MinimapMarker>();
+    blip.color = kMarker;
+    blip.icon = "Rounded";
+    blip.size = 34.0f;
+    goal.setActive(false);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace platform {
+class Object;
 class Scene;
 }
 class GameManager;
@@ -10,3 +11,8 @@ class GameManager;
 // bullets, wrecks and explosions), the director on the player's cameras,
 // and the point levels' patrol points and flying path.
 void buildEnemies(platform::Scene& scene, GameManager& gm);
+
+// A kill objective of a level: no trigger to reach, only its mark on the
+// HUD's map, over where the enemies gather, while it is the one to do. The
+// level manager steps to the next one on every kill.
+void buildKillObjective(platform::Object& goal);

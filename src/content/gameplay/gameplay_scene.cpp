@@ -74,6 +74,11 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
         const ObjectiveData& o = data.objectives[i];
         Object& goal = scene.createObject("Objective" + std::to_string(i), &level);
         goal.transform().setPosition(o.position);
+        if (o.kind == "kill") {
+            buildKillObjective(goal);
+            stats.objectives.emplace_back(&goal);
+            continue;
+        }
         auto& volume = goal.addComponent<SphereCollider>();
         volume.radius = o.radius;
         volume.isTrigger = true;

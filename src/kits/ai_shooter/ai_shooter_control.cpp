@@ -39,7 +39,9 @@ void AIShooter::acquire() {
 
 void AIShooter::onFrame(const Frame& frame) {
     if (auto* health = object().getComponent<AIShooterHealth>(); health && health->isDead()) return;
+    // An agent switched off (a character still landing) leaves it standing.
     auto* agent = object().getComponent<NavMeshAgent>();
+    if (agent && !agent->isActiveAndEnabled()) return;
     if (!detection) return;
     m_retargetIn -= frame.dt;
     if (m_retargetIn <= 0.0f || !target || !target->activeInHierarchy()) {
