@@ -68,7 +68,8 @@ void EnemyControllerWrap::Died() {
     if (is_dead) return;
     is_dead = true;
     if (UIManager::instance) UIManager::instance->play_voice_over_sound();
-    if (GameManager* gm = GameManager::instance.get()) {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && PlacedEnemy::claimKill(object())) {
         const int mode = Prefs::getInt("mode_is");
         if (mode == GameManager::kCareer || mode == GameManager::kTruck) {
             gm->UpdateObjective();

@@ -65,7 +65,8 @@ void EnemyFireGrounded::ReduceEnemyHealth(float damage) {
     else if (auto* box = object().getComponent<BoxCollider>()) box->setEnabled(false);
     object().setParent(nullptr);
     PlacedEnemy::countDeath(object());
-    if (GameManager* gm = GameManager::instance.get()) {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && PlacedEnemy::claimKill(object())) {
         // A kill is an objective step where levels have objectives, points in
         // a point level, and nothing on a race track.
         if (gm->mode_is == GameManager::kPoint) gm->update_points(kPointsForKill);

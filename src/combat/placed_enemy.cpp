@@ -22,6 +22,14 @@ bool PlacedEnemy::countDeath(Object& enemy) {
     return true;
 }
 
+bool PlacedEnemy::claimKill(Object& enemy) {
+    auto* receiver = enemy.getComponent<DamageManager>();
+    if (!receiver) return true;
+    if (receiver->killedOnce) return false;
+    receiver->killedOnce = true;
+    return true;
+}
+
 MECHDRIVE_CLASS(PlacedEnemy) {
     cls.field("countsInTotal", &PlacedEnemy::countsInTotal)
         .field("counted", &PlacedEnemy::counted)

@@ -17,6 +17,11 @@ public:
     // was not placed by the director or its death was counted already.
     static bool countDeath(platform::Object& enemy);
 
+    // Whether this death report takes the kill's objective step or points:
+    // true once per enemy, false for the report of a second receiver on it
+    // (a helicopter's own health beside its damage receiver).
+    static bool claimKill(platform::Object& enemy);
+
 protected:
     // An enemy removed without a death (a clean-up, a fall out of the world)
     // gives its place back too, or the level would run dry.
