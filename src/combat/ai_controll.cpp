@@ -37,7 +37,7 @@ void AIControll::releaseEnemy() {
 
 void AIControll::repeating() {
     Engine* engine = Engine::current();
-    if (devAids && engine && engine->input().getKey("r")) {
+    if (devAids && engine && engine->input().getKey("R")) {
         engine->reloadScene();
         return;
     }

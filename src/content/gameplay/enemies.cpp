@@ -91,6 +91,7 @@ AudioSource& voice(Object& root, const char* clip) {
 
 // ---- effects ---------------------------------------------------------------
 
+// A short burst: a fraction of a second of heavy emission as it appears.
 void burst(Object& root, glm::vec4 from, glm::vec4 to, int count, float speed, float size, float life) {
     auto& p = root.addComponent<ParticleSystem>();
     p.startColor = from;
@@ -100,14 +101,15 @@ void burst(Object& root, glm::vec4 from, glm::vec4 to, int count, float speed, f
     p.startLifetime = life;
     p.spread = 180.0f;
     p.gravity = 2.0f;
-    p.emissionRate = 0.0f;
-    p.duration = 0.1f;
-    p.emit(count);
+    p.duration = 0.15f;
+    p.emissionRate = static_cast<float>(count) / p.duration;
+    p.maxParticles = count * 2;
+    p.playOnAwake = true;
 }
 
 const Template kExplosion{"EnemyExplosion", [](Object& root) {
                               burst(root, {1.0f, 0.85f, 0.3f, 1.0f}, {0.3f, 0.1f, 0.05f, 0.0f}, 90, 9.0f, 1.2f, 1.2f);
-                              glowing(part(root, "Fireball", PrimitiveShape::Sphere, {0, 1, 0}, glm::vec3(3.0f), kFlame));
+                              glowing(part(root, "Fireball", PrimitiveShape::Sphere, {0, 1.2f, 0}, glm::vec3(2.2f), kFlame));
                               root.findChild("Fireball")->addComponent<Expire>().seconds = 0.35f;
                               auto& a = voice(root, "explosion");
                               a.playOnAwake = true;
@@ -242,7 +244,7 @@ void shooterRobot(Object& root, const RobotLook& look) {
     ai.projectile = &kEnemyBullet;
     ai.muzzle = Ref<Object>(&muzzle);
     ai.fireInterval = look.fireInterval;
-    ai.shootRange = 28.0f;
+    ai.shootRange = 20.0f;
     // Placed anywhere within 200 of the player, they come looking for it.
     ai.sightRange = 400.0f;
     ai.fireSound = "shot";
@@ -373,7 +375,7 @@ const Template kTank{"Tank", [](Object& root) {
 
 // ---- helicopters and cars ---------------------------------------------------
 
-constexpr float kHeliHeight = 14.0f;
+constexpr float kHeliHeight = 11.0f;
 
 const Template kHelicopter{"EnemyHelicopter", [](Object& root) {
                                root.setTag("Enemy");
@@ -418,7 +420,7 @@ const Template kHelicopter{"EnemyHelicopter", [](Object& root) {
                                auto& mover = root.addComponent<kits::WaypointMover>();
                                mover.speed = 14.0f;
                                mover.turnSpeed = 90.0f;
-                               mover.reachDistance = 30.0f;
+                               mover.reachDistance = 22.0f;
                                root.addComponent<ChaseActivePlayer>();
                                marker(root, 28.0f);
                            }};
