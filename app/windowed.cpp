@@ -202,6 +202,7 @@ private:
 };
 
 bool openLink(const std::string& url) { return platform::openLinkOnDesktop(url); }
+bool shareText(const std::string& text) { return platform::copyToClipboard(text); }
 
 }  // namespace
 
@@ -267,6 +268,7 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         engine.addSystem(ui);
         engine.addSystem(presenter);
         engine.device().setUrlOpener(&openLink);
+        engine.device().setSharer(&shareText);
         presenter.pump();
 
         std::vector<double> frameTimes;
@@ -302,6 +304,7 @@ int runWindowed(platform::Engine& engine, const Options& options) {
                                 std::to_string(renderer.stats().instances) + " meshes drawn");
         }
         engine.device().setUrlOpener(nullptr);
+        engine.device().setSharer(nullptr);
         // The scene goes before the systems that watch it.
         if (auto* scene = engine.activeScene()) {
             for (platform::System* s : std::initializer_list<platform::System*>{&audio, &renderer, &ui, &presenter}) s->sceneUnloading(*scene);

@@ -62,13 +62,14 @@ void Damage::hit(Collider& struck) {
     Rigidbody* body = struck.attachedRigidbody();
     Object& bodyObject = body ? body->object() : target;
     const int own = kits::Projectile::Damage;
-    const bool spared = (is_enemy_bullet && (bodyObject.compareTag("Enemy") || bodyObject.compareTag("Vehicle")));
-    if (!spared) {
-        if (bodyObject.compareTag("TrafficCar")) {
-            if (!combat::callOn(bodyObject, "DamageCar", Value(15)))
-                Log::info("Damage: the derby car \"" + bodyObject.name() + "\" has no car damage to take the hit");
-        } else if (target.compareTag("CompanionAI")) {
-        } else if (target.compareTag("InnerPlayerCollider")) {
+    // Enemy rounds spare enemies, derby cars take their own fixed hit and
+    // companions take none; what is left goes by the struck object's tag.
+    const bool spared = is_enemy_bullet && (bodyObject.compareTag("Enemy") || bodyObject.compareTag("Vehicle"));
+    if (!spared && bodyObject.compareTag("TrafficCar")) {
+        if (!combat::callOn(bodyObject, "DamageCar", Value(15)))
+            Log::info("Damage: the derby car \"" + bodyObject.name() + "\" has no car damage to take the hit");
+    } else if (!spared && !target.compareTag("CompanionAI")) {
+        if (target.compareTag("InnerPlayerCollider")) {
             if (Object* up = target.parent()) up->sendMessageUpwards("ApplyDamage", package(playerDamage(), Owner));
         } else if (target.compareTag("Player")) {
             target.sendMessage("ApplyDamage", package(playerDamage(), Owner));
@@ -92,6 +93,8 @@ void Damage::explode() {
         Ref<Collider> alive(c);
         Object& o = c->object();
         if (o.compareTag("CompanionAI") || &o == &object() || o.isChildOf(object())) continue;
+        // Whoever fired it is not caught in its own blast.
+        if (Owner && (&o == Owner.get() || o.isChildOf(*Owner))) continue;
         // One blast is one hit per object, however many colliders it has.
         if (hurt.insert(&o).second) o.sendMessage("ApplyDamage", p);
         if (!alive) continue;

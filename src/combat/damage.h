@@ -10,7 +10,9 @@ class Collider;
 // resolves once: on its first qualifying contact or when its timer runs out
 // it shows its effect, explodes if it is explosive, lets its trail fade and
 // goes. Enemy rounds that reach the player deal the damage of the level
-// being played, not their own.
+// being played, not their own. A projectile passes through objects of its
+// own tag (rounds through rounds), so a template gives its rounds a tag of
+// their own rather than leaving them "Untagged" like the scenery.
 class Damage : public kits::Projectile {
 public:
     bool Explosive = false;

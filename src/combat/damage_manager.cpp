@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "combat/ai_contoller.h"
+#include "combat/placed_enemy.h"
 #include "combat/combat_rules.h"
+#include "combat/enemy_controller_wrap.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/shake_object.h"
@@ -113,7 +115,7 @@ void DamageManager::die(const Ref<Object>& owner) {
     if (!self) return;
     if (vehicle || is_traffic) {
         DeadTraffic();
-        if (AIContoller::manager) AIContoller::manager->lowerVehicles();
+        if (is_traffic && AIContoller::manager) AIContoller::manager->lowerVehicles();
     } else {
         Dead();
     }
@@ -125,6 +127,12 @@ void DamageManager::die(const Ref<Object>& owner) {
 void DamageManager::countKill() {
     if (killedOnce || isPlayer()) return;
     killedOnce = true;
+    // A shooter enemy's wrapper keeps its own kill account, guarded once;
+    // handing the death to it keeps one step whichever receiver saw it first.
+    if (auto* wrap = object().getComponent<EnemyControllerWrap>()) {
+        wrap->Died();
+        return;
+    }
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const int mode = combat::currentMode();
@@ -138,27 +146,13 @@ void DamageManager::countKill() {
     if (o.compareTag("Enemy") || o.compareTag("Vehicle") || isArmoured()) gm->UpdateObjective();
 }
 
-// The director's place comes back once per death, whichever path it took.
+// The director's place comes back once per death, whichever path it took
+// and whichever receiver of the enemy reported it first; an enemy the
+// director did not place (a flying helicopter of a spawner, say) holds none.
 void DamageManager::giveBackPlace() {
     if (killed || is_traffic || isPlayer()) return;
     killed = true;
-    if (isFlyingHeli) return;
-    lowerDirectorCount();
-    if (GameManager* gm = GameManager::instance.get()) gm->totalEnemiesSpawned = std::max(0, gm->totalEnemiesSpawned - 1);
-}
-
-// The director belongs to the enemies' code, which it reaches by name.
-bool DamageManager::lowerDirectorCount() {
-    const ClassInfo* director = Registry::global().find("AIControll");
-    const FieldInfo* manager = director ? director->field("manager") : nullptr;
-    const FieldInfo* count = director ? director->field("currentEnemies") : nullptr;
-    if (!manager || !manager->isStatic || !count) return false;
-    ObjectRef ref;
-    if (!manager->get(nullptr, 0).toRef(ref) || !ref.component) return false;
-    Component* c = ref.component.get();
-    int live = 0;
-    if (!count->get(c, 0).toInt(live)) return false;
-    return count->set(c, 0, Value(std::max(0, live - 1)));
+    PlacedEnemy::countDeath(object());
 }
 
 void DamageManager::stopGun() {
@@ -208,10 +202,11 @@ void DamageManager::DeadTraffic() {
     is_dead = true;
     countKill();
     giveBackPlace();
-    if (!traffic) return;
-    if (car_explo) scene().spawn(*car_explo, traffic->transform().position());
-    spawnWreck(*traffic);
-    scene().destroy(*traffic);
+    // A car with no separate body set is its own body.
+    Object& body = traffic ? *traffic : object();
+    if (car_explo) scene().spawn(*car_explo, body.transform().position());
+    spawnWreck(body);
+    scene().destroy(body);
 }
 
 void DamageManager::KillMe() { countKill(); }

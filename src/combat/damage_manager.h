@@ -65,9 +65,6 @@ public:
 
     // Armoured kinds ("raptor", "tank") whose hit points start at 100.
     bool isArmoured() const;
-    // The director's count of live enemies, through its singleton when the
-    // scene has one; lowering it never goes below zero.
-    static bool lowerDirectorCount();
 
 protected:
     void onStart() override;

@@ -68,8 +68,9 @@ void EnemyControllerWrap::Died() {
     if (is_dead) return;
     is_dead = true;
     if (UIManager::instance) UIManager::instance->play_voice_over_sound();
-    GameManager* gm = GameManager::instance.get();
-    if (gm && PlacedEnemy::claimKill(object())) {
+    // A damage receiver on the same enemy hands its kill to this, so the
+    // guard above keeps it to one account.
+    if (GameManager* gm = GameManager::instance.get()) {
         const int mode = Prefs::getInt("mode_is");
         if (mode == GameManager::kCareer || mode == GameManager::kTruck) {
             gm->UpdateObjective();

@@ -10,18 +10,14 @@ bool PlacedEnemy::countDeath(Object& enemy) {
     auto* mark = enemy.getComponent<PlacedEnemy>();
     if (!mark || mark->counted) return false;
     mark->counted = true;
-    // A damage receiver on the enemy gives the place back on its own path;
-    // whichever path comes first counts, the other finds it done.
-    if (auto* receiver = enemy.getComponent<DamageManager>()) {
-        if (receiver->killed) return false;
-        receiver->killed = true;
-    }
     if (AIControll::manager) AIControll::manager->releaseEnemy();
     if (mark->countsInTotal && GameManager::instance && GameManager::instance->totalEnemiesSpawned > 0)
         --GameManager::instance->totalEnemiesSpawned;
     return true;
 }
 
+// The damage receiver's own kill flag is the one both share: its kill path
+// sets it before it takes the step.
 bool PlacedEnemy::claimKill(Object& enemy) {
     auto* receiver = enemy.getComponent<DamageManager>();
     if (!receiver) return true;

@@ -17,9 +17,9 @@ public:
     // was not placed by the director or its death was counted already.
     static bool countDeath(platform::Object& enemy);
 
-    // Whether this death report takes the kill's objective step or points:
-    // true once per enemy, false for the report of a second receiver on it
-    // (a helicopter's own health beside its damage receiver).
+    // Whether a gunner's death report takes the kill's objective step or
+    // points: true once per enemy, false when the damage receiver on it (a
+    // helicopter's, beside its gunner health) took the kill already.
     static bool claimKill(platform::Object& enemy);
 
 protected:

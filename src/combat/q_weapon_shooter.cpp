@@ -30,5 +30,6 @@ MECHDRIVE_CLASS(QWeaponShooter) {
     cls.field("weapon", &QWeaponShooter::weapon)
         .field("shoot", &QWeaponShooter::shoot)
         .op("OnPointerDown", &QWeaponShooter::OnPointerDown)
-        .op("OnPointerUp", &QWeaponShooter::OnPointerUp);
+        .op("OnPointerUp", &QWeaponShooter::OnPointerUp)
+        .op("Shoot", [](QWeaponShooter& q) { q.cor = q.startSequence(q.Shoot()); });
 }

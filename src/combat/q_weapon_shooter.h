@@ -24,7 +24,6 @@ public:
     void OnPointerUp();
     void onPointerDown(const platform::PointerEvent&) override { OnPointerDown(); }
     void onPointerUp(const platform::PointerEvent&) override { OnPointerUp(); }
-
-private:
+    // Launches if a press is waiting, then waits out the repeat time.
     platform::Sequence Shoot();
 };

@@ -6,7 +6,7 @@
 using namespace platform;
 
 void RigidMover::onStart() {
-    scene().destroy(object(), static_cast<float>(Lifetime));
+    if (Lifetime > 0) scene().destroy(object(), static_cast<float>(Lifetime));
     if (auto* body = object().getComponent<Rigidbody>()) body->addForce(transform().forward() * Speed, ForceMode::Impulse);
 }
 

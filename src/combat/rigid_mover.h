@@ -8,7 +8,7 @@ struct Collision;
 }  // namespace platform
 
 // What the simple projectiles share: pushed once along their forward axis
-// at start, gone after `Lifetime` seconds or after their first contact,
+// at start, gone after `Lifetime` seconds (0: no limit) or after their first contact,
 // whichever comes first. A second contact in the frame of the first (before
 // the removal) is ignored: a projectile deals its damage once.
 class RigidMover : public platform::Behaviour {

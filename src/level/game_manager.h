@@ -1,7 +1,9 @@
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -211,6 +213,44 @@ public:
     // The career levels that sound the warning when the player stays grounded.
     static bool isBuzzerLevel(int level);
 
+    // ---- skins ---------------------------------------------------------------
+    // A material set is one colour per slot of the renderers it paints; a
+    // renderer is a model's root, whose slots are its parts' mesh renderers
+    // in scene order.
+    using MaterialSet = std::vector<glm::vec4>;
+    MaterialSet RobotOneSkin1, RobotOneSkin2, RobotOneSkin3, RobotOneSkin4;
+    MaterialSet RobotTwoSkin1, RobotTwoSkin2, RobotTwoSkin3, RobotThreeSkin1;
+    MaterialSet RobotThreeSkin2, RobotThreeSkin3, CarOneSkin1, CarOneSkin2;
+    MaterialSet CarOneSkin3Army, CarTwoSkin1, CarTwoSkin2, CarThreeSkin1;
+    MaterialSet CarThreeSkin2, CarOneWingsSkin1, CarOneWingsSkin2, CarOneWingsSkin3;
+    MaterialSet CarOneAirlinerSkin1, CarOneAirlinerSkin2, CarOneAirlinerSkin3, CarOneGunSkin1;
+    MaterialSet CarOneGunSkin2, CarOneGunSkin3, CarTwoWingsSkin1, CarTwoWingsSkin2;
+    MaterialSet CarTwoWingsSkin3, CarTwoAirlinerSkin1, CarTwoAirlinerSkin2, CarTwoAirlinerSkin3;
+    MaterialSet CarTwoGunSkin1, CarTwoGunSkin2, CarTwoGunSkin3, CarThreeWingsSkin1;
+    MaterialSet CarThreeWingsSkin2, CarThreeWingsSkin3, CarThreeAirlinerSkin1, CarThreeAirlinerSkin2;
+    MaterialSet CarThreeAirlinerSkin3, CarThreeGunSkin1, CarThreeGunSkin2, CarThreeGunSkin3;
+    platform::Ref<platform::Object> Robot, Robot2, BikeRobot;
+    platform::Ref<platform::Object> BikeRobot2, CarRobot, CarRobot2;
+    platform::Ref<platform::Object> TransformationRobotSkinnedMesh1, TransformationRobotSkinnedMesh2, TransformationRobotSkinnedMesh3;
+    platform::Ref<platform::Object> TransformationRobotSkinnedMeshHead1, TransformationRobotSkinnedMeshHead2, TransformationRobotSkinnedMeshHead3;
+    platform::Ref<platform::Object> CarOneMeshRender, CarTwoMeshRender, CarThreeMeshRender;
+    platform::Ref<platform::Object> TransformationCarMesh1, TransformationCarMesh2, TransformationCarMesh3;
+    std::vector<platform::Ref<platform::Object>> wings_right_left;
+    std::vector<platform::Ref<platform::Object>> wings_airliner;
+    std::vector<platform::Ref<platform::Object>> guns;
+    std::vector<platform::Ref<platform::Object>> guns_skin;
+    MaterialSet mat;
+
+    void set_skins_of_players();
+    // The set names of the skin tables, by "MyRobotTex" and "MyCarTex"; null past them.
+    static const char* robotSkinSetFor(int tex);
+    static const char* carSkinSetFor(int tex);
+    // The set field of that name; null for a name no set has.
+    MaterialSet* skinSetField(std::string_view name);
+    // A renderer's slots, and painting them: a set paints the slots both have.
+    static MaterialSet materialsOf(const platform::Object& renderer);
+    static void applySet(platform::Object& renderer, const MaterialSet& set);
+
     // ---- forms ---------------------------------------------------------------
     void TransformToCar();
     void TransformToRobot();
@@ -227,6 +267,17 @@ public:
     void SwitchGun();
     void PlayTransformAudio();
     void PlayRoarSound();
+    // The timed steps of the form changes, each also reachable on its own by a
+    // delayed call or a script; they act on the current skin's car and models.
+    void RobotToCarTransformation();
+    void VehicleCar();
+    void CarToRobotTransformation();
+    void CarToRobotTransformation_multi();
+    void FlyingCar();
+    void TransformToheliWait();
+    void SetHeliPlayer();
+    void TransformToDragonWait();
+    void SetDragonPlayer();
 
     // ---- objectives, points, health -------------------------------------------
     void UpdateObjective();

@@ -589,3 +589,52 @@ void GameManager::PlayRoarSound() {
     if (transformationSourceNew && !transformationClip.empty())
         transformationSourceNew->playOneShot(transformationClip, kChangeVolume);
 }
+
+// ---- the steps on their own ----------------------------------------------------
+
+// A step started on its own still marks a form change as running, so a tap
+// that arrives meanwhile waits for it like it waits for the whole change.
+void GameManager::RobotToCarTransformation() {
+    m_formChanging = true;
+    startSequence(robotToCarTransformation(Ref<Object>(selectedCar()), skinIndex()));
+}
+
+void GameManager::VehicleCar() {
+    m_formChanging = true;
+    startSequence(vehicleCar());
+}
+
+void GameManager::CarToRobotTransformation() {
+    m_formChanging = true;
+    startSequence(carToRobotTransformation(skinIndex()));
+}
+
+void GameManager::CarToRobotTransformation_multi() {
+    m_formChanging = true;
+    startSequence(carToRobotTransformationMulti(skinIndex()));
+}
+
+void GameManager::FlyingCar() {
+    m_formChanging = true;
+    startSequence(flyingCar());
+}
+
+void GameManager::TransformToheliWait() {
+    if (!heliPlayer || !robotPlayer) return;
+    m_formChanging = true;
+    startSequence(transformToHeliWait());
+}
+
+void GameManager::SetHeliPlayer() {
+    if (heliPlayer && robotPlayer) setHeliPlayer();
+}
+
+void GameManager::TransformToDragonWait() {
+    if (!dragonPlayer || !robotPlayer) return;
+    m_formChanging = true;
+    startSequence(transformToDragonWait());
+}
+
+void GameManager::SetDragonPlayer() {
+    if (dragonPlayer && robotPlayer) setDragonPlayer();
+}

@@ -421,11 +421,6 @@ void GameManager::on_vehicle_controls_complete() {
     if (vehiclePlayerCanvas) vehiclePlayerCanvas->setActive(false);
 }
 
-// Skins belong to the skin set-up; the level starts in the scene's own
-// materials until it paints them.
-void GameManager::ApplyMats() {}
-void GameManager::ApplyCarMats() {}
-
 void GameManager::LeaveMeAlone() {
     Object* mark = LeaveMeAloneBtn ? LeaveMeAloneBtn->child(1) : nullptr;
     if (spawnEnemies) {

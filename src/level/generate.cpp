@@ -7,7 +7,23 @@ using namespace platform;
 Ref<Generate> Generate::instance;
 bool Generate::active = false;
 
+// The level selection belongs to the front end, which gameplay may not link:
+// its static flag is reached through the registry by name. Reading it tells
+// whether that screen had been opened before; the run then marks it true.
+void Generate::markLevelSelection() {
+    levelSelectionSeen = false;
+    const ClassInfo* selection = Registry::global().find("LevelSelection");
+    const FieldInfo* flag = selection ? selection->field("cutSceneState") : nullptr;
+    bool seen = false;
+    if (!flag || !flag->isStatic || !flag->get(nullptr, 0).toBool(seen) || !flag->set(nullptr, 0, Value(true))) {
+        Log::warning("LevelSelection.cutSceneState is not in this build; reading it as false");
+        return;
+    }
+    levelSelectionSeen = seen;
+}
+
 void Generate::onStart() {
+    markLevelSelection();
     mode_is = Prefs::getInt("mode_is");
     const Template* root = nullptr;
     if (mode_is == 0) {
@@ -39,5 +55,6 @@ MECHDRIVE_CLASS(Generate) {
         .field("points_mode", &Generate::points_mode)
         .field("skyboxes", &Generate::skyboxes)
         .field("mode_is", &Generate::mode_is)
-        .field("spawnedRoot", &Generate::spawnedRoot);
+        .field("spawnedRoot", &Generate::spawnedRoot)
+        .field("levelSelectionSeen", &Generate::levelSelectionSeen);
 }

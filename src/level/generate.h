@@ -21,7 +21,14 @@ public:
     int mode_is = -1;
     // The root this spawner placed, if any.
     platform::Ref<platform::Object> spawnedRoot;
+    // The level selection's flag as this run found it: whether the
+    // level-selection screen had been opened before. False where the front
+    // end is not in the build.
+    bool levelSelectionSeen = false;
 
 protected:
     void onStart() override;
+
+private:
+    void markLevelSelection();
 };

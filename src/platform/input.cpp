@@ -40,8 +40,34 @@ void Input::setVirtualButton(std::string_view name, bool held) {
 bool Input::virtualButton(std::string_view name) const { return m_virtualButtons.count(name) > 0; }
 
 bool Input::getButton(std::string_view name) const { return m_held.count(name) > 0; }
-bool Input::getButtonDown(std::string_view name) const { return m_held.count(name) && !m_previous.count(name); }
-bool Input::getButtonUp(std::string_view name) const { return !m_held.count(name) && m_previous.count(name); }
+bool Input::getButtonDown(std::string_view name) const {
+    return m_held.count(name) && !m_previous.count(name) && !m_consumed.count(name);
+}
+bool Input::getButtonUp(std::string_view name) const {
+    return !m_held.count(name) && m_previous.count(name) && !m_consumedUp.count(name);
+}
+
+void Input::setButtonSources(std::string_view name, std::vector<std::string> sources) {
+    if (auto it = m_sources.find(name); it != m_sources.end()) {
+        if (it->second != sources) it->second = std::move(sources);
+        return;
+    }
+    m_sources.emplace(std::string(name), std::move(sources));
+}
+
+void Input::consume(std::string_view name) {
+    if (!m_held.count(name)) return;
+    m_consumed.emplace(name);
+    for (const auto& [button, sources] : m_sources) {
+        if (!m_held.count(button) || m_consumed.count(button)) continue;
+        bool usedUp = false, other = false;
+        for (const std::string& s : sources) {
+            if (!m_held.count(s)) continue;
+            (m_consumed.count(s) ? usedUp : other) = true;
+        }
+        if (usedUp && !other) m_consumed.insert(button);
+    }
+}
 
 void Input::setDeviceAxis(std::string_view name, float value) { m_deviceAxes[std::string(name)] = value; }
 void Input::setDeviceButton(std::string_view name, bool held) { m_deviceButtons[std::string(name)] = held; }
@@ -61,6 +87,8 @@ void Input::releaseAll() {
     m_virtualButtons.clear();
     m_tapped.clear();
     m_touches.clear();
+    m_consumed.clear();
+    m_consumedUp.clear();
 }
 
 void Input::beginFrame(double realTime) {
@@ -82,6 +110,16 @@ void Input::beginFrame(double realTime) {
         }
     }
     std::erase_if(m_scriptAxes, [&](const auto& kv) { return kv.second.until <= m_now; });
+    // A used-up press stays used up while it is held; its release is swallowed too.
+    m_consumedUp.clear();
+    for (auto it = m_consumed.begin(); it != m_consumed.end();) {
+        if (m_held.count(*it)) {
+            ++it;
+        } else {
+            m_consumedUp.insert(*it);
+            it = m_consumed.erase(it);
+        }
+    }
 }
 
 }  // namespace platform

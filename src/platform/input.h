@@ -61,6 +61,29 @@ public:
     bool getMouseButtonDown(int index) const { return getButtonDown(mouseButton(index)); }
     bool getMouseButtonUp(int index) const { return getButtonUp(mouseButton(index)); }
 
+    // Each gamepad's own buttons and sticks, by the pad's number (0 the first
+    // plugged in of those still there) and a name from docs/controls.md:
+    // buttons "A", "B", "Start", "DPadUp"…, axes "LeftX", "LeftY" (up is
+    // positive), "RightX", "RightY", "LeftTrigger", "RightTrigger". Like keys
+    // they are buttons and axes under reserved names, so a scenario file holds
+    // "pad 0 A" the way a thumb would.
+    static std::string padButton(int pad, std::string_view button) { return "pad " + std::to_string(pad) + " " + std::string(button); }
+    static std::string padAxis(int pad, std::string_view axis) { return padButton(pad, axis); }
+    bool getPadButton(int pad, std::string_view button) const { return getButton(padButton(pad, button)); }
+    bool getPadButtonDown(int pad, std::string_view button) const { return getButtonDown(padButton(pad, button)); }
+    float getPadAxis(int pad, std::string_view axis) const { return getAxis(padAxis(pad, axis)); }
+
+    // Device side: the keys, mouse and pad buttons (by their reserved names)
+    // that hold a bound button such as "Jump" or "Pause".
+    void setButtonSources(std::string_view name, std::vector<std::string> sources);
+    // One reader took this press (the UI pressed its focused control with it):
+    // for the button, and every bound button held only through used-up
+    // sources, getButtonDown reads false for the rest of the frame and
+    // getButtonUp misses its release, so no second reader acts on the same
+    // press; getButton still reads it held.
+    void consume(std::string_view name);
+    bool consumed(std::string_view name) const { return m_consumed.count(name) > 0; }
+
     // The pointer in pixels from the window's bottom-left corner, and the
     // touches of this frame; written by the device side.
     glm::vec2 mousePosition() const { return m_mouse; }
@@ -84,6 +107,8 @@ private:
     std::map<std::string, float, std::less<>> m_virtualAxes;
     std::set<std::string, std::less<>> m_virtualButtons, m_tapped;
     std::set<std::string, std::less<>> m_held, m_previous;
+    std::map<std::string, std::vector<std::string>, std::less<>> m_sources;
+    std::set<std::string, std::less<>> m_consumed, m_consumedUp;
     double m_now = 0.0;
     glm::vec2 m_mouse{0.0f};
     std::vector<Touch> m_touches;

@@ -37,6 +37,16 @@ void Device::openUrl(std::string_view url) {
     if (m_opener && !m_opener(std::string(url))) Log::warning("the desktop could not open " + std::string(url));
 }
 
+bool Device::share(std::string_view text) {
+    m_shared.emplace_back(text);
+    Log::info("share \"" + std::string(text) + "\"");
+    if (m_sharer && !m_sharer(std::string(text))) {
+        Log::warning("the desktop could not take the shared text");
+        return false;
+    }
+    return true;
+}
+
 std::filesystem::path Device::temporaryCachePath() const { return UserFolders::cacheHome(m_dataDir / "cache"); }
 
 bool Device::writeFile(const std::filesystem::path& file, const void* bytes, size_t size) {

@@ -62,13 +62,23 @@ public:
     using UrlOpener = bool (*)(const std::string& url);
     void setUrlOpener(UrlOpener opener) { m_opener = opener; }
 
+    // The share sheet: hands `text` to whatever the platform shares through
+    // (the desktop's clipboard). Recorded and logged; a run with no sharer
+    // (headless) stops there. False only when the sharer refused it.
+    bool share(std::string_view text);
+    const std::vector<std::string>& sharedTexts() const { return m_shared; }
+    using Sharer = bool (*)(const std::string& text);
+    void setSharer(Sharer sharer) { m_sharer = sharer; }
+
 private:
     int m_vibrations = 0;
     bool m_keepAwake = false;
     bool m_quit = false;
     std::vector<std::string> m_urls;
+    std::vector<std::string> m_shared;
     std::filesystem::path m_dataDir = ".";
     UrlOpener m_opener = nullptr;
+    Sharer m_sharer = nullptr;
 };
 
 }  // namespace platform

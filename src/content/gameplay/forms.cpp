@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/damage_manager.h"
+#include "content/skin_palette.h"
 #include "content/stage.h"
 #include "kits/aircraft/aircraft.h"
 #include "kits/car/car.h"
@@ -174,6 +175,17 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     Object& looks = spawnModel(scene, Model::Car, kCarColours[skin], &frame);
     looks.transform().setLocalPosition({0.0f, -0.7f, 0.0f});
     looks.transform().setLocalScale({1.8f, 1.6f, 2.0f});
+    // The car gun on the roof, and the robot riding inside, whose look
+    // follows the robot's skin.
+    Object& roofGun = group(scene, "RoofGun", frame, {0.0f, 0.55f, 0.2f});
+    part(scene, "Mount", roofGun, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {0.35f, 0.2f, 0.35f}, kGunColour);
+    part(scene, "Barrel", roofGun, PrimitiveShape::Cylinder, {0.0f, 0.05f, 0.5f}, {0.12f, 0.4f, 0.12f}, kGunColour,
+         {90.0f, 0.0f, 0.0f});
+    part(scene, "Sight", roofGun, PrimitiveShape::Box, {0.0f, 0.16f, 0.1f}, {0.1f, 0.1f, 0.2f}, kGunColour);
+    Object& driver = spawnModel(scene, Model::Robot, kRobotColour, &frame);
+    driver.setName("Driver");
+    driver.transform().setLocalPosition({0.0f, -0.55f, -0.3f});
+    driver.transform().setLocalScale(glm::vec3(0.4f));
 
     auto& wheels = car.addComponent<rotateme>();
     wheels.tyre1 = Ref<Object>(looks.findChild("WheelFL"));
@@ -290,7 +302,8 @@ Object& cameraRig(Scene& scene, const char* name, Object* parent = nullptr) {
 
 Object& canvas(Scene& scene, const char* name) {
     Object& o = scene.createObject(name);
-    o.addComponent<Canvas>();
+    // Its arrows and Space fly the form, so the keys never wander over its buttons.
+    o.addComponent<Canvas>().keyNavigation = false;
     o.setActive(false);
     return o;
 }
@@ -325,6 +338,7 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     wash.spread = 80.0f;
     extras.setActive(false);
     gm.heliObjects = Ref<Object>(&extras);
+    addWinMark(scene, heli);
     Object& cam = cameraRig(scene, "HeliCamera");
     auto& follow = cam.addComponent<kits::CarCamera>();
     follow.height = 4.0f;
@@ -341,6 +355,9 @@ Object& buildDragon(Scene& scene, GameManager& gm) {
     dragon.addComponent<Rigidbody>().mass = 900.0f;
     dragon.addComponent<kits::HoverFlightController>().body = Ref<Object>(dragon.findChild("Body"));
     dragon.addComponent<Animator>().setController(wingBeat());
+    // An empty child 1 keeps the win mark at child 2, where a win looks for it on every form.
+    group(scene, "Spare", dragon);
+    addWinMark(scene, dragon);
     Object& extras = scene.createObject("DragonObjects");
     auto& follow = cameraRig(scene, "DragonCamera", &extras).addComponent<kits::CarCamera>();
     follow.height = 4.0f;
@@ -417,6 +434,45 @@ void buildSounds(Scene& scene, GameManager& gm) {
     gm.green_iamge = "Rounded";
 }
 
+// The skins: every material set gets its colours, and the level manager
+// learns which model each set paints. The first two cars carry the two
+// robot bodies as drivers; the riders of the bike wait hidden for their ride.
+void buildSkins(Scene& scene, GameManager& gm) {
+    content::fillSkinSets(gm);
+    auto looksOf = [](const Ref<Object>& form) { return form ? Ref<Object>(form->child(0)) : Ref<Object>(); };
+    gm.Robot = looksOf(gm.Player1Obj);
+    gm.Robot2 = looksOf(gm.Player2Obj);
+    Object& riders = scene.createObject("BikeRiders");
+    riders.setActive(false);
+    gm.BikeRobot = Ref<Object>(&spawnModel(scene, Model::Robot, kRobotColour, &riders));
+    gm.BikeRobot2 = Ref<Object>(&spawnModel(scene, Model::Robot, kRobotColour, &riders));
+    Ref<Object>* carMeshes[] = {&gm.CarOneMeshRender, &gm.CarTwoMeshRender, &gm.CarThreeMeshRender};
+    Ref<Object>* carModels[] = {&gm.TransformationCarMesh1, &gm.TransformationCarMesh2, &gm.TransformationCarMesh3};
+    Ref<Object>* robotModels[] = {&gm.TransformationRobotSkinnedMesh1, &gm.TransformationRobotSkinnedMesh2,
+                                  &gm.TransformationRobotSkinnedMesh3};
+    Ref<Object>* heads[] = {&gm.TransformationRobotSkinnedMeshHead1, &gm.TransformationRobotSkinnedMeshHead2,
+                            &gm.TransformationRobotSkinnedMeshHead3};
+    for (size_t i = 0; i < gm.vehiclePlayer.size() && i < 3; ++i) {
+        Object* frame = gm.vehiclePlayer[i] ? gm.vehiclePlayer[i]->findChild("Frame") : nullptr;
+        if (!frame) continue;
+        *carMeshes[i] = Ref<Object>(frame->findChild("Car"));
+        gm.wings_right_left.emplace_back(frame->findChild("Wings"));
+        gm.guns.emplace_back(frame->findChild("RoofGun"));
+        if (i < 2) (i == 0 ? gm.CarRobot : gm.CarRobot2) = Ref<Object>(frame->findChild("Driver"));
+    }
+    for (size_t i = 0; i < gm.transformations.size() && i < 3; ++i) {
+        Object* model = gm.transformations[i].get();
+        if (!model) continue;
+        *robotModels[i] = Ref<Object>(model->findChild("Robot"));
+        *heads[i] = Ref<Object>(model->findChild("Robot/Head"));
+        *carModels[i] = Ref<Object>(model->findChild("Car"));
+    }
+    // The robots' own guns take the gun set too, so the car gun's colour shows in robot form.
+    for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
+        if (robot) gm.guns_skin.emplace_back(robot->findChild("Guns"));
+    }
+}
+
 }  // namespace
 
 void buildForms(Scene& scene, GameManager& gm) {
@@ -473,4 +529,5 @@ void buildForms(Scene& scene, GameManager& gm) {
     gm.dragonPlayer = Ref<Object>(&buildDragon(scene, gm));
     buildCanvases(scene, gm);
     buildSounds(scene, gm);
+    buildSkins(scene, gm);
 }

@@ -6,6 +6,7 @@
 #include "content/gameplay/button_shortcut.h"
 #include "content/gameplay/city.h"
 #include "content/gameplay/forms.h"
+#include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
 #include "content/gameplay/enemies.h"
 #include "content/gameplay/hud_mirror.h"
@@ -50,6 +51,14 @@ Object& uiObject(Scene& scene, const char* name, Object& parent, float ax, float
 Object& canvas(Scene& scene, const char* name, int order) {
     Object& o = scene.createObject(name);
     o.addComponent<Canvas>().sortingOrder = order;
+    return o;
+}
+
+// A HUD the player steers through: its arrows, Space and stick drive the form,
+// so the keys never wander over its buttons.
+Object& hudCanvas(Scene& scene, const char* name, int order) {
+    Object& o = canvas(scene, name, order);
+    o.getComponent<Canvas>()->keyNavigation = false;
     return o;
 }
 
@@ -336,7 +345,7 @@ void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
 }
 
 void buildHud(Scene& scene, GameManager& gm) {
-    Object& hud = canvas(scene, "RobotCanvas", 0);
+    Object& hud = hudCanvas(scene, "RobotCanvas", 0);
     hud.setActive(false);
     gm.robotPlayerCanvas = Ref<Object>(&hud);
 
@@ -426,7 +435,7 @@ void buildHud(Scene& scene, GameManager& gm) {
     result.setActive(false);
     gm.multiplayer_new_screen = Ref<Object>(&result);
 
-    Object& carHud = canvas(scene, "CarCanvas", 0);
+    Object& carHud = hudCanvas(scene, "CarCanvas", 0);
     buildCarStatus(scene, hud, carHud);
     // One pause action whatever the form: the car's button does what the
     // robot HUD's pause button is bound to, even while that one is hidden.
@@ -447,7 +456,7 @@ void buildHud(Scene& scene, GameManager& gm) {
     fly.getComponent<Button>()->bind(gm, "TransformToFlyingCar");
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
-    Object& flyHud = canvas(scene, "FlyingCarCanvas", 0);
+    Object& flyHud = hudCanvas(scene, "FlyingCarCanvas", 0);
     // Over where the form buttons stack, so the thumb that flies finds it.
     const float throttleY = 260.0f + 2.0f * (kFormButtonH + 20.0f);
     textAt(scene, "ThrottleCaption", flyHud, 1.0f, 0.0f, -kMargin, throttleY + 60.0f, kFormButtonW, 50.0f, "Throttle  R / F",
@@ -547,6 +556,7 @@ void buildGamePlay(Scene& scene) {
     buildTracks(scene, gm, levels->multiplayer);
     buildHud(scene, gm);
     buildForms(scene, gm);
+    buildPlayerWeapons(scene, gm);
     buildEnemies(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kits/shooter/character_motor.h"
+#include "platform/animation/animator.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 
@@ -26,7 +27,11 @@ void CharacterHealth::Deal(float damage) {
 
 void CharacterHealth::revive() {
     health = maxHealth;
-    if (auto* motor = object().getComponentInParent<CharacterMotor>()) motor->isAlive = true;
+    CharacterMotor* motor = object().getComponentInParent<CharacterMotor>();
+    if (motor) motor->isAlive = true;
+    Object& body = motor ? motor->object() : object();
+    if (auto* pose = body.getComponentInChildren<Animator>(true); pose && !deadPose.empty())
+        pose->setBool(deadPose, false);
     onRevived.raise();
 }
 
@@ -35,6 +40,7 @@ MECHDRIVE_CLASS(CharacterHealth) {
         .field("health", &CharacterHealth::health)
         .field("damageMultiplier", &CharacterHealth::damageMultiplier)
         .field("takesDamage", &CharacterHealth::takesDamage)
+        .field("deadPose", &CharacterHealth::deadPose)
         .op("IsDead", &CharacterHealth::isDead)
         .op("Deal", &CharacterHealth::Deal)
         .op("Revive", &CharacterHealth::revive);

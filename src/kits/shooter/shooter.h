@@ -11,7 +11,9 @@
 // - WeaponSwitch: a list of weapon objects of which one is shown, picked by
 //   index; switching to one equips the character.
 // - CharacterHealth: hit points with a maximum, a damage multiplier, Deal
-//   and a revive; at zero the character is no longer alive.
+//   and a revive; at zero the character is no longer alive. A revive makes
+//   it alive again and clears its animator's dead pose ("IsDead"), so the
+//   character gets up and moves.
 // - ShooterGun: a ray gun under the crosshair with a fire rate, tracers,
 //   flashes and impacts, optionally firing a projectile too; hits go to the
 //   rule the game installs; StartShooting / StopShooting.

@@ -5,6 +5,8 @@
 #include <glm/geometric.hpp>
 
 #include "platform/audio/audio.h"
+#include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/object.h"
 #include "platform/physics/physics.h"
 #include "platform/registry.h"
@@ -31,7 +33,8 @@ void ShooterGun::StopShooting() { isShooting = false; }
 void ShooterGun::onDisable() { isShooting = false; }
 
 void ShooterGun::onFrame(const Frame&) {
-    if (isShooting) Shoot();
+    const bool held = !triggerButton.empty() && scene().engine().input().getButton(triggerButton);
+    if (isShooting || held) Shoot();
 }
 
 bool ShooterGun::Shoot() {
@@ -81,6 +84,7 @@ MECHDRIVE_CLASS(ShooterGun) {
         .field("range", &ShooterGun::range)
         .field("fireRate", &ShooterGun::fireRate)
         .field("isShooting", &ShooterGun::isShooting)
+        .field("triggerButton", &ShooterGun::triggerButton)
         .field("muzzle", &ShooterGun::muzzle)
         .field("aim", &ShooterGun::aim)
         .field("shooter", &ShooterGun::shooter)

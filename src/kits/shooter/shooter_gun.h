@@ -21,7 +21,8 @@ namespace kits {
 // the shooter's own colliders, shows a tracer from the muzzle, a flash and
 // an impact, and hands what it struck to `hitRule()`, which the game sets.
 // With a `bullet` template each shot also fires that projectile. While
-// shooting (StartShooting … StopShooting) it fires every `fireRate` seconds;
+// shooting (StartShooting … StopShooting), or while the input button named
+// by `triggerButton` is held, it fires every `fireRate` seconds;
 // `Shoot()` fires once when the rate allows. `fireAllowed()`, when set, can
 // hold every gun (a finished level, say).
 class ShooterGun : public platform::Behaviour {
@@ -34,6 +35,7 @@ public:
     float range = 120.0f;
     float fireRate = 0.2f;
     bool isShooting = false;
+    std::string triggerButton;
     platform::Ref<platform::Object> muzzle;
     platform::Ref<platform::Object> aim;
     platform::Ref<platform::Object> shooter;  // empty: the gun's root object

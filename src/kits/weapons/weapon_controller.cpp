@@ -1,6 +1,9 @@
 #include "kits/weapons/weapon_controller.h"
 
 #include "kits/weapons/weapon.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/scene.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 
@@ -11,6 +14,10 @@ using namespace platform;
 Weapon* WeaponController::weapon(int index) const {
     if (index < 0 || index >= static_cast<int>(weapons.size())) return nullptr;
     return weapons[static_cast<size_t>(index)].get();
+}
+
+void WeaponController::onFrame(const Frame&) {
+    if (!triggerButton.empty() && scene().engine().input().getButton(triggerButton)) LaunchWeapon();
 }
 
 bool WeaponController::LaunchWeapon() { return LaunchWeapon(CurrentWeapon); }
@@ -28,6 +35,7 @@ void WeaponController::SwitchWeapon(int index) {
 MECHDRIVE_CLASS(WeaponController) {
     cls.field("weapons", &WeaponController::weapons)
         .field("CurrentWeapon", &WeaponController::CurrentWeapon)
+        .field("triggerButton", &WeaponController::triggerButton)
         .op("LaunchWeapon", [](WeaponController& c) { return c.LaunchWeapon(); })
         .op("LaunchWeapon", [](WeaponController& c, int index) { return c.LaunchWeapon(index); })
         .op("SwitchWeapon", &WeaponController::SwitchWeapon);

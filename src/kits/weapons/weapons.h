@@ -14,7 +14,7 @@
 // - WeaponController: a list of weapons; `LaunchWeapon()` launches the current
 //   one, `LaunchWeapon(i)` the one at index i.
 // - MissileCamera: a camera rig that follows a projectile (or any object)
-//   from behind and stays where it was once the target is gone.
+//   from behind and holds its last pose once the target is gone.
 
 #include "kits/weapons/missile_camera.h"
 #include "kits/weapons/projectile.h"

@@ -41,6 +41,39 @@ std::string keyName(SDL_Keycode key) {
     }
 }
 
+std::string padButtonName(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "A";
+        case SDL_CONTROLLER_BUTTON_B: return "B";
+        case SDL_CONTROLLER_BUTTON_X: return "X";
+        case SDL_CONTROLLER_BUTTON_Y: return "Y";
+        case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+        case SDL_CONTROLLER_BUTTON_GUIDE: return "Guide";
+        case SDL_CONTROLLER_BUTTON_START: return "Start";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "LeftStick";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "RightStick";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DPadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DPadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DPadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DPadRight";
+        default: return {};
+    }
+}
+
+std::string padAxisName(SDL_GameControllerAxis axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return "LeftX";
+        case SDL_CONTROLLER_AXIS_LEFTY: return "LeftY";
+        case SDL_CONTROLLER_AXIS_RIGHTX: return "RightX";
+        case SDL_CONTROLLER_AXIS_RIGHTY: return "RightY";
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "LeftTrigger";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "RightTrigger";
+        default: return {};
+    }
+}
+
 // ---- devices -------------------------------------------------------------------------
 
 InputDevices::InputDevices() {
@@ -228,7 +261,15 @@ void InputDevices::apply(Input& input) {
         }
         if (b.padTrigger != SDL_CONTROLLER_AXIS_INVALID && pad(b.padTrigger) > 0.5f) on = true;
         input.setDeviceButton(b.button, on);
+        // What holds it, so a press one reader uses up is not a second one's too.
+        std::vector<std::string> sources;
+        for (const auto& k : b.keys) sources.push_back(k.rfind("mouse ", 0) == 0 ? k : Input::keyButton(k));
+        for (int i = 0; i < static_cast<int>(m_pads.size()); ++i) {
+            for (auto pb : b.padButtons) sources.push_back(Input::padButton(i, padButtonName(pb)));
+        }
+        input.setButtonSources(b.button, std::move(sources));
     }
+    writePads(input);
     input.setMousePosition(m_scale.toPixelsFromBottom(m_mouse));
 
     std::vector<Touch> touches;
@@ -244,6 +285,40 @@ void InputDevices::apply(Input& input) {
     }
     std::erase_if(m_fingers, [](const Finger& f) { return f.ended; });
     input.setTouches(std::move(touches));
+}
+
+void InputDevices::writePads(Input& input) {
+    // Numbered in the order they were plugged in (SDL's instance ids only grow).
+    int index = 0;
+    for (const auto& [id, p] : m_pads) {
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+            const std::string name = padButtonName(static_cast<SDL_GameControllerButton>(b));
+            if (name.empty()) continue;
+            const auto it = p.buttons.find(b);
+            input.setDeviceButton(Input::padButton(index, name), it != p.buttons.end() && it->second);
+        }
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+            const auto axis = static_cast<SDL_GameControllerAxis>(a);
+            const auto it = p.axes.find(a);
+            float v = it == p.axes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
+            if (std::abs(v) < stickDeadZone) v = 0.0f;
+            // Screen y grows downwards on the sticks; our axes grow upwards.
+            if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+            input.setDeviceAxis(Input::padAxis(index, padAxisName(axis)), v);
+        }
+        ++index;
+    }
+    // A pad pulled out lets go of everything under the last number it had.
+    for (int gone = index; gone < m_padsWritten; ++gone) {
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+            const std::string name = padButtonName(static_cast<SDL_GameControllerButton>(b));
+            if (!name.empty()) input.setDeviceButton(Input::padButton(gone, name), false);
+        }
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+            input.setDeviceAxis(Input::padAxis(gone, padAxisName(static_cast<SDL_GameControllerAxis>(a))), 0.0f);
+        }
+    }
+    m_padsWritten = index;
 }
 
 bool InputDevices::rumble(float strength, int milliseconds) {
@@ -270,6 +345,12 @@ bool openLinkOnDesktop(const std::string& url) {
         return false;
     }
     return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool copyToClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    Log::warning(std::string("clipboard: ") + SDL_GetError());
+    return false;
 }
 
 }  // namespace platform

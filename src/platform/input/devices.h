@@ -15,6 +15,10 @@ namespace platform {
 // Our name of a key ("A", "7", "Space", "Keypad4", "UpArrow", "F11"); empty
 // for keys the game has no name for. Names are what Input::getKey takes.
 std::string keyName(SDL_Keycode key);
+// Our names of a pad's buttons and axes ("A", "DPadUp", "LeftX"), what
+// Input::padButton and Input::padAxis take; empty for those we do not name.
+std::string padButtonName(SDL_GameControllerButton button);
+std::string padAxisName(SDL_GameControllerAxis axis);
 
 // The window in the desktop's points (where SDL reports the pointer) and its
 // drawable in pixels (what the renderer, the UI and Input measure in); the two
@@ -67,6 +71,7 @@ public:
     bool keyHeld(std::string_view name) const;
 
 private:
+    void writePads(Input& input);
     struct Finger {
         int id;
         glm::vec2 position, previous;
@@ -87,6 +92,7 @@ private:
     int m_nextFinger = 0;
     WindowScale m_scale;
     bool m_pressOnUi = false;
+    int m_padsWritten = 0;  // pad numbers given names last frame, let go of once their pad is gone
 };
 
 // Links go to the desktop only when they are https:// addresses; anything
@@ -94,5 +100,7 @@ private:
 // windowed runs.
 bool isOpenableLink(std::string_view url);
 bool openLinkOnDesktop(const std::string& url);
+// The desktop's share sheet: the text goes to the clipboard.
+bool copyToClipboard(const std::string& text);
 
 }  // namespace platform

@@ -174,6 +174,17 @@ void ParticleSystem::simulate(float dt) {
 
 using namespace platform;
 
+// A renderer's material reads as a record, so a script can check the colour a
+// skin painted ("material.color").
+MECHDRIVE_CLASS(Material) {
+    cls.field("color", &Material::color)
+        .field("emissionColor", &Material::emissionColor)
+        .field("mainTexture", &Material::mainTexture)
+        .field("mainTextureOffset", &Material::mainTextureOffset)
+        .field("mainTextureScale", &Material::mainTextureScale)
+        .field("lit", &Material::lit);
+}
+
 MECHDRIVE_CLASS(MeshRenderer) {
     cls.field("shape", &MeshRenderer::shape)
         .field("material", &MeshRenderer::material)

@@ -231,7 +231,18 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             }
         }
     }
+    drawFocusRing(ui, dl);
     drawOpenList(ui, dl, font, pointer);
+}
+
+void UiPainter::drawFocusRing(const UiSystem& ui, ImDrawList& dl) const {
+    const Object* o = ui.focusedControl();
+    const UiSystem::Element* e = o ? ui.find(*o) : nullptr;
+    if (!e) return;
+    // Just outside the control, so it rims the control's own edge rather than hiding it.
+    const float s = e->scale, gap = 6.0f * s;
+    const ImVec2 a(e->rect.min.x - gap, e->rect.min.y - gap), b(e->rect.max.x + gap, e->rect.max.y + gap);
+    dl.AddRect(a, b, rgba(kFocusRing), 12.0f * s, 0, std::max(4.0f * s, 2.0f));
 }
 
 void UiPainter::drawOpenList(const UiSystem& ui, ImDrawList& dl, ImFont* font, glm::vec2 pointer) const {
@@ -239,7 +250,7 @@ void UiPainter::drawOpenList(const UiSystem& ui, ImDrawList& dl, ImFont* font, g
     if (!drop) return;
     const UiSystem::Element* e = ui.find(drop->object());
     const float s = e ? e->scale : 1.0f;
-    const int under = ui.optionAt(pointer);
+    const int under = ui.highlightedOption() >= 0 ? ui.highlightedOption() : ui.optionAt(pointer);
     for (int i = 0; i < static_cast<int>(drop->options.size()); ++i) {
         const ScreenRect r = ui.optionRect(i);
         const glm::vec4 fill = i == under ? glm::vec4(0.80f, 0.88f, 1.0f, 1.0f)

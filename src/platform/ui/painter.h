@@ -18,6 +18,8 @@ namespace platform {
 // real font. Needs an ImGui context; the GL side is the ImGui backend's.
 class UiPainter {
 public:
+    // The outline round the control the keys work, bright on dark and light panels alike.
+    static constexpr glm::vec4 kFocusRing{1.0f, 0.85f, 0.15f, 1.0f};
     // Adds the UI font to the current context's atlas (before its first
     // frame); falls back to ImGui's built-in font when the file is missing.
     bool loadFont();
@@ -26,6 +28,7 @@ public:
 
 private:
     void drawOpenList(const UiSystem& ui, ImDrawList& list, ImFont* font, glm::vec2 pointer) const;
+    void drawFocusRing(const UiSystem& ui, ImDrawList& list) const;
     ImFont* m_font = nullptr;
 };
 

@@ -258,7 +258,10 @@ void UiSystem::layout(Scene& scene) {
     if (Dropdown* d = m_open.get(); d && (!d->canPress() || !find(d->object()))) m_open.reset();
 }
 
-void UiSystem::afterLate(Scene& scene, const Frame&) { layout(scene); }
+void UiSystem::afterLate(Scene& scene, const Frame&) {
+    layout(scene);
+    settleFocus();
+}
 
 void UiSystem::sceneUnloading(Scene&) {
     m_elements.clear();
@@ -266,6 +269,9 @@ void UiSystem::sceneUnloading(Scene&) {
     m_hovers.clear();
     m_focus.reset();
     m_open.reset();
+    dropKeyFocus();
+    m_editEnded = false;
+    m_heldDirection = m_stickDirection = -1;
 }
 
 const UiSystem::Element* UiSystem::find(const Object& o) const {
@@ -338,6 +344,7 @@ void UiSystem::setFocus(InputField* field) {
     InputField* old = m_focus.get();
     m_focus = Ref<InputField>(field);
     if (old && old != field) {
+        m_editEnded = true;
         Engine::CallScope scope(m_engine);
         old->endEdit();
     }
@@ -371,6 +378,9 @@ void UiSystem::hover(int pointerId, Object* over, glm::vec2 p, bool pressed) {
 
 bool UiSystem::pointerDown(glm::vec2 p, int pointerId) {
     std::erase_if(m_presses, [&](const Press& pr) { return pr.pointerId == pointerId; });
+    // A player back on the mouse or a finger sees no focus ring; a key's own
+    // scripted press (a shortcut) leaves the focus where it is.
+    if (pointerId != kScriptPointer) dropKeyFocus();
     hover(pointerId, controlOf(pick(p)), p, false);
     Engine::CallScope scope(m_engine);
     Dropdown* closed = m_open.get();
@@ -400,6 +410,7 @@ bool UiSystem::pointerDown(glm::vec2 p, int pointerId) {
     // A press on the dropdown whose list it just closed leaves it closed.
     if (auto* d = target->getComponent<Dropdown>(); d && d != closed && d->canPress() && !d->options.empty()) {
         m_open = Ref<Dropdown>(d);
+        m_highlight = -1;
     }
     return true;
 }
@@ -495,6 +506,417 @@ void UiSystem::backspace() {
     f->setText(std::move(next));
 }
 
+// ---- keyboard and gamepad navigation ------------------------------------------
+
+void BackControl::onEnable() {
+    static uint64_t next = 0;
+    m_activation = ++next;
+}
+
+namespace {
+
+// A control the keys can work: one of the pressable kinds, enabled, and not
+// locked. Touch controls (sticks, pads, on-screen buttons) play the game and
+// are left to fingers.
+bool focusable(const Object& o) {
+    const bool kind = (o.getComponent<Button>() && o.getComponent<Button>()->enabled()) ||
+                      (o.getComponent<Toggle>() && o.getComponent<Toggle>()->enabled()) ||
+                      (o.getComponent<Slider>() && o.getComponent<Slider>()->enabled()) ||
+                      (o.getComponent<InputField>() && o.getComponent<InputField>()->enabled()) ||
+                      (o.getComponent<Dropdown>() && o.getComponent<Dropdown>()->enabled());
+    return kind && interactable(o);
+}
+
+// The outermost canvas above a control, or null when a canvas on the way
+// leaves the keys out.
+const Object* keyCanvasOf(const Object& o) {
+    const Object* root = nullptr;
+    for (const Object* p = &o; p; p = p->parent()) {
+        if (const Canvas* c = p->getComponent<Canvas>()) {
+            if (!c->keyNavigation) return nullptr;
+            root = p;
+        }
+    }
+    return root;
+}
+
+glm::vec2 direction(UiSystem::Nav d) {
+    switch (d) {
+        case UiSystem::Nav::Up: return {0.0f, -1.0f};
+        case UiSystem::Nav::Down: return {0.0f, 1.0f};
+        case UiSystem::Nav::Left: return {-1.0f, 0.0f};
+        default: return {1.0f, 0.0f};
+    }
+}
+
+// How far off the line of travel a control may sit, per unit along it: about
+// 63 degrees each side, so a control up and across still counts as across.
+constexpr float kCone = 2.0f;
+// Sideways distance counts this much more than distance along the way; in a
+// row or column it only tells apart controls equally far along.
+constexpr float kAcrossWeight = 2.0f;
+constexpr float kBeamAcrossWeight = 0.01f;
+// A held direction repeats after this long, then at this period (real seconds).
+constexpr double kRepeatDelay = 0.4;
+constexpr double kRepeatPeriod = 0.12;
+// A stick counts as pushed beyond this.
+constexpr float kStickPush = 0.5f;
+// A focused slider moves by this share of its range a press.
+constexpr float kSliderStep = 0.1f;
+// Panels over panels a focus waits under, at most.
+constexpr size_t kFocusesBehind = 8;
+
+struct NavKeys {
+    std::vector<std::string> up, down, left, right, tab, submit, enter, back;
+};
+
+const NavKeys& navKeys() {
+    static const NavKeys keys{
+        {Input::keyButton("UpArrow"), Input::padButton(0, "DPadUp")},
+        {Input::keyButton("DownArrow"), Input::padButton(0, "DPadDown")},
+        {Input::keyButton("LeftArrow"), Input::padButton(0, "DPadLeft")},
+        {Input::keyButton("RightArrow"), Input::padButton(0, "DPadRight")},
+        {Input::keyButton("Tab")},
+        {Input::keyButton("Return"), Input::keyButton("KeypadEnter"), Input::keyButton("Space"), Input::padButton(0, "A"),
+         Input::padButton(0, "Start")},
+        // What ends an edit: Space and the rest of the letters are typing.
+        {Input::keyButton("Return"), Input::keyButton("KeypadEnter"), Input::keyButton("Escape"), Input::padButton(0, "A"),
+         Input::padButton(0, "B"), Input::padButton(0, "Start")},
+        {Input::keyButton("Escape"), Input::padButton(0, "B")},
+    };
+    return keys;
+}
+
+// The names of `names` that went down this frame.
+std::vector<std::string> pressed(const Input& in, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names) {
+        if (in.getButtonDown(n)) out.push_back(n);
+    }
+    return out;
+}
+
+bool anyHeld(const Input& in, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return in.getButton(n); });
+}
+
+void useUp(Input& in, const std::vector<std::string>& names) {
+    for (const auto& n : names) in.consume(n);
+}
+
+}  // namespace
+
+std::vector<Object*> UiSystem::navigableControls() const {
+    struct Candidate {
+        Object* object;
+        const Object* canvas;
+        glm::vec2 centre;
+        ScreenRect rect;
+    };
+    std::vector<Candidate> all;
+    const ScreenRect screen{{0.0f, 0.0f}, m_screen};
+    for (const auto& e : m_elements) {
+        Object* o = e.object.get();
+        if (!o || !o->activeInHierarchy() || !focusable(*o)) continue;
+        const Object* canvas = keyCanvasOf(*o);
+        const glm::vec2 c = centreOf(e.rect);
+        if (!canvas || !screen.contains(c) || controlOf(pick(c)) != o) continue;
+        all.push_back({o, canvas, c, e.rect});
+    }
+    if (all.empty()) return {};
+    // Drawn last is on top: the canvas of the last candidate is the topmost with any.
+    const Object* top = all.back().canvas;
+    std::erase_if(all, [&](const Candidate& c) { return c.canvas != top; });
+    // Rows by centre height: a control joins the row whose first member's box
+    // its centre still falls in, and each row reads left to right.
+    std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.centre.y < b.centre.y; });
+    std::vector<std::vector<Candidate>> rows;
+    for (const Candidate& c : all) {
+        if (rows.empty() || c.centre.y > rows.back().front().rect.max.y) rows.emplace_back();
+        rows.back().push_back(c);
+    }
+    std::vector<Object*> out;
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [](const Candidate& a, const Candidate& b) { return a.centre.x < b.centre.x; });
+        for (const Candidate& c : row) out.push_back(c.object);
+    }
+    return out;
+}
+
+void UiSystem::setKeyFocus(Object* control) {
+    m_keyFocus = Ref<Object>(control);
+    if (!control) return;
+    m_navigating = true;
+    if (const Element* e = find(*control)) m_lastFocus = centreOf(e->rect);
+}
+
+void UiSystem::dropKeyFocus() {
+    m_keyFocus.reset();
+    m_behind.clear();
+    m_navigating = false;
+    m_highlight = -1;
+}
+
+bool UiSystem::focusControl(Object& control) {
+    refresh();
+    const auto controls = navigableControls();
+    if (std::find(controls.begin(), controls.end(), &control) == controls.end()) return false;
+    setKeyFocus(&control);
+    return true;
+}
+
+void UiSystem::settleFocus() {
+    if (!m_navigating) return;
+    const auto controls = navigableControls();
+    auto reachable = [&](Object* o) { return o && std::find(controls.begin(), controls.end(), o) != controls.end(); };
+    Object* f = m_keyFocus.get();
+    if (reachable(f)) {
+        if (const Element* e = find(*f)) m_lastFocus = centreOf(e->rect);
+        return;
+    }
+    // A panel closing hands the focus back to the control that had it when the
+    // panel opened over it; controls gone for good are forgotten on the way.
+    while (!m_behind.empty() && !reachable(m_behind.back().get())) {
+        Object* o = m_behind.back().get();
+        if (o && o->activeInHierarchy() && focusable(*o)) break;
+        m_behind.pop_back();
+    }
+    if (!m_behind.empty() && reachable(m_behind.back().get())) {
+        setKeyFocus(m_behind.back().get());
+        m_behind.pop_back();
+        return;
+    }
+    // A focus still there but under a newer panel waits for it to close.
+    if (f && f->activeInHierarchy() && focusable(*f)) {
+        if (m_behind.size() == kFocusesBehind) m_behind.erase(m_behind.begin());
+        m_behind.emplace_back(f);
+    }
+    Object* nearest = nullptr;
+    float best = 0.0f;
+    for (Object* o : controls) {
+        const float d = glm::length(centreOf(find(*o)->rect) - m_lastFocus);
+        if (!nearest || d < best) {
+            nearest = o;
+            best = d;
+        }
+    }
+    // With nothing to take it the focus waits for the next panel, still on the keys.
+    m_keyFocus = Ref<Object>(nearest);
+}
+
+bool UiSystem::moveFocus(Nav command) {
+    const auto controls = navigableControls();
+    if (controls.empty()) return false;
+    Object* from = m_keyFocus.get();
+    const auto at = std::find(controls.begin(), controls.end(), from);
+    if (!from || at == controls.end()) {
+        // The first key brings the focus in at the start of the reading order (the end, going back).
+        setKeyFocus(command == Nav::Previous ? controls.back() : controls.front());
+        return true;
+    }
+    const int n = static_cast<int>(controls.size());
+    const int i = static_cast<int>(at - controls.begin());
+    if (command == Nav::Next || command == Nav::Previous) {
+        setKeyFocus(controls[static_cast<size_t>((i + (command == Nav::Next ? 1 : n - 1)) % n)]);
+        return true;
+    }
+    const glm::vec2 d = direction(command);
+    const ScreenRect& fr = find(*from)->rect;
+    const glm::vec2 c = centreOf(fr);
+    // First what lies ahead in the focus's own row or column (its beam), the
+    // nearest; then the best in the cone ahead; then anything on that side;
+    // then round to the far side, in the beam if anything is, the farthest.
+    auto inBeam = [&](const ScreenRect& r) {
+        return d.x != 0.0f ? r.min.y < fr.max.y && r.max.y > fr.min.y : r.min.x < fr.max.x && r.max.x > fr.min.x;
+    };
+    struct Best {
+        Object* object = nullptr;
+        float score = 0.0f;
+        // Ties go to the earlier in reading order, the order of `controls`.
+        void offer(Object* o, float s) {
+            if (!object || s < score) object = o, score = s;
+        }
+    } beam, ahead, aside, beamWrap, wrap;
+    for (Object* o : controls) {
+        if (o == from) continue;
+        const ScreenRect& r = find(*o)->rect;
+        const glm::vec2 v = centreOf(r) - c;
+        const float along = glm::dot(v, d);
+        const float across = std::abs(v.x * d.y - v.y * d.x);
+        const bool inCone = across <= std::abs(along) * kCone;
+        if (along > 0.0f) {
+            if (inBeam(r)) beam.offer(o, along + across * kBeamAcrossWeight);
+            if (inCone) ahead.offer(o, along + across * kAcrossWeight);
+            aside.offer(o, along + across * kAcrossWeight);
+        } else if (along < 0.0f) {
+            if (inBeam(r)) beamWrap.offer(o, along + across * kBeamAcrossWeight);
+            if (inCone) wrap.offer(o, along + across * kAcrossWeight);
+        }
+    }
+    Object* const order[] = {beam.object, ahead.object, aside.object, beamWrap.object, wrap.object};
+    Object* to = nullptr;
+    for (Object* o : order) {
+        if (o) {
+            to = o;
+            break;
+        }
+    }
+    if (!to) return true;  // nothing that way: the key is still the focus's
+    setKeyFocus(to);
+    return true;
+}
+
+bool UiSystem::submit() {
+    Object* o = m_keyFocus.get();
+    if (!o) return false;
+    Engine::CallScope scope(m_engine);
+    if (auto* f = o->getComponent<InputField>(); f && f->canPress()) {
+        setFocus(m_focus.get() == f ? nullptr : f);
+        return true;
+    }
+    if (auto* d = o->getComponent<Dropdown>(); d && d->canPress()) {
+        if (m_open.get() == d) {
+            if (m_highlight >= 0) d->setValue(m_highlight);
+            m_open.reset();
+        } else if (!d->options.empty()) {
+            m_open = Ref<Dropdown>(d);
+            m_highlight = d->value;
+        }
+        return true;
+    }
+    if (auto* b = o->getComponent<Button>(); b && b->canPress()) b->press();
+    if (auto* t = o->getComponent<Toggle>(); t && t->canPress()) t->toggle();
+    return true;
+}
+
+bool UiSystem::back() {
+    Object* chosen = nullptr;
+    uint64_t newest = 0;
+    for (Object* o : navigableControls()) {
+        const BackControl* b = o->getComponent<BackControl>();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!o->getComponent<Button>() && !o->getComponent<Toggle>()) continue;
+        if (!chosen || b->activation() > newest) chosen = o, newest = b->activation();
+    }
+    if (!chosen) return false;
+    Engine::CallScope scope(m_engine);
+    if (auto* b = chosen->getComponent<Button>(); b && b->canPress()) b->press();
+    if (auto* t = chosen->getComponent<Toggle>(); t && t->canPress()) t->toggle();
+    return true;
+}
+
+bool UiSystem::navigate(Nav command) {
+    refresh();
+    settleFocus();
+    // An open list takes the keys until it closes, whoever opened it.
+    if (Dropdown* d = m_open.get()) {
+        const int last = static_cast<int>(d->options.size()) - 1;
+        const int row = m_highlight >= 0 ? m_highlight : d->value;
+        switch (command) {
+            case Nav::Up: m_highlight = std::max(row - 1, 0); return true;
+            case Nav::Down: m_highlight = std::min(row + 1, last); return true;
+            case Nav::Left:
+            case Nav::Right: return true;
+            case Nav::Submit: {
+                Engine::CallScope scope(m_engine);
+                d->setValue(row);
+                m_open.reset();
+                return true;
+            }
+            case Nav::Back: m_open.reset(); return true;
+            case Nav::Next:
+            case Nav::Previous: m_open.reset(); break;
+        }
+    }
+    if (m_focus && (command == Nav::Submit || command == Nav::Back)) {
+        blur();
+        return true;
+    }
+    switch (command) {
+        case Nav::Back: return back();
+        case Nav::Submit: return submit();
+        case Nav::Left:
+        case Nav::Right:
+            if (Object* o = m_keyFocus.get()) {
+                if (auto* s = o->getComponent<Slider>(); s && s->canPress()) {
+                    const float step = (s->maxValue - s->minValue) * kSliderStep;
+                    const float v = s->value + (command == Nav::Right ? step : -step);
+                    Engine::CallScope scope(m_engine);
+                    s->setValue(std::clamp(v, std::min(s->minValue, s->maxValue), std::max(s->minValue, s->maxValue)));
+                    return true;
+                }
+            }
+            [[fallthrough]];
+        default:
+            if (m_focus) blur();
+            return moveFocus(command);
+    }
+}
+
+void UiSystem::beginFrame(Scene&, const Frame& frame) {
+    Input& in = m_engine.input();
+    const NavKeys& keys = navKeys();
+    const bool editEnded = m_editEnded;
+    m_editEnded = false;
+    auto run = [&](Nav command, const std::vector<std::string>& names) {
+        const auto down = pressed(in, names);
+        if (down.empty()) return;
+        if (navigate(command)) useUp(in, down);
+    };
+    // The Return that ended an edit in the window's own key handling is spent.
+    if (editEnded) useUp(in, pressed(in, keys.enter));
+    const bool shift = in.getKey("LeftShift") || in.getKey("RightShift");
+    if (m_focus) {
+        // While typing only the keys that end the edit (and Tab, on to the next) are the UI's.
+        if (auto down = pressed(in, keys.enter); !down.empty()) {
+            blur();
+            useUp(in, down);
+        } else if (auto tab = pressed(in, keys.tab); !tab.empty()) {
+            blur();
+            navigate(shift ? Nav::Previous : Nav::Next);
+            useUp(in, tab);
+        }
+        return;
+    }
+    run(shift ? Nav::Previous : Nav::Next, keys.tab);
+    run(Nav::Submit, keys.submit);
+    run(Nav::Back, keys.back);
+
+    // Directions: a fresh press moves at once; holding on repeats.
+    const std::vector<std::string>* lists[] = {&keys.up, &keys.down, &keys.left, &keys.right};
+    const glm::vec2 stick{in.getPadAxis(0, "LeftX"), in.getPadAxis(0, "LeftY")};
+    int stickDir = -1;
+    if (std::max(std::abs(stick.x), std::abs(stick.y)) > kStickPush) {
+        stickDir = std::abs(stick.x) > std::abs(stick.y) ? (stick.x > 0 ? 3 : 2) : (stick.y > 0 ? 0 : 1);
+    }
+    int fresh = -1, held = -1;
+    std::vector<std::string> freshKeys;
+    for (int dir = 0; dir < 4; ++dir) {
+        auto down = pressed(in, *lists[dir]);
+        if (fresh < 0 && (!down.empty() || (dir == stickDir && m_stickDirection != stickDir))) {
+            fresh = dir;
+            freshKeys = std::move(down);
+        }
+        if (held < 0 && (anyHeld(in, *lists[dir]) || dir == stickDir)) held = dir;
+    }
+    m_stickDirection = stickDir;
+    static constexpr Nav kDirections[] = {Nav::Up, Nav::Down, Nav::Left, Nav::Right};
+    if (fresh >= 0) {
+        m_heldDirection = fresh;
+        m_repeatIn = kRepeatDelay;
+        if (navigate(kDirections[fresh])) useUp(in, freshKeys);
+        return;
+    }
+    if (held < 0 || held != m_heldDirection) {
+        m_heldDirection = -1;
+        return;
+    }
+    m_repeatIn -= frame.realDt;
+    if (m_repeatIn > 0.0) return;
+    m_repeatIn += kRepeatPeriod;
+    navigate(kDirections[held]);
+}
+
 void runGuiPass(Scene& scene) {
     for (Behaviour* b : scene.findAll<Behaviour>()) {
         if (b->isActiveAndEnabled()) Hooks::gui(*b);
@@ -506,7 +928,9 @@ void runGuiPass(Scene& scene) {
 using namespace platform;
 
 MECHDRIVE_CLASS(Canvas) {
-    cls.field("sortingOrder", &Canvas::sortingOrder).field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    cls.field("sortingOrder", &Canvas::sortingOrder)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("keyNavigation", &Canvas::keyNavigation);
 }
 MECHDRIVE_CLASS(RectLayout) {
     cls.field("anchorMin", &RectLayout::anchorMin)
@@ -521,6 +945,41 @@ MECHDRIVE_CLASS(RectLayout) {
         .op("Place", &RectLayout::place)
         .op("Stretch", &RectLayout::stretch);
 }
+MECHDRIVE_CLASS(BackControl) {}
 MECHDRIVE_CLASS(Toggle) {
     cls.field("isOn", &Toggle::isOn).field("interactable", &Toggle::interactable).op("SetIsOn", &Toggle::setIsOn).op("Toggle", &Toggle::toggle);
+}
+
+namespace {
+
+// The UI of the engine of this run, while one is installed.
+UiSystem* currentUi() {
+    Engine* e = Engine::current();
+    return e ? dynamic_cast<UiSystem*>(e->pointerRouter()) : nullptr;
+}
+
+}  // namespace
+
+// The key focus as scripts read it: `expect field UiSystem focusedControl == Play`.
+MECHDRIVE_CLASS_NAMED(platform::UiSystem, "UiSystem") {
+    cls.staticProperty("focusedControl",
+                       [] {
+                           UiSystem* ui = currentUi();
+                           return Ref<Object>(ui ? ui->focusedControl() : nullptr);
+                       })
+        .staticProperty("editing",
+                        [] {
+                            UiSystem* ui = currentUi();
+                            InputField* f = ui ? ui->focused() : nullptr;
+                            return Ref<Object>(f ? &f->object() : nullptr);
+                        })
+        .staticProperty("highlightedOption",
+                        [] {
+                            UiSystem* ui = currentUi();
+                            return ui ? ui->highlightedOption() : -1;
+                        })
+        .op("FocusControl", [](Ref<Object> control) {
+            UiSystem* ui = currentUi();
+            return ui && control && ui->focusControl(*control);
+        });
 }

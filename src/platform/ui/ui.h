@@ -28,9 +28,14 @@ struct ScreenRect {
 // are pixels of the reference resolution; the canvas scales them so the whole
 // reference area fits the window (match < 0), or blends between matching
 // width (0) and height (1).
+// Keys and the pad move a focus over the controls of the topmost canvas
+// (docs/controls.md); a canvas the game is played through, whose arrows,
+// Space and stick steer the player, turns `keyNavigation` off so they stay
+// the game's and its buttons are left to their shortcuts.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    bool keyNavigation = true;
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = -1.0f;
     // Pixels per layout unit for a window of width × height pixels.
@@ -88,6 +93,22 @@ public:
     uint64_t addListener(std::function<void(bool)> listener) { return onValueChanged.add(std::move(listener)); }
     void removeListener(uint64_t id) { onValueChanged.remove(id); }
     bool canPress() const { return interactable && isActiveAndEnabled(); }
+};
+
+// Marks the button (or toggle) on its object as its panel's way back:
+// Escape and the pad's B press it while it shows, can be pressed and sits on
+// the canvas the keys work. When several show there, the one activated last
+// (the newest panel) wins.
+class BackControl : public Component {
+public:
+    // Rises each time a back control is activated, so the newest compares highest.
+    uint64_t activation() const { return m_activation; }
+
+protected:
+    void onEnable() override;
+
+private:
+    uint64_t m_activation = 0;
 };
 
 struct PointerEvent {
@@ -191,6 +212,25 @@ public:
     // Ends the focused field's edit (it hears onEndEdit) and drops the focus.
     void blur() { setFocus(nullptr); }
 
+    // Keyboard and gamepad navigation. beginFrame turns the keys and pad 0
+    // into these commands; each is true when the UI used it, and the keys
+    // that made it are then used up in Input for every later reader.
+    enum class Nav { Up, Down, Left, Right, Next, Previous, Submit, Back };
+    bool navigate(Nav command);
+    void beginFrame(Scene& scene, const Frame& frame) override;
+    // The control the keys work, or null: nothing is focused until the first
+    // navigation key, and a pointer press drops the focus again.
+    Object* focusedControl() const { return m_keyFocus.get(); }
+    // Puts the focus on a control the keys can reach (false, and nothing
+    // changes, when they cannot), as if the player had moved there.
+    bool focusControl(Object& control);
+    // What the keys can reach now, in reading order (rows top to bottom, each
+    // left to right): interactable controls whose centre shows on the screen,
+    // not covered, on the topmost canvas that has any.
+    std::vector<Object*> navigableControls() const;
+    // The row of the open dropdown list the keys are on, or -1.
+    int highlightedOption() const { return m_open ? m_highlight : -1; }
+
 private:
     struct Press {
         int pointerId;
@@ -211,6 +251,14 @@ private:
     bool reaches(Object& object, glm::vec2 point, std::string* why) const;
     bool pressAt(Object& object, glm::vec2 point, std::string* why);
     void refresh();
+    // Keeps the key focus on a control the keys can reach: one that hid,
+    // locked or went under a newer panel hands it to the nearest.
+    void settleFocus();
+    void setKeyFocus(Object* control);
+    bool moveFocus(Nav direction);
+    bool submit();
+    bool back();
+    void dropKeyFocus();
 
     Engine& m_engine;
     glm::vec2 m_screen{1280.0f, 720.0f};
@@ -219,6 +267,15 @@ private:
     std::vector<Hover> m_hovers;
     Ref<InputField> m_focus;
     Ref<Dropdown> m_open;
+    Ref<Object> m_keyFocus;
+    std::vector<Ref<Object>> m_behind;  // focuses under the panels opened over them, newest last
+    bool m_navigating = false;       // a navigation key has been used since the last pointer press
+    glm::vec2 m_lastFocus{0.0f};     // where the focus was, for the nearest control to take it over
+    int m_highlight = -1;            // the open list's row the keys are on; -1 its chosen one
+    bool m_editEnded = false;        // an edit ended since the last frame began
+    int m_heldDirection = -1;        // the direction key or stick held, for repeats
+    double m_repeatIn = 0.0;
+    int m_stickDirection = -1;
 };
 
 // Only printable characters go into an input field: control characters and

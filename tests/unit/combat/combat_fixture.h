@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/ai_controll.h"
 #include "combat/damage_manager.h"
+#include "combat/placed_enemy.h"
 #include "level/game_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
@@ -33,12 +35,16 @@ public:
 };
 
 // A level manager in a chosen mode and level with three objectives and 600
-// points to reach, an empty physics world and helpers that make receivers.
+// points to reach, an empty physics world, and a way to make receivers.
 class CombatTest : public EngineTest {
 protected:
     GameManager& start(int mode, int level = 3) {
         platform::Prefs::setInt("mode_is", mode);
-        load([](platform::Scene& s) { s.createObject("GameManager").addComponent<GameManager>(); },
+        load(
+            [](platform::Scene& s) {
+                s.createObject("GameManager").addComponent<GameManager>();
+                s.createObject("Director").addComponent<AIControll>().currentEnemies = 5;
+            },
              "Combat" + std::to_string(m_loads++));
         frames(1);
         GameManager& gm = *GameManager::instance;
@@ -52,7 +58,8 @@ protected:
         return gm;
     }
 
-    // A receiver with a box collider, tagged and with its editor HP.
+    // A receiver with a box collider, tagged and with its editor HP, placed
+    // by the director.
     DamageManager& receiver(const std::string& name, const std::string& tag, float hp = 100.0f,
                             glm::vec3 at = glm::vec3(0.0f)) {
         platform::Object& o = scene().createObject(name);
@@ -61,11 +68,13 @@ protected:
         o.addComponent<platform::BoxCollider>();
         auto& dm = o.addComponent<DamageManager>();
         dm.HP = hp;
+        o.addComponent<PlacedEnemy>().countsInTotal = true;
         frames(1);
         return dm;
     }
 
     GameManager& gm() { return *GameManager::instance; }
+    int liveEnemies() { return AIControll::manager ? AIControll::manager->currentEnemies : -1; }
 
 private:
     int m_loads = 0;

@@ -5,6 +5,7 @@
 
 #include "combat/ai_contoller.h"
 #include "combat/damage_counter.h"
+#include "combat/enemy_controller_wrap.h"
 #include "combat/my_damage.h"
 #include "combat_fixture.h"
 #include "platform/render/components.h"
@@ -131,12 +132,14 @@ TEST_F(ManagerTest, AKillIsOneObjectiveStepWhateverTheKillingPath) {
         c.kill(enemy);
         EXPECT_EQ(gm().objectiveCount, 1);
         EXPECT_EQ(gm().totalEnemiesSpawned, 4);
+        EXPECT_EQ(liveEnemies(), 4);
         EXPECT_TRUE(enemy.is_dead);
         int wrecks = 0;
         scene().visit([&](Object& o) { wrecks += o.name() == "Wreck" ? 1 : 0; });
         EXPECT_EQ(wrecks, c.wrecks ? 1 : 0);
         frames(1);
         EXPECT_FALSE(body);
+        EXPECT_EQ(liveEnemies(), 4) << "its removal gives nothing back twice";
     }
 }
 
@@ -300,6 +303,86 @@ TEST_F(ManagerTest, ABlastSweepsItsRadiusAndHitsAParentsReceiverOnce) {
     EXPECT_FLOAT_EQ(far.HP, 1000.0f);
     frames(70);
     EXPECT_FALSE(blastRef) << "the blast is gone a second after it went off";
+}
+
+}  // namespace
+}  // namespace mdtest
+
+namespace mdtest {
+namespace {
+
+TEST_F(ManagerTest, AShooterEnemyWithTwoReceiversDiesOnceEitherWayRound) {
+    for (bool blastFirst : {true, false}) {
+        SCOPED_TRACE(blastFirst ? "the blast first" : "the gun first");
+        start(GameManager::kCareer);
+        DamageManager& enemy = receiver("Shooter", "Enemy", 100.0f, {2, 0, 0});
+        auto& wrap = enemy.object().addComponent<EnemyControllerWrap>();
+        frames(1);
+        if (!blastFirst) enemy.RobotShooting(500.0f);
+        Object& blast = scene().createObject("Blast");
+        auto& boom = blast.addComponent<MyDamage>();
+        frames(1);
+        Hooks::triggerEnter(boom, *enemy.object().getComponent<Collider>());
+        if (blastFirst) enemy.RobotShooting(500.0f);
+        EXPECT_TRUE(wrap.is_dead);
+        EXPECT_TRUE(enemy.is_dead);
+        EXPECT_EQ(gm().objectiveCount, 1);
+        EXPECT_EQ(liveEnemies(), 4);
+        EXPECT_EQ(gm().totalEnemiesSpawned, 4);
+    }
+}
+
+TEST_F(ManagerTest, AnEnemyCarOfTheDirectorGivesItsPlaceBackNotATrafficOne) {
+    start(GameManager::kCareer);
+    auto& traffic = scene().createObject("Traffic").addComponent<AIContoller>();
+    traffic.currentVehiclesEnemies = 3;
+    DamageManager& car = receiver("EnemyCar", "Vehicle");
+    Ref<Object> body(&car.object());
+    car.ApplyDamage({500, {}});
+    EXPECT_EQ(gm().objectiveCount, 1);
+    EXPECT_EQ(liveEnemies(), 4);
+    EXPECT_EQ(traffic.currentVehiclesEnemies, 3);
+    frames(1);
+    EXPECT_FALSE(body) << "a car with no separate body set is removed itself";
+}
+
+}  // namespace
+}  // namespace mdtest
+
+namespace mdtest {
+namespace {
+
+using BareSceneTest = EngineTest;
+
+// A scene with receivers and nothing else: no level manager, no director,
+// no match flow, empty sound lists and optional parts left unset.
+TEST_F(BareSceneTest, ReceiversWorkAloneAndDieQuietly) {
+    load([](Scene& s) {
+        for (const char* tag : {"Player", "Enemy", "Vehicle", "raptor"}) {
+            Object& o = s.createObject(tag);
+            o.setTag(tag);
+            auto& dm = o.addComponent<DamageManager>();
+            dm.HitSound = {"", "hit"};
+            dm.Effect = &kWreck;
+            dm.is_traffic = std::string(tag) == "Vehicle";
+            dm.myspawner = Ref<Object>(&o);  // a spawner that cannot spawn
+        }
+    });
+    frames(1);
+    Log::clearRecent();
+    for (const char* tag : {"Player", "Enemy", "Vehicle", "raptor"}) {
+        auto* dm = scene().find(tag)->getComponent<DamageManager>();
+        dm->ApplyDamage({1000, {}});
+        dm->RobotShooting(1000.0f);
+        dm->KillMe();
+        EXPECT_EQ(dm->is_dead, std::string(tag) != "Player") << tag;
+    }
+    bool spawnerNamed = false;
+    for (const auto& line : Log::recent()) spawnerNamed |= line.find("cannot spawn a new car") != std::string::npos;
+    EXPECT_TRUE(spawnerNamed);
+    frames(2);
+    EXPECT_NE(scene().find("Player"), nullptr);
+    EXPECT_EQ(scene().find("Enemy"), nullptr);
 }
 
 }  // namespace

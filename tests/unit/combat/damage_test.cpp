@@ -171,15 +171,17 @@ TEST_F(DamageTest, TimedRoundsGoOffWithinTheirWindow) {
     }
 }
 
-TEST_F(DamageTest, ABlastHitsEveryObjectOnceButSparesCompanions) {
+TEST_F(DamageTest, ABlastHitsEveryObjectOnceButSparesCompanionsAndItsShooter) {
     start(GameManager::kCareer);
     DamageManager& near = receiver("Near", "Enemy", 500.0f);
     Object& second = scene().createObject("Plate", &near.object());
     second.addComponent<BoxCollider>();
     DamageManager& friendly = receiver("Friend", "CompanionAI", 500.0f, {1, 0, 0});
     DamageManager& far = receiver("Far", "Enemy", 500.0f, {40, 0, 0});
+    DamageManager& shooter = receiver("Shooter", "Vehicle", 500.0f, {-2, 0, 0});
     frames(1);
     auto& bomb = projectile(120, false, false, true);
+    bomb.Owner = Ref<Object>(&shooter.object());
     bomb.Explosive = true;
     bomb.ExplosionRadius = 10.0f;
     bomb.transform().setPosition({0, 0.6f, 0});
@@ -187,6 +189,7 @@ TEST_F(DamageTest, ABlastHitsEveryObjectOnceButSparesCompanions) {
     EXPECT_FLOAT_EQ(near.HP, 380.0f);
     EXPECT_FLOAT_EQ(friendly.HP, 500.0f);
     EXPECT_FLOAT_EQ(far.HP, 500.0f);
+    EXPECT_FLOAT_EQ(shooter.HP, 500.0f) << "its own blast spares whoever fired it";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "combat/gun_rotation.h"
 #include "combat/guns_clip_sound_manager.h"
 #include "combat/missile_mover.h"
+#include "combat/player_health_relay.h"
+#include "kits/ai_shooter/ai_shooter_health.h"
 #include "combat/q_weapon_shooter.h"
 #include "combat_fixture.h"
 #include "kits/shooter/character_health.h"
@@ -263,6 +265,48 @@ TEST_F(PlayerWeaponsTest, GunSoundsAndFireRatesKeepTheirRhythm) {
     EXPECT_GE(launcher.FireRate, 0.1f);
     EXPECT_LE(launcher.FireRate, 0.4f);
     EXPECT_NE(launcher.FireRate, 0.2f) << "redrawn from the default";
+}
+
+}  // namespace
+}  // namespace mdtest
+
+namespace mdtest {
+namespace {
+
+TEST_F(PlayerWeaponsTest, TheRobotsOwnHealthPiecesPassHitsOnByLevel) {
+    struct Case {
+        int mode;
+        int level;
+        bool zombies;
+        float shooterLoss;  // for a hit of 30 at multiplier 2
+        float aiLoss;
+    };
+    const Case cases[] = {
+        {GameManager::kCareer, 9, false, 10.0f, 7.5f},
+        {GameManager::kCareer, 9, true, 60.0f, 7.5f},
+        {GameManager::kTruck, 0, false, 4.0f, 0.75f},
+        {GameManager::kMultiplayer, 9, false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.zombies ? " zombies" : ""));
+        Prefs::setInt("ZombieMode", c.zombies ? 1 : 0);
+        start(c.mode, c.level);
+        Object& robot = form("Robot", true);
+        auto& health = *robot.getComponent<kits::CharacterHealth>();
+        health.damageMultiplier = 2.0f;
+        auto& ai = robot.addComponent<kits::AIShooterHealth>();
+        robot.addComponent<PlayerHealthRelay>();
+        frames(1);
+        float before = gm().playerHealth;
+        health.Deal(30.0f);
+        EXPECT_FLOAT_EQ(before - gm().playerHealth, c.shooterLoss);
+        EXPECT_FLOAT_EQ(health.health, 40.0f) << "the kit's health drops by the hit times its multiplier";
+        before = gm().playerHealth;
+        ai.takeDamage(50.0f);
+        EXPECT_FLOAT_EQ(before - gm().playerHealth, c.aiLoss);
+        EXPECT_FLOAT_EQ(ai.health, ai.maxHealth);
+    }
+    Prefs::setInt("ZombieMode", 0);
 }
 
 }  // namespace

@@ -347,6 +347,47 @@ TEST_F(FormsTest, AFlyingCarThatTouchesABuildingLandsAsACar) {
     }
 }
 
+// The flying car lands on the building it touches: the flying HUD goes at
+// once and the car HUD comes three quarters of a second after the touch.
+TEST_F(FormsTest, LandingOnABuildingBringsTheCarHudThreeQuartersOfASecondLater) {
+    GameManager& gm = start();
+    reach(gm, Form::FlyingCar);
+    Object& car = *gm.activePlayer;
+    car.transform().setPosition({0.0f, 3.0f, 0.0f});
+    car.getComponent<Rigidbody>()->useGravity = true;
+    Object& block = scene().createObject("Block");
+    block.setTag("Buildings");
+    block.addComponent<BoxCollider>().size = {10.0f, 2.0f, 10.0f};
+    int falling = 0;
+    while (gm.flyingCarActive && falling++ < 120) frames(1);
+    ASSERT_FALSE(gm.flyingCarActive) << "never touched the building";
+    EXPECT_FALSE(shown("FlyingCarCanvas"));
+    EXPECT_FALSE(shown("CarCanvas"));
+    seconds(0.7);
+    EXPECT_FALSE(shown("CarCanvas"));
+    seconds(0.1);
+    EXPECT_TRUE(shown("CarCanvas"));
+    EXPECT_FALSE(shown("FlyingCarCanvas"));
+    EXPECT_EQ(gm.activeCanvas.get(), find("CarCanvas"));
+}
+
+// Back from the car the robot shows its crosshair only if it still holds a gun.
+TEST_F(FormsTest, TheRobotComesBackWithItsCrosshairOnlyWhileItHoldsAGun) {
+    for (const bool holding : {true, false}) {
+        SCOPED_TRACE(holding ? "holding a gun" : "empty-handed");
+        GameManager& gm = start();
+        reach(gm, Form::Car);
+        gm.robotPlayer->getComponent<kits::CharacterMotor>()->setEquipped(holding);
+        gm.TransformToRobot();
+        seconds(1.05);
+        EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
+        EXPECT_EQ(shown("Crosshair"), holding);
+        seconds(1.5);
+        EXPECT_TRUE(shown("RobotCanvas"));
+        EXPECT_EQ(shown("Crosshair"), holding);
+    }
+}
+
 TEST_F(FormsTest, ThrottlePullsTheFlyingCameraBackAndBringsItHome) {
     GameManager& gm = start();
     reach(gm, Form::FlyingCar);
@@ -407,6 +448,19 @@ TEST_F(FormsTest, TheVehicleSoundsKeepTwentyFiveAndSwitchTogether) {
     EXPECT_TRUE(sounds[25]->activeSelf());
     holder.on_all_audio_sources();
     for (int i = 0; i < 25; ++i) EXPECT_TRUE(sounds[static_cast<size_t>(i)]->activeSelf());
+
+    // A registered object destroyed since (a ride, a traffic car) is skipped
+    // and its slot taken by the next registration.
+    scene().destroy(*sounds[3]);
+    frames(1);
+    holder.off_all_audio_sources();
+    holder.on_all_audio_sources();
+    Object& late = scene().createObject("Late");
+    holder.get_all_audiosources(Ref<Object>(&late));
+    EXPECT_EQ(holder.objs[3].get(), &late);
+    holder.off_all_audio_sources();
+    EXPECT_FALSE(late.activeSelf());
+    EXPECT_TRUE(sounds[25]->activeSelf());
 }
 
 TEST_F(FormsTest, RoadWheelsComeBackASecondAfterLanding) {
@@ -427,30 +481,52 @@ TEST_F(FormsTest, RoadWheelsComeBackASecondAfterLanding) {
     seconds(0.2);
     EXPECT_TRUE(w.tyre3->activeSelf());
     EXPECT_TRUE(w.tyre4->activeSelf());
+
+    // Taking off again before the road wheels are back keeps them away.
+    w.StartFlying();
+    w.stopFlying();
+    seconds(0.5);
+    w.StartFlying();
+    seconds(1.0);
+    for (const Ref<Object>* t : {&w.tyre1, &w.tyre2, &w.tyre3, &w.tyre4}) EXPECT_FALSE((*t)->activeSelf());
+    for (const Ref<Object>* t : {&w.flyTyre1, &w.flyTyre2, &w.flyTyre3, &w.flyTyre4}) EXPECT_TRUE((*t)->activeSelf());
 }
 
-TEST_F(FormsTest, AShakeJoltsWithinItsAmountUntilItsTimeRunsOut) {
+// Every jolt is measured from where the shake found the camera, a shake
+// called again mid-way keeps that place, and the end puts the camera back.
+TEST_F(FormsTest, AShakeJoltsAroundItsRestAndEndsWhereItStarted) {
     load([](Scene& s) { s.createObject("Camera").addComponent<ShakeObject>(); });
     auto& shake = *scene().findFirst<ShakeObject>(true);
     Transform& t = shake.object().transform();
+    const glm::vec3 rest{2.0f, 1.5f, -4.0f};
+    t.setLocalPosition(rest);
     frames(5);
-    EXPECT_EQ(t.localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(t.localPosition(), rest);
     shake.ShakeCamera(0.5f, 0.25f);
     glm::vec3 last = t.localPosition();
     int moves = 0;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
+        if (i == 10) shake.ShakeCamera(0.5f, 0.25f);
         frames(1);
         const glm::vec3 now = t.localPosition();
-        EXPECT_LE(glm::length(glm::vec2(now - last)), 0.5f + 1e-4f);
-        EXPECT_FLOAT_EQ(now.z, 0.0f);
+        EXPECT_LE(glm::length(glm::vec2(now - rest)), 0.5f + 1e-4f) << "frame " << i;
+        EXPECT_FLOAT_EQ(now.z, rest.z);
         moves += now != last ? 1 : 0;
         last = now;
     }
-    // A quarter second of 60 frames a second, and one more at the very end.
-    EXPECT_GE(moves, 15);
-    EXPECT_LE(moves, 16);
+    // Ten frames, then a quarter second more of 60 frames a second, and the
+    // frame that settles it.
+    EXPECT_GE(moves, 24);
+    EXPECT_LE(moves, 27);
+    EXPECT_EQ(t.localPosition(), rest);
     frames(10);
-    EXPECT_EQ(t.localPosition(), last);
+    EXPECT_EQ(t.localPosition(), rest);
+
+    // A camera switched off mid-shake comes back at rest.
+    shake.ShakeCamera(0.5f, 5.0f);
+    frames(3);
+    shake.object().setActive(false);
+    EXPECT_EQ(t.localPosition(), rest);
 }
 
 TEST_F(FormsTest, ThePlayersReceiverPassesHitsOnAndRevivesAtFiveHundred) {

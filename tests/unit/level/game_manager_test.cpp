@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "kits/shooter/character_motor.h"
 #include "level/check_point.h"
 #include "level/destroy_itself.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/timer.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
@@ -85,7 +87,16 @@ protected:
         gm.Levels_Point.push_back(level("Point"));
     }
 
+    int cans() { return static_cast<int>(engine.activeScene()->findAll<DestroyItself>().size()); }
+    bool logged(const std::string& part) const {
+        for (const auto& line : Log::recent())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
     OutcomeProbe* outcome = nullptr;
+    const Template fuelCan{"FuelCan", [](Object& root) { root.addComponent<DestroyItself>(); }};
+    const Template blast{"Blast", nullptr};
 
 private:
     int m_loads = 0;
@@ -354,6 +365,164 @@ TEST_F(LevelTest, AFuelCanCountsOnceForThePlayersFormOnly) {
     Hooks::triggerEnter(fuel, bumper);
     EXPECT_EQ(gm.numberOfGoodCollectables, 1);
     EXPECT_EQ(gm.goodCollectablesText->text, "1/10");
+}
+
+TEST_F(LevelTest, AWinInAFormWithoutChildTwoSkipsTheMarkAndSaysSo) {
+    GameManager& gm = start(0, 1, 1);
+    gm.activePlayer = Ref<Object>(&scene().createObject("BareForm"));
+    gm.UpdateObjective();
+    EXPECT_TRUE(gm.gameOver);
+    EXPECT_EQ(outcome->outcomes, (std::vector<std::string>{"won 3"}));
+    EXPECT_TRUE(logged("\"BareForm\" has no child 2"));
+}
+
+// The robot lies down dead, whatever flies or is ridden blows up for 1.5 s,
+// the car just stops; every one of them loses the run.
+TEST_F(LevelTest, ADeathEndsTheRunInEveryFormAndOnlyFlyersAndRidesBlowUp) {
+    struct Case {
+        const char* form;
+        bool robot, car, blows;
+    };
+    const std::vector<Case> cases = {
+        {"robot", true, false, false},
+        {"car", false, true, false},
+        {"bike", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        GameManager& gm = start(0, 1);
+        gm.blast = &blast;
+        auto& motor = gm.robotPlayer->addComponent<kits::CharacterMotor>();
+        auto& pose = scene().createObject("Looks", gm.robotPlayer.get()).addComponent<Animator>();
+        pose.setController(AnimatorController{}.addBool("IsDead"));
+        if (!c.robot) {
+            Object& form = scene().createObject(c.form);
+            form.transform().setPosition({5.0f, 2.0f, -3.0f});
+            gm.activePlayer = Ref<Object>(&form);
+        }
+        gm.robotPlayerActive = c.robot;
+        gm.vehiclePlayerActive = c.car;
+        gm.ReducePlayerHealth(gm.playerHealth);
+        EXPECT_EQ(outcome->outcomes, (std::vector<std::string>{"lost 2"}));
+        EXPECT_EQ(pose.getBool("IsDead"), c.robot);
+        EXPECT_EQ(motor.isAlive, !c.robot);
+        Object* boom = scene().find("Blast");
+        ASSERT_EQ(boom != nullptr, c.blows);
+        if (!boom) continue;
+        EXPECT_EQ(boom->transform().position(), glm::vec3(5.0f, 2.0f, -3.0f));
+        frames(85);
+        EXPECT_NE(scene().find("Blast"), nullptr);
+        frames(10);
+        EXPECT_EQ(scene().find("Blast"), nullptr);
+    }
+}
+
+// "Level no " and the changed level number, where the label is there; the
+// truck levels write it like the others, and point levels not at all.
+TEST_F(LevelTest, TheNextLevelsNumberIsWrittenOnlyWhereThereIsALabel) {
+    struct Case {
+        int mode;
+        bool label;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {0, true, "Level no 4"}, {1, true, "Level no 5"}, {2, true, "Level no 6"},
+        {3, true, "before"},     {2, false, "before"},    {0, false, "before"},
+    };
+    GameManager& gm = start(0, 1);
+    Prefs::setInt("CurrentLevel", 3);
+    Prefs::setInt("selected_multi_level_is", 4);
+    Prefs::setInt("selected_truck_level_is", 5);
+    auto& label = scene().createObject("LevelNumber").addComponent<Text>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.label ? " with" : " without") + " a label");
+        label.text = "before";
+        gm.mode_is = c.mode;
+        gm.level_number_text = c.label ? Ref<Text>(&label) : Ref<Text>();
+        gm.reset_level_no();
+        EXPECT_EQ(label.text, c.shown);
+    }
+}
+
+// ---- fuel cans in the world ------------------------------------------------------
+
+// However a ride's mission ends, no can of it is left to touch, and the next
+// ride's mission places five of its own.
+TEST_F(LevelTest, AMissionsCansGoWithItAndTheNextRideBringsFiveAgain) {
+    for (const bool completed : {true, false}) {
+        SCOPED_TRACE(completed ? "completed" : "abandoned");
+        GameManager& gm = start(0, 0, 3, {{"NewOpenWorld", 1}});
+        gm.pizzaTemplate = &fuelCan;
+        gm.isRidingCar = true;
+        gm.targetGoodCollectables = 10;
+        gm.InstantiateCollectables();
+        frames(1);
+        EXPECT_EQ(cans(), 5);
+        EXPECT_EQ(gm.collectables.size(), 5u);
+        if (completed)
+            for (int i = 0; i < 10; ++i) gm.GoodCollectablesCount(true);
+        gm.CheckForCollectableAmount();
+        frames(1);
+        EXPECT_EQ(cans(), 0);
+        EXPECT_TRUE(gm.collectables.empty());
+        EXPECT_EQ(PlayerPrefsManager::GetPlayerCoins(), completed ? 1000.0f : 0.0f);
+
+        gm.isRidingCar = true;
+        gm.targetGoodCollectables = 12;
+        gm.InstantiateCollectables();
+        frames(1);
+        EXPECT_EQ(cans(), 5);
+        EXPECT_EQ(gm.goodCollectablesText->text, "0/12");
+        Prefs::deleteAll();
+    }
+}
+
+// Every ten seconds a can looks for the player: more than 150 away it makes
+// way for a new one near the player, closer it stays, and while there is no
+// form to measure from it keeps waiting.
+TEST_F(LevelTest, AFarCanMakesWayForOneNearThePlayer) {
+    struct Case {
+        const char* what;
+        float distance;
+        bool form;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"within 150", 140.0f, true, false},
+        {"past 150", 160.0f, true, true},
+        {"no form", 400.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager& gm = start(0, 0, 3, {{"NewOpenWorld", 1}});
+        gm.targetGoodCollectables = 10;
+        gm.InstantiateCollectables();
+        gm.pizzaTemplate = &fuelCan;
+        const Ref<Object> player = gm.activePlayer;
+        const glm::vec3 at = player->transform().position();
+        Object& can = scene().spawn(fuelCan, at + glm::vec3(c.distance, 0.0f, 0.0f));
+        const Ref<Object> first(&can);
+        gm.collectables.push_back(first);
+        if (!c.form) gm.activePlayer = {};
+        frames(1);
+        frames(60 * 10 + 5);
+        EXPECT_EQ(static_cast<bool>(first), !c.replaced);
+        ASSERT_EQ(gm.collectables.size(), 1u);
+        ASSERT_TRUE(gm.collectables[0]);
+        EXPECT_EQ(gm.collectables[0] == first, !c.replaced);
+        const glm::vec3 now = gm.collectables[0]->transform().position();
+        if (c.replaced) {
+            EXPECT_LE(std::abs(now.x - at.x), 220.0f);
+            EXPECT_LE(std::abs(now.z - at.z), 220.0f);
+            EXPECT_FLOAT_EQ(now.y, 9.0f);
+        }
+        if (c.form) continue;
+        // The form comes back far away: the next look moves the can.
+        gm.activePlayer = player;
+        frames(60 * 10);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(cans(), 1);
+    }
 }
 
 TEST(VictoryClip, PicksAValidClipForEveryListLength) {

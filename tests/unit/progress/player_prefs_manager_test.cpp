@@ -1,6 +1,7 @@
 #include "progress/player_prefs_manager.h"
 
 #include "platform/prefs.h"
+#include "platform/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -144,5 +145,29 @@ TEST_F(PlayerPrefsManagerTest, SettingFalseNeverTakesOwnershipAway) {
             }
             EXPECT_EQ(m_store.keys().size(), prior ? 1u : 0u);
         }
+    }
+}
+
+TEST(PlayerPrefsManagerRegistry, ScriptsReadTheKeyNamesAndCannotChangeThem) {
+    const platform::ClassInfo* cls = platform::Registry::global().find("PlayerPrefsManager");
+    ASSERT_NE(cls, nullptr);
+    const struct {
+        const char* field;
+        const char* key;
+    } cases[] = {{"activeLevel", "CurrentLevel"},        {"activePlayer", "currentPlayer"},
+                 {"playerCoins", "player_coins"},        {"currentGun", "CarCurrentGun"},
+                 {"currentRobotGun", "currentRobotGun"}, {"carGunCurrentStatus", "CarGun"},
+                 {"RobotGunCurrentStatus", "robotGun"},  {"RobotCurrentStatus", "robotStatus"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const platform::FieldInfo* f = cls->field(c.field);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isStatic);
+        std::string read;
+        ASSERT_TRUE(f->get(nullptr, 0).toString(read));
+        EXPECT_EQ(read, c.key);
+        EXPECT_FALSE(f->set(nullptr, 0, platform::Value(std::string("other"))));
+        ASSERT_TRUE(f->get(nullptr, 0).toString(read));
+        EXPECT_EQ(read, c.key);
     }
 }

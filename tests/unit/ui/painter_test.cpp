@@ -212,3 +212,23 @@ TEST(Painter, ALongTextInATallBoxStaysInsideItsWidth) {
         }
     }
 }
+
+TEST(Painter, TheFocusRingRimsTheFocusedControlAndNothingElse) {
+    PaintWorld world;
+    Object& play = world.add("Play", 100, 100, 300, 100);
+    play.addComponent<Button>();
+    world.add("Shop", 600, 100, 300, 100).addComponent<Button>();
+    EXPECT_EQ(spanOf(world.paint(), UiPainter::kFocusRing).vertices, 0) << "no ring before a key is used";
+    ImGui::EndFrame();
+    world.inFrame = false;
+
+    ASSERT_TRUE(world.ui.focusControl(play));
+    const ScreenRect r = world.rectOf(play);
+    const Span ring = spanOf(world.paint(), UiPainter::kFocusRing);
+    ASSERT_GT(ring.vertices, 0);
+    // Just outside the control on every side, and nowhere near the other one.
+    for (const float gap : {r.min.x - ring.min.x, r.min.y - ring.min.y, ring.max.x - r.max.x, ring.max.y - r.max.y}) {
+        EXPECT_GT(gap, 2.0f);
+        EXPECT_LT(gap, 15.0f);
+    }
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kits/shooter/shooter.h"
+#include "platform/animation/animator.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/physics/physics.h"
@@ -165,6 +166,24 @@ TEST_F(RobotTest, AtZeroTheRobotDiesOnceAndARevivesBringsItBack) {
     health->takesDamage = false;
     health->Deal(500);
     EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+}
+
+// The game lays a dead robot down through its animator; whichever revive
+// brings it back, the kit's own stands it up and lets it walk.
+TEST_F(RobotTest, ARevivedRobotGetsUpAndWalks) {
+    Object& looks = scene().createObject("Looks", &motor->object());
+    auto& pose = looks.addComponent<Animator>();
+    pose.setController(AnimatorController{}.addBool("IsDead"));
+    health->Deal(health->maxHealth);
+    pose.setBool("IsDead", true);
+    ASSERT_FALSE(motor->isAlive);
+
+    health->revive();
+    EXPECT_FALSE(pose.getBool("IsDead"));
+    EXPECT_TRUE(motor->isAlive);
+    input().setVirtualAxis("Vertical", 1.0f);
+    steps(60);
+    EXPECT_GT(where().z, 1.0f);
 }
 
 TEST_F(RobotTest, WeaponSwitchShowsOneWeaponAndEquipsTheRobot) {

@@ -142,3 +142,27 @@ TEST_F(WeaponsTest, RayShotsPassTheShootersOwnPartsAndReportTheFirstHit) {
 
 }  // namespace
 }  // namespace mdtest
+
+namespace mdtest {
+namespace {
+
+using MissileCameraTest = EngineTest;
+
+TEST_F(MissileCameraTest, FollowsFromBehindAndHoldsOnceTheTargetIsGone) {
+    load([](Scene& s) { s.createObject("Missile"); });
+    Object& missile = *scene().find("Missile");
+    auto& cam = scene().createObject("Rig").addComponent<kits::MissileCamera>();
+    cam.target = Ref<Object>(&missile);
+    cam.damping = 0.0f;
+    missile.transform().setPosition({0, 0, 10});
+    frames(2);
+    EXPECT_NEAR(cam.transform().position().z, 10.0f - cam.distance, 1e-4f);
+    EXPECT_NEAR(cam.transform().position().y, cam.height, 1e-4f);
+    EXPECT_GT(cam.transform().forward().z, 0.9f) << "it looks where the missile flies";
+    scene().destroy(missile);
+    frames(2);
+    EXPECT_NEAR(cam.transform().position().z, 10.0f - cam.distance, 1e-4f);
+}
+
+}  // namespace
+}  // namespace mdtest

@@ -1,0 +1,167 @@
+// A firing range for the damage rules: a level manager with real levels, the
+// robot with a drawn gun facing a row of targets (an enemy the director
+// placed, a crocodile, a traffic car with its spawner), an enemy turret that
+// shoots at the robot, a car with its guns, and a blast. Scripts work it by
+// calls and the fire buttons.
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "combat/ai_contoller.h"
+#include "combat/ai_controll.h"
+#include "combat/car_shoot.h"
+#include "combat/damage.h"
+#include "combat/damage_manager.h"
+#include "combat/my_damage.h"
+#include "combat/placed_enemy.h"
+#include "content/stage.h"
+#include "kits/shooter/shooter.h"
+#include "kits/weapons/weapons.h"
+#include "level/game_manager.h"
+#include "level/level_stats.h"
+#include "level/timer.h"
+#include "platform/physics/physics.h"
+#include "platform/platform.h"
+#include "platform/render/components.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr glm::vec4 kGround{0.35f, 0.4f, 0.35f, 1.0f};
+constexpr glm::vec4 kRobot{0.75f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kEnemy{0.2f, 0.2f, 0.7f, 1.0f};
+constexpr glm::vec4 kCroc{0.2f, 0.5f, 0.2f, 1.0f};
+constexpr glm::vec4 kTraffic{0.8f, 0.7f, 0.2f, 1.0f};
+constexpr glm::vec4 kRound{1.0f, 0.9f, 0.4f, 1.0f};
+
+// Counts the traffic cars its cars ask for.
+class RangeSpawner : public Behaviour {
+public:
+    int requested = 0;
+    void spawn_new_car() { ++requested; }
+};
+
+const Template kEnemyRound{"EnemyRound", [](Object& root) {
+    root.setTag("EnemyProjectile");
+    root.transform().setLocalScale(glm::vec3(0.2f));
+    content::addMesh(root, PrimitiveShape::Sphere, kRound);
+    root.addComponent<SphereCollider>().radius = 0.5f;
+    root.addComponent<Rigidbody>().useGravity = false;
+    auto& hit = root.addComponent<Damage>();
+    hit.kits::Projectile::Damage = 25;
+    hit.Lifetime = 3.0f;
+    hit.is_enemy_bullet = true;
+    hit.is_bullet = true;
+}};
+
+Object& box(Scene& scene, const char* name, const char* tag, glm::vec3 at, glm::vec3 size, const glm::vec4& colour) {
+    Object& o = scene.createObject(name);
+    o.setTag(tag);
+    o.transform().setPosition(at);
+    Object& looks = scene.createObject("Looks", &o);
+    looks.transform().setLocalScale(size);
+    content::addMesh(looks, PrimitiveShape::Box, colour);
+    o.addComponent<BoxCollider>().size = size;
+    return o;
+}
+
+DamageManager& target(Scene& scene, const char* name, const char* tag, glm::vec3 at, float hp, const glm::vec4& colour) {
+    Object& o = box(scene, name, tag, at, {1.5f, 2.0f, 1.5f}, colour);
+    auto& dm = o.addComponent<DamageManager>();
+    dm.HP = hp;
+    dm.HitSound = {"hit"};
+    return dm;
+}
+
+Ref<Object> level(Scene& scene, Object& parent, const std::string& name) {
+    Object& l = scene.createObject(name, &parent);
+    auto& stats = l.addComponent<LevelStats>();
+    stats.time_ = 300.0f;
+    stats.missionText = "Clear the range";
+    Object& spawn = scene.createObject("Spawn", &l);
+    spawn.transform().setLocalPosition({0, 1, 0});
+    stats.spawnPoints.emplace_back(&spawn);
+    for (int i = 0; i < 3; ++i) {
+        Object& o = scene.createObject("Objective" + std::to_string(i), &l);
+        o.setActive(false);
+        stats.objectives.emplace_back(&o);
+    }
+    l.setActive(false);
+    return Ref<Object>(&l);
+}
+
+void build(Scene& scene) {
+    content::Stage stage;
+    stage.cameraPosition = {8.0f, 9.0f, -10.0f};
+    stage.cameraTarget = {0.0f, 0.0f, 8.0f};
+    content::buildStage(scene, stage);
+    box(scene, "Ground", "Untagged", {0, -0.5f, 10}, {60, 1, 60}, kGround);
+
+    Object& manager = scene.createObject("GameManager");
+    auto& gm = manager.addComponent<GameManager>();
+    manager.addComponent<Timer>();
+    Object& levels = scene.createObject("Levels");
+    for (int i = 0; i < 12; ++i) gm.Levels.push_back(level(scene, levels, "CareerLevel" + std::to_string(i)));
+    gm.Levels_Truck.push_back(level(scene, levels, "TruckLevel0"));
+    gm.Levels_Point.push_back(level(scene, levels, "PointBasedLevel"));
+    auto& director = scene.createObject("Director").addComponent<AIControll>();
+    director.currentEnemies = 1;
+    scene.createObject("TrafficCounter").addComponent<AIContoller>().currentVehiclesEnemies = 1;
+
+    // The robot at the origin looking down +Z, its gun drawn.
+    Object& robot = scene.createObject("Robot");
+    robot.setTag("Player");
+    robot.transform().setPosition({0, 1, 0});
+    Object& looks = scene.createObject("Looks", &robot);
+    looks.transform().setLocalScale({0.8f, 0.9f, 0.8f});
+    content::addMesh(looks, PrimitiveShape::Capsule, kRobot);
+    robot.addComponent<CapsuleCollider>();
+    robot.addComponent<DamageManager>();
+    auto& health = robot.addComponent<kits::CharacterHealth>();
+    health.maxHealth = health.health = GameManager::kMaxHealth;
+    Object& gunModel = scene.createObject("Gun", &robot);
+    gunModel.transform().setLocalPosition({0.5f, 0.2f, 0.6f});
+    auto& gun = gunModel.addComponent<kits::ShooterGun>();
+    gun.damage = 40.0f;
+    gun.fireRate = 0.25f;
+    gun.triggerButton = "Fire1";
+    gun.shooter = Ref<Object>(&robot);
+    gm.robotPlayer = Ref<Object>(&robot);
+
+    // The row of targets down the robot's line of fire, nearest first.
+    DamageManager& enemy = target(scene, "Enemy", "Enemy", {0.5f, 1, 8}, 100.0f, kEnemy);
+    enemy.object().addComponent<PlacedEnemy>().countsInTotal = true;
+    target(scene, "Croc", "raptor", {-4, 1, 8}, 500.0f, kCroc).is_Croc = true;
+    Object& spawner = scene.createObject("TrafficSpawner");
+    spawner.addComponent<RangeSpawner>();
+    DamageManager& car = target(scene, "TrafficCar", "Vehicle", {4, 1, 8}, 100.0f, kTraffic);
+    car.is_traffic = true;
+    car.points_to_give = 50;
+    car.myspawner = Ref<Object>(&spawner);
+    car.traffic = Ref<Object>(&car.object());
+
+    // An enemy turret off to the side that fires at the robot.
+    Object& turret = box(scene, "EnemyTurret", "Enemy", {-10, 1, 0}, {1, 1, 1}, kEnemy);
+    Object& muzzle = scene.createObject("Muzzle", &turret);
+    muzzle.transform().setLocalPosition({1.0f, 0.0f, 0.0f});
+    muzzle.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    auto& launcher = turret.addComponent<kits::WeaponLauncher>();
+    launcher.Missile = &kEnemyRound;
+    launcher.Muzzle = Ref<Object>(&muzzle);
+    launcher.Speed = 40.0f;
+    launcher.FireRate = 0.5f;
+
+    // A blast waiting behind the targets; anything entering it sets it off.
+    Object& blast = scene.createObject("Blast");
+    blast.transform().setPosition({0, 1, 30});
+    blast.addComponent<SphereCollider>().isTrigger = true;
+    blast.addComponent<MyDamage>();
+}
+
+}  // namespace
+
+MECHDRIVE_CLASS(RangeSpawner) {
+    cls.field("requested", &RangeSpawner::requested).op("spawn_new_car", &RangeSpawner::spawn_new_car);
+}
+
+MECHDRIVE_SCENE("CombatSandbox", 110) { build(scene); }

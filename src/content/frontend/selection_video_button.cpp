@@ -1,0 +1,42 @@
+#include "content/frontend/selection_video_button.h"
+
+#include "kits/ads/ad_service.h"
+
+using namespace platform;
+
+void SelectionVideoButton::Watch() {
+    listen();
+    if (!kits::AdService::showRewardedVideo(this)) Log::info("No rewarded video to show; nothing is unlocked");
+}
+
+// Listening starts with the first request and lasts as long as the button,
+// so a reward still arrives when the button's panel closed meanwhile.
+void SelectionVideoButton::listen() {
+    kits::AdService* ads = kits::AdService::get();
+    if (!ads || (m_listener && m_service.get() == ads)) return;
+    m_service = Ref<kits::AdService>(ads);
+    const Ref<SelectionVideoButton> self(this);
+    m_listener = ads->onRewardEarned.add([self](Ref<Component> requester) {
+        SelectionVideoButton* me = self.get();
+        if (!me || requester.get() != me) return;
+        const int index = me->shown ? me->shown() : me->arg;
+        if (!me->ownKey.empty()) Prefs::setInt(me->ownKey, 1);
+        if (!me->ownPrefix.empty() && index >= 0) Prefs::setInt(me->ownPrefix + std::to_string(index), 1);
+        Component* t = me->target.get();
+        if (!t || me->op.empty()) return;
+        if (index >= 0) t->call(me->op, Value(index));
+        else t->call(me->op);
+    });
+}
+
+void SelectionVideoButton::onDestroy() {
+    if (kits::AdService* ads = m_service.get(); ads && m_listener) ads->onRewardEarned.remove(m_listener);
+    m_listener = 0;
+}
+
+MECHDRIVE_CLASS(SelectionVideoButton) {
+    cls.field("target", &SelectionVideoButton::target).field("op", &SelectionVideoButton::op)
+        .field("arg", &SelectionVideoButton::arg)
+        .field("ownKey", &SelectionVideoButton::ownKey)
+        .field("ownPrefix", &SelectionVideoButton::ownPrefix).op("Watch", &SelectionVideoButton::Watch);
+}

@@ -1,0 +1,321 @@
+#include "frontend/main_menu.h"
+
+#include "frontend/loading.h"
+#include "frontend/main_menu_links.h"
+#include "kits/ads/ad_service.h"
+#include "progress/player_prefs_manager.h"
+
+using namespace platform;
+
+bool MainMenu::mode_selection_on = false;
+Ref<MainMenu> MainMenu::instance;
+
+namespace {
+
+void show(const Ref<Object>& o, bool on) {
+    if (Object* obj = o.get()) obj->setActive(on);
+}
+
+void showAll(const std::vector<Ref<Object>>& list) {
+    for (const auto& o : list) show(o, true);
+}
+
+}  // namespace
+
+void MainMenu::onAwake() { instance = Ref<MainMenu>(this); }
+
+void MainMenu::onStart() {
+    scene().time().setTimeScale(1.0f);
+    if (auto* own = object().getComponent<AudioSource>()) myAudio = Ref<AudioSource>(own);
+
+    // Every start, not only the first: a store that lost these (or never had
+    // them) still leaves the player something to play with.
+    PlayerPrefsManager::SetCarGunStatus(0, true);
+    PlayerPrefsManager::SetRobotGunStatus(0, true);
+    PlayerPrefsManager::SetRobotStatus(0, true);
+
+    scene().engine().analytics().progressionEvent(ProgressionStatus::Start, "MainMenu");
+
+    invoke("MoreGamesAnim", 4.0f);
+    invoke("RateUsAnim", 6.0f);
+    invoke("PlayAnim", 7.0f);
+
+    scene().engine().device().setKeepScreenAwake(true);
+
+    if (mode_selection_on) {
+        mode_selection_on = false;
+        show(mode_selection, true);
+        show(using_obj, false);
+        show(old_obj, false);
+        MainMenuBGMPlay(true);
+    } else {
+        MainMenuBGMPlay(false);
+    }
+    kits::AdService::showBanner();
+}
+
+// ---- scene changes ------------------------------------------------------------------------
+
+void MainMenu::Loading(std::string sceneName) {
+    if (!frontend::sceneInBuild(scene(), sceneName)) return;
+    Log::info("MainMenu: loading " + sceneName);
+    startSequence(frontend::loadAfterRealWait(scene().engine(), std::move(sceneName)));
+}
+
+void MainMenu::PlayButton() {
+    PlayClickSound();
+    Loading("LevelSelection");
+    kits::AdService::showBanner();
+}
+
+void MainMenu::DerbyMode() { Loading("DerbyGamePlay"); }
+
+void MainMenu::OpenWorldMode() { Loading("GamePlay"); }
+
+// ---- panel switches -----------------------------------------------------------------------
+
+void MainMenu::OpenModeSelection() {
+    PlayClickSound();
+    show(using_obj, false);
+    show(old_obj, false);
+    show(mode_selection, true);
+    MainMenuBGMPlay(true);
+}
+
+void MainMenu::CloseModeSelection() {
+    PlayClickSound();
+    show(mode_selection, false);
+    show(using_obj, true);
+    MainMenuBGMPlay(false);
+}
+
+void MainMenu::newCraSelection() {
+    show(loading, true);
+    invoke("newCraSelectionwork", kSwitchDelay);
+}
+
+// The shops fill the screen to its bottom edge, so the banner steps aside
+// while one is open and comes back with the main panel.
+void MainMenu::newCraSelectionwork() {
+    show(loading, false);
+    kits::AdService::hideBanner();
+    show(GunSelection, true);
+    show(mainMenuNewObject, false);
+    show(CarRobotSelectionObject, true);
+    MainMenuBGMPlay(true);
+}
+
+void MainMenu::newRobotGunSelection() {
+    show(loading, true);
+    invoke("ad", 0.0f);
+    invoke("newRobotGunSelectionwork", kSwitchDelay);
+}
+
+void MainMenu::newRobotGunSelectionwork() {
+    show(loading, false);
+    kits::AdService::hideBanner();
+    show(RobotGunSelection, true);
+    show(mainMenuNewObject, false);
+}
+
+void MainMenu::newCarGunSelection() {
+    show(loading, true);
+    invoke("ad", 0.0f);
+    invoke("newCarGunSelectionwork", kSwitchDelay);
+}
+
+void MainMenu::newCarGunSelectionwork() {
+    show(loading, false);
+    kits::AdService::hideBanner();
+    show(CarGunSelectionObject, true);
+    show(mainMenuNewObject, false);
+    MainMenuBGMPlay(true);
+}
+
+void MainMenu::BackToRobotSelection() {
+    show(loading, true);
+    invoke("ReturnToRobotSelection", kSwitchDelay);
+}
+
+void MainMenu::ReturnToRobotSelection() {
+    show(loading, false);
+    showAll(robotselectionOnBack);
+}
+
+void MainMenu::BackToGunSelection() {
+    show(loading, true);
+    invoke("ReturnToGunSelection", kSwitchDelay);
+}
+
+void MainMenu::ReturnToGunSelection() {
+    show(loading, false);
+    showAll(gunselectionBackOn);
+}
+
+void MainMenu::backToMainMenu() {
+    show(loading, true);
+    invoke("ReturnToMainMenu", kSwitchDelay);
+}
+
+void MainMenu::ReturnToMainMenu() {
+    show(loading, false);
+    show(CarRobotSelectionObject, false);
+    show(mainMenuNewObject, true);
+    showAll(characterSelectionBackOnObj);
+    PlayClickSound();
+    MainMenuBGMPlay(false);
+    kits::AdService::showBanner();
+}
+
+// ---- adverts, links, sharing ----------------------------------------------------------------
+
+void MainMenu::ad() {
+    // No advert before the player has played a level.
+    if (Prefs::getInt("TheFirstAdSkip") == 1) kits::AdService::showInterstitial();
+}
+
+void MainMenu::MoreGamesButton() {
+    PlayClickSound();
+    frontend::openStoreLink(scene().engine().device(), frontend::storeLink(frontend::StoreLink::DeveloperPage));
+}
+
+void MainMenu::RateUsButton() {
+    PlayClickSound();
+    frontend::openStoreLink(scene().engine().device(), frontend::storeLink(frontend::StoreLink::StorePage));
+}
+
+void MainMenu::ShareItBtn() {
+    scene().engine().analytics().progressionEvent(ProgressionStatus::Start, "Share Button Pressed");
+    const std::string link = frontend::storeLink(frontend::StoreLink::StorePage);
+    if (link.empty()) return;
+    if (!scene().engine().device().share(link)) return;
+    if (!shareConfirmation) return;
+    show(shareConfirmation, true);
+    cancelInvoke("HideShareConfirmation");
+    invoke("HideShareConfirmation", kShareNoteSeconds);
+}
+
+void MainMenu::HideShareConfirmation() { show(shareConfirmation, false); }
+
+// ---- exit ---------------------------------------------------------------------------------
+
+void MainMenu::OnExitBtn() {
+    PlayClickSound();
+    show(exitPanel, true);
+}
+
+void MainMenu::OnYes() {
+    PlayClickSound();
+    quitApp();
+}
+
+void MainMenu::OnCancel() {
+    PlayClickSound();
+    show(exitPanel, false);
+}
+
+void MainMenu::ExitGame() {
+    PlayClickSound();
+    quitApp();
+}
+
+void MainMenu::_quit() { quitApp(); }
+
+void MainMenu::quitApp() {
+    Log::info("MainMenu: quitting");
+    scene().engine().device().quit();
+}
+
+// ---- sound and animation ------------------------------------------------------------------
+
+void MainMenu::PlayClickSound() {
+    if (AudioSource* a = myAudio.get()) {
+        a->stop();
+        a->play();
+    }
+}
+
+void MainMenu::PlayBGm(bool On) {
+    AudioSource* a = BGM_Source.get();
+    if (!a) return;
+    if (On) a->play();
+    else a->stop();
+}
+
+void MainMenu::MainMenuBGMPlay(bool aid) {
+    AudioSource* a = mainMenuBGM.get();
+    if (!a) return;
+    const size_t which = aid ? 1 : 0;
+    if (which >= mainMenuAudioClips.size()) {
+        Log::warning("MainMenu.mainMenuAudioClips has no entry " + std::to_string(which) + "; the music stays as it is");
+        return;
+    }
+    a->clip = mainMenuAudioClips[which];
+    a->loop = true;
+    a->play();
+}
+
+void MainMenu::switchOn(size_t animator) {
+    if (animator >= animators.size()) return;
+    if (Animator* a = animators[animator].get()) a->setEnabled(true);
+}
+
+MECHDRIVE_CLASS(MainMenu) {
+    cls.instance(&MainMenu::instance)
+        .staticField("mode_selection_on", &MainMenu::mode_selection_on)
+        .field("CarRobotSelectionObject", &MainMenu::CarRobotSelectionObject)
+        .field("mainMenuNewObject", &MainMenu::mainMenuNewObject)
+        .field("GunSelection", &MainMenu::GunSelection)
+        .field("RobotGunSelection", &MainMenu::RobotGunSelection)
+        .field("mode_selection", &MainMenu::mode_selection)
+        .field("using_obj", &MainMenu::using_obj)
+        .field("old_obj", &MainMenu::old_obj)
+        .field("loading", &MainMenu::loading)
+        .field("myAudio", &MainMenu::myAudio)
+        .field("BGM_Source", &MainMenu::BGM_Source)
+        .field("animators", &MainMenu::animators)
+        .field("characterSelectionBackOnObj", &MainMenu::characterSelectionBackOnObj)
+        .field("robotselectionOnBack", &MainMenu::robotselectionOnBack)
+        .field("gunselectionBackOn", &MainMenu::gunselectionBackOn)
+        .field("mainMenuBGM", &MainMenu::mainMenuBGM)
+        .field("mainMenuAudioClips", &MainMenu::mainMenuAudioClips)
+        .field("exitPanel", &MainMenu::exitPanel)
+        .field("shareConfirmation", &MainMenu::shareConfirmation)
+        .field("CarGunSelectionObject", &MainMenu::CarGunSelectionObject)
+        .op("PlayButton", &MainMenu::PlayButton)
+        .op("DerbyMode", &MainMenu::DerbyMode)
+        .op("OpenWorldMode", &MainMenu::OpenWorldMode)
+        .op("Loading", &MainMenu::Loading)
+        .op("OpenModeSelection", &MainMenu::OpenModeSelection)
+        .op("CloseModeSelection", &MainMenu::CloseModeSelection)
+        .op("newCraSelection", &MainMenu::newCraSelection)
+        .op("newCraSelectionwork", &MainMenu::newCraSelectionwork)
+        .op("newRobotGunSelection", &MainMenu::newRobotGunSelection)
+        .op("newRobotGunSelectionwork", &MainMenu::newRobotGunSelectionwork)
+        .op("newCarGunSelection", &MainMenu::newCarGunSelection)
+        .op("newCarGunSelectionwork", &MainMenu::newCarGunSelectionwork)
+        .op("BackToRobotSelection", &MainMenu::BackToRobotSelection)
+        .op("ReturnToRobotSelection", &MainMenu::ReturnToRobotSelection)
+        .op("BackToGunSelection", &MainMenu::BackToGunSelection)
+        .op("ReturnToGunSelection", &MainMenu::ReturnToGunSelection)
+        .op("backToMainMenu", &MainMenu::backToMainMenu)
+        .op("ReturnToMainMenu", &MainMenu::ReturnToMainMenu)
+        .op("ad", &MainMenu::ad)
+        .op("BackBtnAd", &MainMenu::BackBtnAd)
+        .op("MoreGamesButton", &MainMenu::MoreGamesButton)
+        .op("RateUsButton", &MainMenu::RateUsButton)
+        .op("ShareItBtn", &MainMenu::ShareItBtn)
+        .op("HideShareConfirmation", &MainMenu::HideShareConfirmation)
+        .op("OnExitBtn", &MainMenu::OnExitBtn)
+        .op("OnYes", &MainMenu::OnYes)
+        .op("OnCancel", &MainMenu::OnCancel)
+        .op("ExitGame", &MainMenu::ExitGame)
+        .op("_quit", &MainMenu::_quit)
+        .op("Exit", &MainMenu::Exit)
+        .op("PlayClickSound", &MainMenu::PlayClickSound)
+        .op("PlayBGm", &MainMenu::PlayBGm)
+        .op("MainMenuBGMPlay", &MainMenu::MainMenuBGMPlay)
+        .op("MoreGamesAnim", &MainMenu::MoreGamesAnim)
+        .op("RateUsAnim", &MainMenu::RateUsAnim)
+        .op("PlayAnim", &MainMenu::PlayAnim);
+}
