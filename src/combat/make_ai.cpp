@@ -76,6 +76,7 @@ void MakeAI::SetMaxEnemies() {
     croc = true;
     const int mode = Prefs::getInt("mode_is");
     const int index = GameManager::instance ? GameManager::instance->CurrentNoForEnemy : 0;
+    if (index < 0) reportMissing("the level's enemy-set index " + std::to_string(index) + " is outside the tables; their last row is used");
     const size_t row = static_cast<size_t>(EnemyLimits::rowOf(index));
     const EnemyLimits& d = data();
     if (mode == GameManager::kCareer) {

@@ -259,6 +259,13 @@ void shooterRobot(Object& root, const RobotLook& look) {
     wrap.NovaEffect = &kExplosion;
     wrap.hen = &kHen;
     wrap.henPos = Ref<Object>(&root);
+    // The robot's own gun hits through a damage receiver; it hands the kill
+    // to the wrapper, which keeps the one account of the death.
+    auto& dm = root.addComponent<DamageManager>();
+    dm.HP = look.health;
+    dm.car_explo = &kExplosion;
+    dm.HitSound = {"hit"};
+    dm.points_to_give = EnemyControllerWrap::kPointsForKill;
     marker(root, 22.0f);
 }
 

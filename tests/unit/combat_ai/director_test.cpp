@@ -279,3 +279,39 @@ TEST(DirectorPick, APickNeverRepeatsWhileAnotherCandidateExistsAndEndsWithOne) {
     EXPECT_EQ(MakeAI::pick(none, last, random), nullptr);
     EXPECT_EQ(MakeAI::pick({}, last, random), nullptr);
 }
+
+TEST_F(DirectorTest, TheCameraIsTakenWhenTheDirectorAssignsItNotBefore) {
+    build(robotsOnly);
+    EXPECT_FALSE(controll->playerCamera) << "nothing sets it before the director's call";
+    EXPECT_FALSE(controll->player);
+    seconds(0.3);
+    ASSERT_TRUE(controll->playerCamera);
+    EXPECT_EQ(&controll->playerCamera->object(), camera);
+    EXPECT_EQ(controll->player.get(), camera);
+}
+
+// The overlay and the R reload are development aids: off unless the run
+// asked for them, whatever the content set.
+TEST_F(DirectorTest, TheDevelopmentAidsRunOnlyWhenSwitchedOn) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "dev" : "release");
+        AIControll::devAids = dev;
+        build(robotsOnly);
+        EXPECT_EQ(controll->showStatus, dev);
+        Object* before = camera;
+        Ref<Object> marker(before);
+        engine.input().holdButton(Input::keyButton("R"), 3.0);
+        seconds(3.2);
+        EXPECT_EQ(static_cast<bool>(marker), !dev) << "the scene was reloaded in a release run, or kept in a dev one";
+        engine.input().releaseAll();
+    }
+    AIControll::devAids = false;
+}
+
+TEST_F(DirectorTest, TheStatusLinesReadTheCountsAndTheFrameRate) {
+    build(robotsOnly);
+    controll->currentEnemies = 3;
+    controll->fps = 59.96f;
+    const std::vector<std::string> want{"Max Vehicles: 0/8", "Max Humans: 0/8", "Max Enmies: 3/8", "FPS: 60.0"};
+    EXPECT_EQ(controll->statusLines(), want);
+}
