@@ -24,6 +24,7 @@
 #include "content/gameplay/city_plan.h"
 #include "content/gameplay/drop_in.h"
 #include "content/gameplay/expire.h"
+#include "content/gameplay/health_bar_3d.h"
 #include "content/gameplay/spinner.h"
 #include "content/stage.h"
 #include "kits/ai_shooter/ai_shooter.h"
@@ -35,6 +36,7 @@
 #include "platform/nav/navmesh.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
+#include "platform/widgets.h"
 
 using namespace platform;
 
@@ -87,6 +89,27 @@ AudioSource& voice(Object& root, const char* clip) {
     a.clip = clip;
     a.volume = 0.6f;
     return a;
+}
+
+// A bar over the enemy's head: a dark back and a red fill that shrinks
+// towards the left as the health the bar's slider or image holds runs down.
+Object& healthBar(Object& root, float height) {
+    Object& bar = point(root, "HealthBar", {0, height, 0});
+    part(bar, "Back", PrimitiveShape::Box, {0, 0, 0}, {1.7f, 0.22f, 0.02f}, {0.05f, 0.05f, 0.06f, 1.0f});
+    Object& fill = part(bar, "Fill", PrimitiveShape::Box, {0, 0, -0.01f}, {1.6f, 0.14f, 0.02f}, kBandRed);
+    if (auto* mesh = fill.getComponent<MeshRenderer>()) mesh->setEmission(0.6f, 0.05f, 0.05f);
+    auto& shows = bar.addComponent<HealthBar3D>();
+    shows.fill = Ref<Object>(&fill);
+    return bar;
+}
+
+Slider& sliderBar(Object& root, float height) {
+    Object& bar = healthBar(root, height);
+    auto& slider = bar.addComponent<Slider>();
+    slider.maxValue = 100.0f;
+    slider.value = 100.0f;
+    slider.interactable = false;
+    return slider;
 }
 
 // ---- effects ---------------------------------------------------------------
@@ -259,6 +282,9 @@ void shooterRobot(Object& root, const RobotLook& look) {
     wrap.NovaEffect = &kExplosion;
     wrap.hen = &kHen;
     wrap.henPos = Ref<Object>(&root);
+    Object& bar = healthBar(root, 2.6f * s);
+    wrap.h_canvas = Ref<Object>(&bar);
+    wrap.Health_Bar = Ref<Image>(&bar.addComponent<Image>());
     // The robot's own gun hits through a damage receiver; it hands the kill
     // to the wrapper, which keeps the one account of the death.
     auto& dm = root.addComponent<DamageManager>();
@@ -321,6 +347,9 @@ const Template kCrocodile{"Crocodile", [](Object& root) {
                               gun.gunSound = "laser";
                               gun.DeathSound = "explosion";
                               gun.maxRange = 30.0f * 30.0f;
+                              Slider& bar = sliderBar(root, 1.9f);
+                              gun.healthSlider = Ref<Slider>(&bar);
+                              gun.mainCanvas = Ref<Object>(&bar.object());
                               auto& roar = voice(root, "engine");
                               roar.pitch = 0.5f;
                               gun.DinoSound = Ref<AudioSource>(&roar);
@@ -371,6 +400,9 @@ const Template kTank{"Tank", [](Object& root) {
                          gun.gunSound = "missile";
                          gun.DeathSound = "explosion";
                          gun.maxRange = 45.0f * 45.0f;
+                         Slider& bar = sliderBar(root, 3.4f);
+                         gun.healthSlider = Ref<Slider>(&bar);
+                         gun.mainCanvas = Ref<Object>(&bar.object());
                          voice(root, "missile");
                          auto& patrol = root.addComponent<AI_custom>();
                          patrol.is_crocodile = false;
