@@ -78,6 +78,14 @@ Object& point(Object& parent, const char* name, glm::vec3 at) {
     return o;
 }
 
+// Enemies move by their agents and movers, not by forces: a kinematic body
+// carries their colliders along, so hits land where the enemy is.
+void kinematicBody(Object& root) {
+    auto& body = root.addComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+}
+
 void marker(Object& root, float size) {
     auto& blip = root.addComponent<kits::MinimapMarker>();
     blip.color = kMarker;
@@ -258,6 +266,7 @@ void shooterRobot(Object& root, const RobotLook& look) {
     hitBox.radius = 0.55f * s;
     hitBox.height = 2.3f * s;
     hitBox.center = {0.0f, 1.15f * s, 0.0f};
+    kinematicBody(root);
     auto& agent = root.addComponent<NavMeshAgent>();
     agent.speed = 6.0f;
     agent.radius = 0.6f * s;
@@ -334,6 +343,7 @@ const Template kCrocodile{"Crocodile", [](Object& root) {
                               auto& box = root.addComponent<BoxCollider>();
                               box.size = {1.2f, 1.1f, 4.6f};
                               box.center = {0.0f, 0.55f, 0.3f};
+                              kinematicBody(root);
                               auto& agent = root.addComponent<NavMeshAgent>();
                               agent.speed = 5.0f;
                               agent.radius = 1.0f;
@@ -383,6 +393,7 @@ const Template kTank{"Tank", [](Object& root) {
                          auto& box = root.addComponent<BoxCollider>();
                          box.size = {3.4f, 2.4f, 4.6f};
                          box.center = {0.0f, 1.2f, 0.0f};
+                         kinematicBody(root);
                          auto& agent = root.addComponent<NavMeshAgent>();
                          agent.speed = 3.5f;
                          agent.radius = 1.8f;
@@ -436,6 +447,7 @@ const Template kHelicopter{"EnemyHelicopter", [](Object& root) {
                                auto& box = root.addComponent<BoxCollider>();
                                box.size = {3.0f, 2.4f, 6.0f};
                                box.center = {0.0f, kHeliHeight, -0.6f};
+                               kinematicBody(root);
                                auto& gun = root.addComponent<EnemyFireGrounded>();
                                gun.bullet = &kEnemyBullet;
                                gun.bulletSpawnLocation = Ref<Object>(&muzzle);
@@ -481,6 +493,7 @@ const Template kEnemyCar{"EnemyCar", [](Object& root) {
                              auto& box = root.addComponent<BoxCollider>();
                              box.size = {2.0f, 1.6f, 4.3f};
                              box.center = {0.0f, 0.8f, 0.0f};
+                             kinematicBody(root);
                              auto& agent = root.addComponent<NavMeshAgent>();
                              agent.speed = 11.0f;
                              agent.acceleration = 12.0f;

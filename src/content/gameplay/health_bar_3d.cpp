@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/render/components.h"
+#include "level/game_manager.h"
+#include "platform/widgets.h"
 
 using namespace platform;
 
@@ -21,8 +22,11 @@ void HealthBar3D::onLateFrame(const Frame&) {
         t.setLocalScale({std::max(0.001f, width * shown), s.y, s.z});
         t.setLocalPosition({-0.5f * width * (1.0f - shown), 0.0f, -0.01f});
     }
-    if (Camera* cam = Camera::active(scene())) {
-        const glm::vec3 away = transform().position() - cam->transform().position();
+    // The level manager knows the camera in use; looking it up in the scene
+    // for every bar would cost a walk of the whole scene a bar a frame.
+    const GameManager* gm = GameManager::instance.get();
+    if (gm && gm->activeCamera) {
+        const glm::vec3 away = transform().position() - gm->activeCamera->transform().position();
         if (glm::dot(away, away) > 1e-6f) transform().setRotation(lookRotation(glm::normalize(away)));
     }
 }

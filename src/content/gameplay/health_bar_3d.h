@@ -4,7 +4,7 @@
 
 // A health bar over an enemy in the world: the bar's object carries the
 // slider or filled image the enemy's rules lower, and this shows its share
-// as the length of the red fill, turned to face the camera.
+// as the length of the red fill, turned to face the level's camera.
 class HealthBar3D final : public platform::Behaviour {
 public:
     platform::Ref<platform::Object> fill;
