@@ -123,8 +123,8 @@ std::optional<double> fight(int enemies, int& alive, int& shots, int& replacedOu
         AIControll* c = AIControll::manager.get();
         if (placed == enemies && gm && c) {
             // The director stands at its cap: it ticks and places nothing
-            // more. Crocodiles and tanks fall to the others' crossfire now and
-            // then; a replacement keeps the count, as the director would.
+            // more. An enemy that goes all the same is replaced, as the
+            // director would, so the count holds.
             c->currentEnemies = c->maxEnimes = placed;
             gm->totalEnemiesSpawned = placed;
             int replaced = 0;

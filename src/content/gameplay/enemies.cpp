@@ -42,6 +42,11 @@ using namespace platform;
 
 namespace {
 
+// Enemies and their rounds sit on layers of their own that do not meet, so
+// crossfire between enemies passes through instead of killing the side's own.
+constexpr int kEnemyLayer = 20;
+constexpr int kEnemyRoundLayer = 21;
+
 constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.19f, 1.0f};
 constexpr glm::vec4 kRobotViolet{0.45f, 0.2f, 0.75f, 1.0f};
 constexpr glm::vec4 kZombieGreen{0.35f, 0.6f, 0.2f, 1.0f};
@@ -81,6 +86,7 @@ Object& point(Object& parent, const char* name, glm::vec3 at) {
 // Enemies move by their agents and movers, not by forces: a kinematic body
 // carries their colliders along, so hits land where the enemy is.
 void kinematicBody(Object& root) {
+    root.setLayer(kEnemyLayer);
     auto& body = root.addComponent<Rigidbody>();
     body.isKinematic = true;
     body.useGravity = false;
@@ -204,6 +210,7 @@ const Template kHen{"Hen", [](Object& root) {
 
 void round(Object& root, float speed, int damage, bool missile, float size, const glm::vec4& colour) {
     root.setTag("EnemyBullet");
+    root.setLayer(kEnemyRoundLayer);
     glowing(part(root, "Round", missile ? PrimitiveShape::Capsule : PrimitiveShape::Sphere, {0, 0, 0},
                  missile ? glm::vec3(size, size * 1.5f, size) : glm::vec3(size), colour, missile ? glm::vec3(90, 0, 0) : glm::vec3(0.0f)));
     auto& body = root.addComponent<Rigidbody>();
@@ -565,6 +572,7 @@ void director(Object& camera) {
 }  // namespace
 
 void buildEnemies(Scene& scene, GameManager& gm) {
+    PhysicsWorld::of(scene).setLayerCollision(kEnemyLayer, kEnemyRoundLayer, false);
     Object& counts = scene.createObject("AIControll");
     auto& c = counts.addComponent<AIControll>();
     c.maxEnimes = 8;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "combat/ai_controll.h"
+#include "combat/enemy_fire_grounded.h"
+#include "combat/enemy_fire_grounded_croco.h"
+#include "kits/ai_shooter/ai_shooter.h"
 #include "combat/damage_manager.h"
 #include "combat/make_ai.h"
 #include "kits/minimap/minimap.h"
@@ -82,6 +85,33 @@ TEST_F(GamePlayEnemies, EveryEnemyCanBeHitWhereverItGoes) {
         EXPECT_NE(std::find(near.begin(), near.end(), box), near.end());
         const auto left = PhysicsWorld::of(scene).overlapSphere({500.0f, 1.0f, 500.0f}, 0.5f);
         EXPECT_EQ(std::find(left.begin(), left.end(), box), left.end());
+        scene.destroy(enemy);
+        engine.step(1.0 / 60.0);
+    }
+}
+
+// Enemy rounds pass through every enemy and meet the player's forms.
+TEST_F(GamePlayEnemies, EnemyRoundsSpareEveryEnemyAndMeetThePlayer) {
+    Scene& scene = *engine.activeScene();
+    const PhysicsWorld& world = PhysicsWorld::of(scene);
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm && gm->robotPlayer);
+    for (const Template* t : everyTemplate()) {
+        SCOPED_TRACE(t->name);
+        Object& enemy = scene.spawn(*t, {500.0f, 0.0f, 500.0f});
+        const Template* round = nullptr;
+        if (auto* ai = enemy.getComponent<kits::AIShooter>()) round = ai->projectile;
+        if (auto* gunner = enemy.getComponent<EnemyFireGrounded>()) round = gunner->bullet;
+        if (auto* croc = enemy.getComponent<EnemyFireGrounded_croco>()) round = croc->bullet;
+        ASSERT_NE(round, nullptr);
+        Object& shot = scene.spawn(*round, {0.0f, -50.0f, 0.0f});
+        for (const Template* other : everyTemplate()) {
+            Object& target = scene.spawn(*other, {520.0f, 0.0f, 520.0f});
+            EXPECT_FALSE(world.layersCollide(shot.layer(), target.layer())) << other->name;
+            scene.destroy(target);
+        }
+        EXPECT_TRUE(world.layersCollide(shot.layer(), gm->robotPlayer->layer()));
+        scene.destroy(shot);
         scene.destroy(enemy);
         engine.step(1.0 / 60.0);
     }
