@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "combat/make_ai.h"
+#include "kits/ai_shooter/ai_shooter_control.h"
 #include "level/game_manager.h"
 #include "platform/render/components.h"
 #include "platform/ui/painter.h"
@@ -11,6 +12,12 @@ using namespace platform;
 
 Ref<AIControll> AIControll::manager;
 bool AIControll::devAids = false;
+
+namespace {
+// No AI shooter fires once the level is over, whatever carries it.
+[[maybe_unused]] const bool kHoldFireWhenOver =
+    (kits::AIShooter::fireAllowed() = [] { return !GameManager::instance || !GameManager::instance->gameOver; }, true);
+}  // namespace
 
 void AIControll::onAwake() {
     // Release runs keep the overlay off whatever the content set.

@@ -16,6 +16,11 @@ using namespace platform;
 
 namespace kits {
 
+std::function<bool()>& AIShooter::fireAllowed() {
+    static std::function<bool()> gate;
+    return gate;
+}
+
 void AIShooter::detectionOff() {
     detection = false;
     target.reset();
@@ -81,6 +86,7 @@ void AIShooter::onFrame(const Frame& frame) {
     m_fireIn -= frame.dt;
     if (!inRange || m_fireIn > 0.0f) return;
     if (mayAttack && !mayAttack()) return;
+    if (fireAllowed() && !fireAllowed()()) return;
     m_fireIn = fireInterval;
     fire(there);
 }

@@ -35,8 +35,11 @@ public:
     platform::Ref<platform::Object> muzzle;  // the object's own position, raised by 1.2, when unset
     std::string fireSound;                   // played on the object's AudioSource, if any
 
-    // The game's say on whether shooting is allowed at all; unset means yes.
+    // The game's say on whether this one may shoot; unset means yes.
     std::function<bool()> mayAttack;
+    // The game's say on whether any AI shooter may shoot (a level that is
+    // over, say); unset means yes.
+    static std::function<bool()>& fireAllowed();
 
     // Read back.
     platform::Ref<platform::Object> target;

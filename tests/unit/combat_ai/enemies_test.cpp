@@ -96,17 +96,25 @@ TEST_F(EnemyTest, NothingFiresOnceTheLevelIsOver) {
     ai.fireInterval = 0.2f;
     s.addComponent<kits::AIShooterHealth>();
     s.addComponent<EnemyControllerWrap>();
+    // An enemy car: an AI shooter with no wrapper of its own.
+    Object& c = scene().createObject("EnemyCar");
+    c.transform().setPosition({0.0f, 0.0f, -6.0f});
+    auto& car = c.addComponent<kits::AIShooter>();
+    car.projectile = &shot;
+    car.fireInterval = 0.2f;
     gm->gameOver = true;
     seconds(5.0);
     EXPECT_EQ(croc.volleysFired, 0);
     EXPECT_EQ(gunner.shotsFired, 0);
     EXPECT_EQ(ai.shotsFired, 0);
+    EXPECT_EQ(car.shotsFired, 0);
     EXPECT_EQ(count("EnemyBullet"), 0);
     gm->gameOver = false;
     seconds(3.0);
     EXPECT_GT(croc.volleysFired, 0);
     EXPECT_GT(gunner.shotsFired, 0);
     EXPECT_GT(ai.shotsFired, 0);
+    EXPECT_GT(car.shotsFired, 0);
 }
 
 TEST_F(EnemyTest, AGunnerFiresEveryTwoFireRates) {

@@ -100,8 +100,10 @@ TEST_F(ShooterTest, DetectionOffOrTheGamesGateOrDeathStopsTheShooting) {
         std::function<void(ShooterTest&)> stop, resume;
     } cases[] = {
         {"detection", [](ShooterTest& t) { t.ai->detectionOff(); }, [](ShooterTest& t) { t.ai->detectionOn(); }},
-        {"gate", [](ShooterTest& t) { t.ai->mayAttack = [] { return false; }; },
+        {"own gate", [](ShooterTest& t) { t.ai->mayAttack = [] { return false; }; },
          [](ShooterTest& t) { t.ai->mayAttack = nullptr; }},
+        {"every shooter's gate", [](ShooterTest&) { kits::AIShooter::fireAllowed() = [] { return false; }; },
+         [](ShooterTest&) { kits::AIShooter::fireAllowed() = nullptr; }},
         {"death", [](ShooterTest& t) { t.health->health = 0.0f; }, [](ShooterTest& t) { t.health->health = 100.0f; }},
     };
     for (const auto& c : cases) {
