@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "combat/make_ai.h"
-#include "combat/placed_enemy.h"
+#include "kits/ai_shooter/ai_shooter_control.h"
 #include "level/game_manager.h"
 #include "platform/render/components.h"
 #include "platform/ui/painter.h"
@@ -12,6 +12,12 @@ using namespace platform;
 
 Ref<AIControll> AIControll::manager;
 bool AIControll::devAids = false;
+
+namespace {
+// No AI shooter fires once the level is over, whatever carries it.
+[[maybe_unused]] const bool kHoldFireWhenOver =
+    (kits::AIShooter::fireAllowed() = [] { return !GameManager::instance || !GameManager::instance->gameOver; }, true);
+}  // namespace
 
 void AIControll::onAwake() {
     // Release runs keep the overlay off whatever the content set.
@@ -38,7 +44,7 @@ void AIControll::releaseEnemy() {
 
 void AIControll::repeating() {
     Engine* engine = Engine::current();
-    if (devAids && engine && engine->input().getKey("r")) {
+    if (devAids && engine && engine->input().getKey("R")) {
         engine->reloadScene();
         return;
     }
@@ -61,22 +67,15 @@ bool AIControll::kindReady(EnemyKind kind) const {
     return scene().time().realTime() >= m_readyAt[static_cast<size_t>(kind)];
 }
 
-Sequence AIControll::coolDownFor(Ref<MakeAI> director, EnemyKind kind, float seconds, Ref<Object> enemy) {
+Sequence AIControll::coolDownFor(Ref<MakeAI> director, EnemyKind kind, float seconds, Ref<Object>) {
     co_await waitReal(seconds);
-    if (director) {
-        switch (kind) {
-            case EnemyKind::Croc: director->spawnNewCroc = true; break;
-            case EnemyKind::Tank: director->spawnNewTank = true; break;
-            case EnemyKind::Heli: director->spawnNewHeli = true; break;
-            default: director->spawnNew = true; break;
-        }
+    if (!director) co_return;
+    switch (kind) {
+        case EnemyKind::Croc: director->spawnNewCroc = true; break;
+        case EnemyKind::Tank: director->spawnNewTank = true; break;
+        case EnemyKind::Heli: director->spawnNewHeli = true; break;
+        default: director->spawnNew = true; break;
     }
-    // An enemy whose death came during the cool-down gave back only its live
-    // slot; it never joins the total.
-    PlacedEnemy* mark = enemy ? enemy->getComponent<PlacedEnemy>() : nullptr;
-    if (!mark || mark->counted) co_return;
-    mark->countsInTotal = true;
-    if (GameManager::instance) ++GameManager::instance->totalEnemiesSpawned;
 }
 
 std::vector<std::string> AIControll::statusLines() const {

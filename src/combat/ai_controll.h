@@ -55,8 +55,7 @@ public:
     void releaseEnemy();
 
     // A placement of `kind` closes the director's gate for `seconds` of real
-    // time; when it opens again the enemy joins the level's total (unless it
-    // is gone already). Kept here, where a camera switched off cannot stop it.
+    // time. Kept here, where a camera switched off cannot stop it.
     void coolDown(platform::Ref<MakeAI> director, EnemyKind kind, float seconds, platform::Ref<platform::Object> enemy);
     // No director places `kind` while its cool-down runs, whichever camera
     // it sits on.

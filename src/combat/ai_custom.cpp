@@ -26,7 +26,9 @@ Object* AI_custom::nextWaypoint() {
 
 void AI_custom::headFor(Object* where) {
     target_waypoint = where ? Ref<Object>(where) : Ref<Object>();
-    if (agent && where) agent->setDestination(where->transform().position());
+    // An agent still switched off (an enemy dropping in) takes the
+    // destination once it is on.
+    m_issued = agent && where && agent->isActiveAndEnabled() && agent->setDestination(where->transform().position());
     local_moving_bool = where != nullptr;
     if (where) setWalk(true);
 }
@@ -65,6 +67,13 @@ void AI_custom::onFrame(const Frame& frame) {
         return;
     }
     const glm::vec3 goal = target_waypoint->transform().position();
+    if (!m_issued) {
+        m_chaseIn -= frame.dt;
+        if (m_chaseIn > 0.0f) return;
+        m_chaseIn = kChaseRefresh;
+        m_issued = agent->setDestination(goal);
+        if (!m_issued) return;
+    }
     distance = glm::distance(transform().position(), goal);
     const bool chasing = target_waypoint->compareTag("Player");
     if (distance <= stop_distance) {

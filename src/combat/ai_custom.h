@@ -44,4 +44,5 @@ private:
     void headFor(platform::Object* where);
     platform::Object* nextWaypoint();
     float m_chaseIn = 0.0f;
+    bool m_issued = false;
 };

@@ -68,6 +68,8 @@ void EnemyControllerWrap::Died() {
     if (is_dead) return;
     is_dead = true;
     if (UIManager::instance) UIManager::instance->play_voice_over_sound();
+    // A damage receiver on the same enemy hands its kill to this, so the
+    // guard above keeps it to one account.
     if (GameManager* gm = GameManager::instance.get()) {
         const int mode = Prefs::getInt("mode_is");
         if (mode == GameManager::kCareer || mode == GameManager::kTruck) {

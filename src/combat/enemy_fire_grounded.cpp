@@ -4,6 +4,7 @@
 
 #include "combat/placed_enemy.h"
 #include "kits/waypoint/waypoint_mover.h"
+#include "kits/weapons/projectile.h"
 #include "level/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -36,6 +37,7 @@ void EnemyFireGrounded::onFrame(const Frame& frame) {
         if (bullet && bulletSpawnLocation) {
             Object& shot = scene().spawn(*bullet, bulletSpawnLocation->transform().position(),
                                          bulletSpawnLocation->transform().rotation());
+            if (auto* round = shot.getComponent<kits::Projectile>()) round->Owner = Ref<Object>(&object());
             scene().destroy(shot, kBulletLife);
         }
         nextFireTime += fireRate;
@@ -63,7 +65,8 @@ void EnemyFireGrounded::ReduceEnemyHealth(float damage) {
     else if (auto* box = object().getComponent<BoxCollider>()) box->setEnabled(false);
     object().setParent(nullptr);
     PlacedEnemy::countDeath(object());
-    if (GameManager* gm = GameManager::instance.get()) {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && PlacedEnemy::claimKill(object())) {
         // A kill is an objective step where levels have objectives, points in
         // a point level, and nothing on a race track.
         if (gm->mode_is == GameManager::kPoint) gm->update_points(kPointsForKill);

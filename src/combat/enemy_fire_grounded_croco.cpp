@@ -7,6 +7,7 @@
 
 #include "combat/ai_custom.h"
 #include "combat/damage_manager.h"
+#include "kits/weapons/projectile.h"
 #include "level/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -143,7 +144,10 @@ void EnemyFireGrounded_croco::volley(float now) {
     for (auto& muzzle : bulletSpawnLocation) {
         if (!muzzle) continue;
         if (target) muzzle->transform().lookAt(target->transform());
-        if (bullet) scene().spawn(*bullet, muzzle->transform().position(), muzzle->transform().rotation());
+        if (!bullet) continue;
+        Object& shot = scene().spawn(*bullet, muzzle->transform().position(), muzzle->transform().rotation());
+        // The round spares the one that fired it.
+        if (auto* round = shot.getComponent<kits::Projectile>()) round->Owner = Ref<Object>(&object());
     }
 }
 

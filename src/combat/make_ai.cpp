@@ -76,6 +76,7 @@ void MakeAI::SetMaxEnemies() {
     croc = true;
     const int mode = Prefs::getInt("mode_is");
     const int index = GameManager::instance ? GameManager::instance->CurrentNoForEnemy : 0;
+    if (index < 0) reportMissing("the level's enemy-set index " + std::to_string(index) + " is outside the tables; their last row is used");
     const size_t row = static_cast<size_t>(EnemyLimits::rowOf(index));
     const EnemyLimits& d = data();
     if (mode == GameManager::kCareer) {
@@ -203,10 +204,13 @@ Sequence MakeAI::place(const Template* enemy, EnemyKind kind) {
     if (gm->totalEnemiesSpawned >= limit || c->currentEnemies >= c->maxEnimes || !*gate || !flag ||
         !c->kindReady(shared))
         co_return;
+    // The enemy joins the level's total as it is placed, so a death in its
+    // cool-down takes back exactly what its placement added.
     ++c->currentEnemies;
+    ++gm->totalEnemiesSpawned;
     const EnemyPlacement& p = data().of(kind);
     Object& spawned = scene().spawn(*enemy, *point + glm::vec3(0.0f, p.raise, 0.0f));
-    markPlaced(spawned, false);
+    markPlaced(spawned, true);
     *gate = false;
     c->coolDown(Ref<MakeAI>(this), shared, p.coolDown, Ref<Object>(&spawned));
 }

@@ -1,6 +1,7 @@
 #include "combat/placed_enemy.h"
 
 #include "combat/ai_controll.h"
+#include "combat/damage_manager.h"
 #include "level/game_manager.h"
 
 using namespace platform;
@@ -12,6 +13,16 @@ bool PlacedEnemy::countDeath(Object& enemy) {
     if (AIControll::manager) AIControll::manager->releaseEnemy();
     if (mark->countsInTotal && GameManager::instance && GameManager::instance->totalEnemiesSpawned > 0)
         --GameManager::instance->totalEnemiesSpawned;
+    return true;
+}
+
+// The damage receiver's own kill flag is the one both share: its kill path
+// sets it before it takes the step.
+bool PlacedEnemy::claimKill(Object& enemy) {
+    auto* receiver = enemy.getComponent<DamageManager>();
+    if (!receiver) return true;
+    if (receiver->killedOnce) return false;
+    receiver->killedOnce = true;
     return true;
 }
 

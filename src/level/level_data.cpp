@@ -75,7 +75,7 @@ LevelData level(const json& j, const std::string& where, bool objectivesNeeded) 
         const std::string at = where + ".objectives[" + std::to_string(i) + "]";
         ObjectiveData o;
         o.kind = textOf(member(objectives[i], "kind", at), at + ".kind");
-        if (o.kind != "checkpoint") throw Bad{at + ".kind \"" + o.kind + "\" is not a known kind"};
+        if (o.kind != "checkpoint" && o.kind != "kill") throw Bad{at + ".kind \"" + o.kind + "\" is not a known kind"};
         o.position = point3(member(objectives[i], "position", at), at + ".position");
         o.radius = number(member(objectives[i], "radius", at), at + ".radius");
         if (o.radius <= 0.0f) throw Bad{at + ".radius is not above 0"};

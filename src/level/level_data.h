@@ -13,6 +13,8 @@ struct SpawnPoint {
     float yawDeg = 0.0f;
 };
 
+// "checkpoint": reached by walking into it; "kill": done by destroying an
+// enemy, its place marking where the fight is.
 struct ObjectiveData {
     std::string kind = "checkpoint";
     glm::vec3 position{0.0f};

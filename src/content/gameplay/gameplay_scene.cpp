@@ -8,6 +8,7 @@
 #include "content/gameplay/forms.h"
 #include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
+#include "content/gameplay/enemies.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
@@ -82,6 +83,11 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
         const ObjectiveData& o = data.objectives[i];
         Object& goal = scene.createObject("Objective" + std::to_string(i), &level);
         goal.transform().setPosition(o.position);
+        if (o.kind == "kill") {
+            buildKillObjective(goal);
+            stats.objectives.emplace_back(&goal);
+            continue;
+        }
         auto& volume = goal.addComponent<SphereCollider>();
         volume.radius = o.radius;
         volume.isTrigger = true;
@@ -551,6 +557,7 @@ void buildGamePlay(Scene& scene) {
     buildHud(scene, gm);
     buildForms(scene, gm);
     buildPlayerWeapons(scene, gm);
+    buildEnemies(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);
     buildShortcuts(scene, gm);

@@ -95,6 +95,14 @@ std::string careerText(int level, int n, const Places& p) {
     }
 }
 
+std::string killText(int level, int n, const Places& p) {
+    switch ((level / 5) % 3) {
+        case 0: return "Enemies have taken " + p.to + ". Destroy " + count(n, "of them", "of them") + " before the clock runs out.";
+        case 1: return "Hunt down " + count(n, "enemy", "enemies") + " " + p.in + ". Every wreck counts.";
+        default: return "Break the siege " + p.in + ": " + count(n, "kill", "kills") + " against the clock.";
+    }
+}
+
 std::string truckText(int level, int n, const Places& p) {
     switch (level % 4) {
         case 0: return "Haul the load from " + p.from + " to " + count(n, "drop point", "drop points") + " " + p.in + ". Mind the corners.";
@@ -202,7 +210,8 @@ std::vector<LevelLayout> objectiveLevels(const char* prefix, int levels, bool tr
         l.name = std::string(prefix) + " " + std::to_string(level + 1);
         const glm::vec3 last = chain.checkpoints.back().position;
         const Places p{CityPlan::inDistrict(last), CityPlan::districtName(spawn.position), CityPlan::districtName(last)};
-        l.missionText = capitalised(truck ? truckText(level, n, p) : careerText(level, n, p));
+        const bool kills = !truck && isKillLevel(level);
+        l.missionText = capitalised(truck ? truckText(level, n, p) : kills ? killText(level, n, p) : careerText(level, n, p));
         const float speed = truck ? rules.driveSpeed : rules.walkSpeed;
         const float perCheckpoint = truck ? rules.fightSeconds * 0.5f : rules.fightSeconds;
         l.time = roundUp((chain.travel / speed + perCheckpoint * static_cast<float>(n)) * spareFactor(level, levels, rules), 5.0f);
@@ -210,6 +219,8 @@ std::vector<LevelLayout> objectiveLevels(const char* prefix, int levels, bool tr
         l.enemySet = truck ? level : static_cast<int>(std::lround(u * static_cast<float>(rules.lastCareerEnemySet)));
         l.spawnPoints = {spawn};
         l.objectives = std::move(chain.checkpoints);
+        if (kills)
+            for (auto& o : l.objectives) o.kind = "kill";
         out.push_back(std::move(l));
     }
     return out;
@@ -291,7 +302,7 @@ nlohmann::ordered_json levelJson(const LevelLayout& l) {
     j["objectives"] = nlohmann::ordered_json::array();
     for (const auto& o : l.objectives) {
         nlohmann::ordered_json c;
-        c["kind"] = "checkpoint";
+        c["kind"] = o.kind;
         c["position"] = point3(o.position);
         c["radius"] = number(o.radius);
         j["objectives"].push_back(c);
@@ -300,6 +311,8 @@ nlohmann::ordered_json levelJson(const LevelLayout& l) {
 }
 
 }  // namespace
+
+bool isKillLevel(int level) { return level >= 10 && level % 5 == 0; }
 
 int careerObjectiveCount(int level, int levels) { return 1 + static_cast<int>(progress(level, levels) * 4.0f + 0.5f); }
 int truckObjectiveCount(int level, int levels) { return 2 + static_cast<int>(progress(level, levels) * 2.0f + 0.5f); }

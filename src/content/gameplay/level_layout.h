@@ -22,6 +22,9 @@ struct LevelSpawn {
 struct LevelCheckpoint {
     glm::vec3 position{0.0f};
     float radius = 4.0f;
+    // "checkpoint": reached by walking into it; "kill": one enemy destroyed,
+    // the place marking where the fight is.
+    std::string kind = "checkpoint";
 };
 
 struct LevelLayout {
@@ -68,6 +71,10 @@ LevelSet generateLevels(const CityPlan& plan, const PathLength& pathLength, cons
 
 // The levels file's form (see the game's docs on assets/levels.json).
 nlohmann::ordered_json levelsToJson(const LevelSet& levels);
+
+// Career levels won by kills instead of checkpoints: every fifth from the
+// eleventh on.
+bool isKillLevel(int level);
 
 // How many checkpoints a level needs: one in the first career level, rising
 // to five; two to four in the truck levels.

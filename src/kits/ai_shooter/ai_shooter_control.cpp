@@ -8,12 +8,18 @@
 #include "platform/audio/audio.h"
 #include "platform/nav/navmesh.h"
 #include "platform/object.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 
 using namespace platform;
 
 namespace kits {
+
+std::function<bool()>& AIShooter::fireAllowed() {
+    static std::function<bool()> gate;
+    return gate;
+}
 
 void AIShooter::detectionOff() {
     detection = false;
@@ -38,7 +44,9 @@ void AIShooter::acquire() {
 
 void AIShooter::onFrame(const Frame& frame) {
     if (auto* health = object().getComponent<AIShooterHealth>(); health && health->isDead()) return;
+    // An agent switched off (a character still landing) leaves it standing.
     auto* agent = object().getComponent<NavMeshAgent>();
+    if (agent && !agent->isActiveAndEnabled()) return;
     if (!detection) return;
     m_retargetIn -= frame.dt;
     if (m_retargetIn <= 0.0f || !target || !target->activeInHierarchy()) {
@@ -78,6 +86,7 @@ void AIShooter::onFrame(const Frame& frame) {
     m_fireIn -= frame.dt;
     if (!inRange || m_fireIn > 0.0f) return;
     if (mayAttack && !mayAttack()) return;
+    if (fireAllowed() && !fireAllowed()()) return;
     m_fireIn = fireInterval;
     fire(there);
 }
@@ -89,8 +98,20 @@ void AIShooter::fire(const glm::vec3& at) {
     const glm::vec3 from = muzzle ? muzzle->transform().position() : transform().position() + glm::vec3(0, 1.2f, 0);
     const glm::vec3 aim = at + glm::vec3(0.0f, 1.0f, 0.0f) - from;
     const float length = glm::length(aim);
-    const glm::quat rotation = length > 0.001f ? lookRotation(aim / length) : transform().rotation();
-    scene().spawn(*projectile, from, rotation);
+    glm::quat rotation = length > 0.001f ? lookRotation(aim / length) : transform().rotation();
+    if (spreadDegrees > 0.0f) {
+        Random& r = scene().random();
+        rotation = rotation * quatFromEuler({r.range(-spreadDegrees, spreadDegrees), r.range(-spreadDegrees, spreadDegrees), 0.0f});
+    }
+    Object& shot = scene().spawn(*projectile, from, rotation);
+    // Whatever rules the projectile carries, it learns who fired it, so it
+    // can spare its shooter.
+    for (const auto& c : shot.components()) {
+        const ClassInfo* info = c->classInfo();
+        const FieldInfo* owner = info ? info->field("Owner") : nullptr;
+        if (owner && owner->type == ValueType::Object)
+            owner->set(c.get(), 0, Value(ObjectRef{Ref<Object>(&object()), {}}));
+    }
 }
 
 MECHDRIVE_CLASS_NAMED(AIShooter, "AIShooter") {
@@ -102,6 +123,7 @@ MECHDRIVE_CLASS_NAMED(AIShooter, "AIShooter") {
         .field("turnSpeed", &AIShooter::turnSpeed)
         .field("fireInterval", &AIShooter::fireInterval)
         .field("retargetInterval", &AIShooter::retargetInterval)
+        .field("spreadDegrees", &AIShooter::spreadDegrees)
         .field("projectile", &AIShooter::projectile)
         .field("muzzle", &AIShooter::muzzle)
         .field("fireSound", &AIShooter::fireSound)

@@ -17,7 +17,8 @@ namespace kits {
 // Hunts the nearest active object tagged `targetTag` while detection is on:
 // walks to within `shootRange` (through a NavMeshAgent on the object when it
 // has one, else straight), turns to it and fires `projectile` from `muzzle`
-// every `fireInterval` seconds while it stays within range. A character whose
+// every `fireInterval` seconds while it stays within range. A projectile with
+// an object field "Owner" is told who fired it. A character whose
 // AIShooterHealth is dead neither moves nor shoots.
 class AIShooter : public platform::Behaviour {
 public:
@@ -29,12 +30,16 @@ public:
     float turnSpeed = 360.0f;     // degrees a second
     float fireInterval = 1.2f;    // seconds between shots
     float retargetInterval = 0.5f;
+    float spreadDegrees = 0.0f;   // each shot strays up to this far from the aim
     const platform::Template* projectile = nullptr;
     platform::Ref<platform::Object> muzzle;  // the object's own position, raised by 1.2, when unset
     std::string fireSound;                   // played on the object's AudioSource, if any
 
-    // The game's say on whether shooting is allowed at all; unset means yes.
+    // The game's say on whether this one may shoot; unset means yes.
     std::function<bool()> mayAttack;
+    // The game's say on whether any AI shooter may shoot (a level that is
+    // over, say); unset means yes.
+    static std::function<bool()>& fireAllowed();
 
     // Read back.
     platform::Ref<platform::Object> target;

@@ -76,6 +76,7 @@ protected:
             // Never started: these tests set the level manager's fields themselves.
             gm->setEnabled(false);
             gm->spawnEnemies = true;
+            gm->mode_is = platform::Prefs::getInt("mode_is");
 
             platform::Object& counts = s.createObject("AIControll");
             controll = &counts.addComponent<AIControll>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/ai_controll.h"
+#include "combat/damage_manager.h"
 #include "combat/make_ai.h"
 #include "combat/placed_enemy.h"
 #include "director_fixture.h"
@@ -81,14 +82,13 @@ TEST_F(DirectorTest, ARobotsCoolDownRunsInRealTimeAndSurvivesTheCameraGoingOff) 
     seconds(0.5);
     ASSERT_EQ(count("Enemy"), 1);
     EXPECT_FALSE(director->spawnNew);
-    EXPECT_EQ(gm->totalEnemiesSpawned, 0) << "a robot joins the total when its cool-down ends";
+    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
 
     // A paused game keeps the cool-down going; a form change hides the camera.
     scene().time().setTimeScale(0.0f);
     camera->setActive(false);
     seconds(2.6);
     EXPECT_TRUE(director->spawnNew);
-    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
     EXPECT_EQ(count("Enemy"), 1);
 
     scene().time().setTimeScale(1.0f);
@@ -117,7 +117,7 @@ TEST_F(DirectorTest, NoSecondRobotDuringTheCoolDownEvenFromAnotherCamera) {
     EXPECT_EQ(count("Enemy"), 2);
 }
 
-TEST_F(DirectorTest, AnEnemyDestroyedDuringItsCoolDownNeverJoinsTheTotal) {
+TEST_F(DirectorTest, AnEnemyDestroyedDuringItsCoolDownTakesBackWhatItsPlacementAdded) {
     build(robotsOnly);
     seconds(0.5);
     Object* robot = scene().findWithTag("Enemy");
@@ -125,11 +125,37 @@ TEST_F(DirectorTest, AnEnemyDestroyedDuringItsCoolDownNeverJoinsTheTotal) {
     scene().destroy(*robot);
     frames(1);
     EXPECT_EQ(controll->currentEnemies, 0);
+    EXPECT_EQ(gm->totalEnemiesSpawned, 0);
     // The gate opens at 2.6 s; the next robot comes on the tick after.
     seconds(2.3);
     EXPECT_EQ(count("Enemy"), 1);
     EXPECT_EQ(controll->currentEnemies, 1);
-    EXPECT_EQ(gm->totalEnemiesSpawned, 0) << "the destroyed robot joined the total";
+    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
+}
+
+TEST_F(DirectorTest, AKillThroughTheDamageReceiverGivesThePlaceBackOnce) {
+    Template armed{"ArmedRobot", [](Object& root) {
+                       root.setTag("Enemy");
+                       root.addComponent<BoxCollider>();
+                       root.addComponent<DamageManager>().HP = 50.0f;
+                   }};
+    build([&](MakeAI& m, AIControll& c) {
+        robotsOnly(m, c);
+        c.enemyTemplates = {&armed};
+    });
+    seconds(3.0);
+    ASSERT_EQ(count("Enemy"), 2);
+    ASSERT_EQ(controll->currentEnemies, 2);
+    ASSERT_EQ(gm->totalEnemiesSpawned, 2);
+    gm->spawnEnemies = false;
+    Object* robotObject = scene().findWithTag("Enemy");
+    auto* receiver = robotObject->getComponent<DamageManager>();
+    receiver->ApplyDamage(DamagePackage{60, {}});
+    receiver->ApplyDamage(DamagePackage{60, {}});
+    frames(2);
+    EXPECT_EQ(count("Enemy"), 1);
+    EXPECT_EQ(controll->currentEnemies, 1);
+    EXPECT_EQ(gm->totalEnemiesSpawned, 1);
 }
 
 TEST_F(DirectorTest, ACarOnItsWayStillComesWhenTheDirectorIsGone) {
@@ -147,6 +173,19 @@ TEST_F(DirectorTest, ACarOnItsWayStillComesWhenTheDirectorIsGone) {
     Object* carObject = scene().findWithTag("Enemy");
     ASSERT_NE(carObject, nullptr);
     EXPECT_GT(carObject->transform().position().y, 9.0f) << "a car arrives from above its point";
+}
+
+TEST_F(DirectorTest, ACarWaitingWhenTheCountsGoAwayNeverArrives) {
+    build([](MakeAI& m, AIControll&) {
+        m.car = true;
+        m.maxCars = 1;
+    });
+    seconds(0.15);
+    ASSERT_EQ(controll->currentEnemies, 1);
+    scene().destroy(controll->object());
+    seconds(2.0);
+    EXPECT_EQ(count("Enemy"), 0);
+    EXPECT_FALSE(AIControll::manager);
 }
 
 TEST_F(DirectorTest, PointsNearABuildingThePlayerOrAnEnemyAreRefusedByKind) {
@@ -239,4 +278,40 @@ TEST(DirectorPick, APickNeverRepeatsWhileAnotherCandidateExistsAndEndsWithOne) {
     const std::vector<const Template*> none{nullptr};
     EXPECT_EQ(MakeAI::pick(none, last, random), nullptr);
     EXPECT_EQ(MakeAI::pick({}, last, random), nullptr);
+}
+
+TEST_F(DirectorTest, TheCameraIsTakenWhenTheDirectorAssignsItNotBefore) {
+    build(robotsOnly);
+    EXPECT_FALSE(controll->playerCamera) << "nothing sets it before the director's call";
+    EXPECT_FALSE(controll->player);
+    seconds(0.3);
+    ASSERT_TRUE(controll->playerCamera);
+    EXPECT_EQ(&controll->playerCamera->object(), camera);
+    EXPECT_EQ(controll->player.get(), camera);
+}
+
+// The overlay and the R reload are development aids: off unless the run
+// asked for them, whatever the content set.
+TEST_F(DirectorTest, TheDevelopmentAidsRunOnlyWhenSwitchedOn) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "dev" : "release");
+        AIControll::devAids = dev;
+        build(robotsOnly);
+        EXPECT_EQ(controll->showStatus, dev);
+        Object* before = camera;
+        Ref<Object> marker(before);
+        engine.input().holdButton(Input::keyButton("R"), 3.0);
+        seconds(3.2);
+        EXPECT_EQ(static_cast<bool>(marker), !dev) << "the scene was reloaded in a release run, or kept in a dev one";
+        engine.input().releaseAll();
+    }
+    AIControll::devAids = false;
+}
+
+TEST_F(DirectorTest, TheStatusLinesReadTheCountsAndTheFrameRate) {
+    build(robotsOnly);
+    controll->currentEnemies = 3;
+    controll->fps = 59.96f;
+    const std::vector<std::string> want{"Max Vehicles: 0/8", "Max Humans: 0/8", "Max Enmies: 3/8", "FPS: 60.0"};
+    EXPECT_EQ(controll->statusLines(), want);
 }

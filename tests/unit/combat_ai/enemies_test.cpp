@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/ai_custom.h"
+#include "combat/damage_manager.h"
 #include "combat/enemy_controller_wrap.h"
 #include "combat/enemy_fire_grounded.h"
 #include "combat/enemy_fire_grounded_croco.h"
@@ -95,17 +96,25 @@ TEST_F(EnemyTest, NothingFiresOnceTheLevelIsOver) {
     ai.fireInterval = 0.2f;
     s.addComponent<kits::AIShooterHealth>();
     s.addComponent<EnemyControllerWrap>();
+    // An enemy car: an AI shooter with no wrapper of its own.
+    Object& c = scene().createObject("EnemyCar");
+    c.transform().setPosition({0.0f, 0.0f, -6.0f});
+    auto& car = c.addComponent<kits::AIShooter>();
+    car.projectile = &shot;
+    car.fireInterval = 0.2f;
     gm->gameOver = true;
     seconds(5.0);
     EXPECT_EQ(croc.volleysFired, 0);
     EXPECT_EQ(gunner.shotsFired, 0);
     EXPECT_EQ(ai.shotsFired, 0);
+    EXPECT_EQ(car.shotsFired, 0);
     EXPECT_EQ(count("EnemyBullet"), 0);
     gm->gameOver = false;
     seconds(3.0);
     EXPECT_GT(croc.volleysFired, 0);
     EXPECT_GT(gunner.shotsFired, 0);
     EXPECT_GT(ai.shotsFired, 0);
+    EXPECT_GT(car.shotsFired, 0);
 }
 
 TEST_F(EnemyTest, AGunnerFiresEveryTwoFireRates) {
@@ -317,4 +326,42 @@ TEST_F(ShooterDeathTest, ThePlayerChangedNotificationsSwitchDetection) {
     wrap->setEnabled(false);
     gm->TargetRemover();
     EXPECT_TRUE(ai->detection);
+}
+
+// A helicopter carries the gunner's own health (lowered by missiles) beside
+// its damage receiver (lowered by everything else): whichever kills it
+// first, the kill is one objective step and one place given back.
+TEST_F(EnemyTest, AnEnemyWithTwoReceiversDiesOnceForTheLevel) {
+    for (bool missileFirst : {true, false}) {
+        SCOPED_TRACE(missileFirst ? "missile first" : "receiver first");
+        gm->objectiveCount = 0;
+        gm->levelObj.clear();
+        for (int i = 0; i < 3; ++i) gm->levelObj.emplace_back(&scene().createObject("Objective"));
+        gm->activeObjective = gm->levelObj[0];
+        controll->currentEnemies = 2;
+        gm->totalEnemiesSpawned = 2;
+        Object& h = scene().createObject("Heli");
+        h.setTag("Enemy");
+        h.transform().setPosition({0, 0, 80});
+        auto& gunner = h.addComponent<EnemyFireGrounded>();
+        gunner.enemyHealth = 150.0f;
+        auto& receiver = h.addComponent<DamageManager>();
+        h.addComponent<PlacedEnemy>();
+        frames(1);
+        auto missile = [&] { gunner.ReduceEnemyHealth(400.0f); };
+        auto shell = [&] { receiver.ApplyDamage(DamagePackage{400, {}}); };
+        if (missileFirst) {
+            missile();
+            shell();
+        } else {
+            shell();
+            missile();
+        }
+        EXPECT_EQ(gm->objectiveCount, 1);
+        EXPECT_EQ(controll->currentEnemies, 1);
+        EXPECT_EQ(gm->totalEnemiesSpawned, 1);
+        seconds(1.0);
+        EXPECT_EQ(scene().find("Heli"), nullptr);
+        EXPECT_EQ(controll->currentEnemies, 1);
+    }
 }

@@ -106,6 +106,21 @@ TEST_F(GameTables, FlagsAreOnlyEverSwitchedOn) {
     EXPECT_EQ(director->maxEnemies, 4);
 }
 
+TEST_F(GameTables, AnIndexBelowTheTablesIsNamedOnceAndTakesTheLastRow) {
+    after(0, nullptr, -3);
+    for (int i = 0; i < 5; ++i) director->SetMaxEnemies();
+    const auto lines = Log::recent();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("enemy-set index -3 is outside the tables") != std::string::npos; }),
+              1);
+    EXPECT_EQ(director->maxEnemies, 50);
+    // Past the tables is the designed last row, not a fault.
+    Log::clearRecent();
+    gm->CurrentNoForEnemy = 44;
+    director->SetMaxEnemies();
+    EXPECT_FALSE(logged("outside the tables"));
+}
+
 TEST(EnemyLimitsFile, TheGameFileReadsWithoutAComplaint) {
     Log::setEcho(false);
     Log::clearRecent();

@@ -1,0 +1,605 @@
+// Enemy looks: every enemy wears its side's dark steel with one loud colour
+// of its own (violet robots, green crocodiles, olive tanks, grey helicopters
+// with a red band, black cars with orange flames) and glowing orange eyes or
+// lamps, so it reads against the city's pale blocks and the player's red.
+#include "content/gameplay/enemies.h"
+
+#include <algorithm>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "combat/ai_controll.h"
+#include "combat/ai_custom.h"
+#include "combat/damage.h"
+#include "combat/damage_manager.h"
+#include "combat/dino_ragdoll.h"
+#include "combat/enemy_controller_wrap.h"
+#include "combat/enemy_dead.h"
+#include "combat/enemy_fire_grounded.h"
+#include "combat/enemy_fire_grounded_croco.h"
+#include "combat/flight_on_dead.h"
+#include "combat/make_ai.h"
+#include "content/gameplay/chase_active_player.h"
+#include "content/gameplay/city_plan.h"
+#include "content/gameplay/drop_in.h"
+#include "content/gameplay/expire.h"
+#include "content/gameplay/health_bar_3d.h"
+#include "content/gameplay/spinner.h"
+#include "content/stage.h"
+#include "kits/ai_shooter/ai_shooter.h"
+#include "kits/minimap/minimap.h"
+#include "kits/waypoint/waypoint_mover.h"
+#include "level/game_manager.h"
+#include "level/level_stats.h"
+#include "platform/audio/audio.h"
+#include "platform/nav/navmesh.h"
+#include "platform/physics/physics.h"
+#include "platform/render/components.h"
+#include "platform/widgets.h"
+
+using namespace platform;
+
+namespace {
+
+// Enemies and their rounds sit on layers of their own that do not meet, so
+// crossfire between enemies passes through instead of killing the side's own.
+constexpr int kEnemyLayer = 20;
+constexpr int kEnemyRoundLayer = 21;
+
+constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.19f, 1.0f};
+constexpr glm::vec4 kRobotViolet{0.45f, 0.2f, 0.75f, 1.0f};
+constexpr glm::vec4 kZombieGreen{0.35f, 0.6f, 0.2f, 1.0f};
+constexpr glm::vec4 kTitanBronze{0.7f, 0.45f, 0.15f, 1.0f};
+constexpr glm::vec4 kCrocGreen{0.18f, 0.45f, 0.15f, 1.0f};
+constexpr glm::vec4 kCrocBelly{0.65f, 0.7f, 0.35f, 1.0f};
+constexpr glm::vec4 kTankOlive{0.35f, 0.4f, 0.18f, 1.0f};
+constexpr glm::vec4 kHeliGrey{0.32f, 0.34f, 0.36f, 1.0f};
+constexpr glm::vec4 kBandRed{0.85f, 0.1f, 0.1f, 1.0f};
+constexpr glm::vec4 kCarBlack{0.07f, 0.07f, 0.08f, 1.0f};
+constexpr glm::vec4 kFlame{1.0f, 0.45f, 0.05f, 1.0f};
+constexpr glm::vec4 kGlow{1.0f, 0.55f, 0.1f, 1.0f};
+constexpr glm::vec4 kMarker{1.0f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kHenWhite{0.95f, 0.95f, 0.92f, 1.0f};
+
+Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
+             glm::vec3 angles = glm::vec3(0.0f)) {
+    Object& o = parent.scene().createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalEulerAngles(angles);
+    o.transform().setLocalScale(size);
+    content::addMesh(o, shape, colour);
+    return o;
+}
+
+Object& glowing(Object& o) {
+    if (auto* mesh = o.getComponent<MeshRenderer>()) mesh->setEmission(kGlow.r, kGlow.g, kGlow.b);
+    return o;
+}
+
+Object& point(Object& parent, const char* name, glm::vec3 at) {
+    Object& o = parent.scene().createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    return o;
+}
+
+// Enemies move by their agents and movers, not by forces: a kinematic body
+// carries their colliders along, so hits land where the enemy is.
+void kinematicBody(Object& root) {
+    root.setLayer(kEnemyLayer);
+    auto& body = root.addComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+}
+
+void marker(Object& root, float size) {
+    auto& blip = root.addComponent<kits::MinimapMarker>();
+    blip.color = kMarker;
+    blip.size = size;
+}
+
+AudioSource& voice(Object& root, const char* clip) {
+    auto& a = root.addComponent<AudioSource>();
+    a.clip = clip;
+    a.volume = 0.6f;
+    return a;
+}
+
+// A bar over the enemy's head: a dark back and a red fill that shrinks
+// towards the left as the health the bar's slider or image holds runs down.
+Object& healthBar(Object& root, float height) {
+    Object& bar = point(root, "HealthBar", {0, height, 0});
+    part(bar, "Back", PrimitiveShape::Box, {0, 0, 0}, {1.7f, 0.22f, 0.02f}, {0.05f, 0.05f, 0.06f, 1.0f});
+    Object& fill = part(bar, "Fill", PrimitiveShape::Box, {0, 0, -0.01f}, {1.6f, 0.14f, 0.02f}, kBandRed);
+    if (auto* mesh = fill.getComponent<MeshRenderer>()) mesh->setEmission(0.6f, 0.05f, 0.05f);
+    auto& shows = bar.addComponent<HealthBar3D>();
+    shows.fill = Ref<Object>(&fill);
+    return bar;
+}
+
+Slider& sliderBar(Object& root, float height) {
+    Object& bar = healthBar(root, height);
+    auto& slider = bar.addComponent<Slider>();
+    slider.maxValue = 100.0f;
+    slider.value = 100.0f;
+    slider.interactable = false;
+    return slider;
+}
+
+// ---- effects ---------------------------------------------------------------
+
+// A short burst: a fraction of a second of heavy emission as it appears.
+void burst(Object& root, glm::vec4 from, glm::vec4 to, int count, float speed, float size, float life) {
+    auto& p = root.addComponent<ParticleSystem>();
+    p.startColor = from;
+    p.endColor = to;
+    p.startSpeed = speed;
+    p.startSize = size;
+    p.startLifetime = life;
+    p.spread = 180.0f;
+    p.gravity = 2.0f;
+    p.duration = 0.15f;
+    p.emissionRate = static_cast<float>(count) / p.duration;
+    p.maxParticles = count * 2;
+    p.playOnAwake = true;
+}
+
+const Template kExplosion{"EnemyExplosion", [](Object& root) {
+                              burst(root, {1.0f, 0.85f, 0.3f, 1.0f}, {0.3f, 0.1f, 0.05f, 0.0f}, 90, 9.0f, 1.2f, 1.2f);
+                              glowing(part(root, "Fireball", PrimitiveShape::Sphere, {0, 1.2f, 0}, glm::vec3(2.2f), kFlame));
+                              root.findChild("Fireball")->addComponent<Expire>().seconds = 0.35f;
+                              auto& a = voice(root, "explosion");
+                              a.playOnAwake = true;
+                              a.volume = 0.9f;
+                              root.addComponent<Expire>().seconds = 2.5f;
+                          }};
+
+const Template kHitSpark{"EnemyHitSpark", [](Object& root) {
+                             burst(root, {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.4f, 0.0f, 0.0f}, 14, 5.0f, 0.25f, 0.35f);
+                             auto& a = voice(root, "hit");
+                             a.playOnAwake = true;
+                             root.addComponent<Expire>().seconds = 0.8f;
+                         }};
+
+// The fire a wreck keeps burning with.
+void burning(Object& wreck) {
+    Object& fire = point(wreck, "Fire", {0, 1.2f, 0});
+    auto& p = fire.addComponent<ParticleSystem>();
+    p.startColor = {1.0f, 0.6f, 0.1f, 1.0f};
+    p.endColor = {0.2f, 0.2f, 0.2f, 0.0f};
+    p.startSpeed = 2.5f;
+    p.startSize = 0.8f;
+    p.startLifetime = 1.4f;
+    p.spread = 20.0f;
+    p.gravity = -1.0f;
+    p.emissionRate = 25.0f;
+}
+
+const Template kWreck{"EnemyWreck", [](Object& root) {
+                          part(root, "Hull", PrimitiveShape::Box, {0, 0.5f, 0}, {2.6f, 1.0f, 3.6f}, {0.08f, 0.07f, 0.07f, 1.0f},
+                               {8.0f, 25.0f, -6.0f});
+                          burning(root);
+                          root.addComponent<EnemyDead>();
+                          root.addComponent<Expire>().seconds = 8.0f;
+                      }};
+
+const Template kNova{"EnemyNova", [](Object& root) {
+                         burst(root, {0.7f, 0.5f, 1.0f, 1.0f}, {0.2f, 0.1f, 0.6f, 0.0f}, 60, 7.0f, 0.7f, 0.9f);
+                         root.addComponent<Expire>().seconds = 1.5f;
+                     }};
+
+const Template kCrocWreck{"CrocodileWreck", [](Object& root) {
+                              part(root, "Body", PrimitiveShape::Capsule, {0, 0.3f, 0}, {0.9f, 1.6f, 0.6f}, {0.1f, 0.2f, 0.08f, 1.0f},
+                                   {90.0f, 0.0f, 170.0f});
+                              Object& nova = point(root, "Nova", {0, 0.5f, 0});
+                              burst(nova, {0.6f, 1.0f, 0.4f, 1.0f}, {0.1f, 0.3f, 0.1f, 0.0f}, 40, 5.0f, 0.5f, 0.8f);
+                              nova.setActive(false);
+                              root.addComponent<Dino_Ragdoll>().NovaEffect = Ref<Object>(&nova);
+                          }};
+
+// A hen that a shooter character leaves behind, gone again after a while.
+const Template kHen{"Hen", [](Object& root) {
+                        part(root, "Body", PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kHenWhite);
+                        part(root, "Head", PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kHenWhite);
+                        part(root, "Comb", PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kBandRed);
+                        part(root, "Beak", PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kFlame);
+                        root.addComponent<Expire>().seconds = 12.0f;
+                    }};
+
+// ---- rounds ----------------------------------------------------------------
+
+void round(Object& root, float speed, int damage, bool missile, float size, const glm::vec4& colour) {
+    root.setTag("EnemyBullet");
+    root.setLayer(kEnemyRoundLayer);
+    glowing(part(root, "Round", missile ? PrimitiveShape::Capsule : PrimitiveShape::Sphere, {0, 0, 0},
+                 missile ? glm::vec3(size, size * 1.5f, size) : glm::vec3(size), colour, missile ? glm::vec3(90, 0, 0) : glm::vec3(0.0f)));
+    auto& body = root.addComponent<Rigidbody>();
+    body.useGravity = false;
+    body.mass = 0.1f;
+    auto& c = root.addComponent<SphereCollider>();
+    c.radius = size;
+    c.isTrigger = true;
+    auto& d = root.addComponent<Damage>();
+    d.is_enemy_bullet = true;
+    d.is_bullet = !missile;
+    d.is_missile = missile;
+    d.Speed = speed;
+    d.Lifetime = 3.0f;
+    d.kits::Projectile::Damage = damage;
+    d.Effect = missile ? &kExplosion : &kHitSpark;
+    d.DestryAfterDuration = missile ? 2.5f : 0.8f;
+}
+
+const Template kEnemyBullet{"EnemyBullet", [](Object& root) { round(root, 70.0f, 10, false, 0.22f, kGlow); }};
+const Template kEnemyShell{"EnemyShell", [](Object& root) { round(root, 45.0f, 25, true, 0.35f, kFlame); }};
+const Template kCrocSpit{"CrocodileSpit", [](Object& root) { round(root, 40.0f, 10, false, 0.4f, {0.6f, 1.0f, 0.2f, 1.0f}); }};
+
+// ---- shooter characters -----------------------------------------------------
+
+struct RobotLook {
+    glm::vec4 colour;
+    float scale;
+    float health;
+    float fireInterval;
+    bool legs;  // a titan walks on six legs instead of two
+};
+
+void shooterRobot(Object& root, const RobotLook& look) {
+    root.setTag("Enemy");
+    const float s = look.scale;
+    Object& body = point(root, "Model", {0, 0, 0});
+    body.transform().setLocalScale(glm::vec3(s));
+    part(body, "Torso", PrimitiveShape::Box, {0, 1.35f, 0}, {0.95f, 0.9f, 0.55f}, look.colour);
+    part(body, "Hips", PrimitiveShape::Box, {0, 0.85f, 0}, {0.7f, 0.25f, 0.45f}, kSteel);
+    part(body, "Head", PrimitiveShape::Box, {0, 2.05f, 0}, {0.5f, 0.42f, 0.45f}, kSteel);
+    glowing(part(body, "Visor", PrimitiveShape::Box, {0, 2.08f, 0.23f}, {0.38f, 0.1f, 0.04f}, kGlow));
+    part(body, "ShoulderL", PrimitiveShape::Sphere, {-0.62f, 1.7f, 0}, glm::vec3(0.38f), look.colour);
+    part(body, "ShoulderR", PrimitiveShape::Sphere, {0.62f, 1.7f, 0}, glm::vec3(0.38f), look.colour);
+    part(body, "ArmL", PrimitiveShape::Box, {-0.65f, 1.25f, 0.1f}, {0.22f, 0.75f, 0.22f}, kSteel);
+    part(body, "Gun", PrimitiveShape::Box, {0.65f, 1.3f, 0.35f}, {0.2f, 0.2f, 0.9f}, kSteel);
+    if (look.legs) {
+        for (int i = 0; i < 6; ++i) {
+            const float side = i % 2 == 0 ? -1.0f : 1.0f;
+            const float z = -0.4f + 0.4f * static_cast<float>(i / 2);
+            part(body, "Leg", PrimitiveShape::Box, {side * 0.75f, 0.45f, z}, {0.9f, 0.14f, 0.14f}, kSteel, {0, 0, side * 35.0f});
+        }
+    } else {
+        part(body, "LegL", PrimitiveShape::Box, {-0.22f, 0.4f, 0}, {0.25f, 0.8f, 0.3f}, kSteel);
+        part(body, "LegR", PrimitiveShape::Box, {0.22f, 0.4f, 0}, {0.25f, 0.8f, 0.3f}, kSteel);
+    }
+    Object& muzzle = point(root, "Muzzle", glm::vec3(0.65f, 1.3f, 0.85f) * s);
+
+    auto& hitBox = root.addComponent<CapsuleCollider>();
+    hitBox.radius = 0.55f * s;
+    hitBox.height = 2.3f * s;
+    hitBox.center = {0.0f, 1.15f * s, 0.0f};
+    kinematicBody(root);
+    auto& agent = root.addComponent<NavMeshAgent>();
+    agent.speed = 6.0f;
+    agent.radius = 0.6f * s;
+    agent.stoppingDistance = 2.0f;
+
+    auto& ai = root.addComponent<kits::AIShooter>();
+    ai.projectile = &kEnemyBullet;
+    ai.muzzle = Ref<Object>(&muzzle);
+    ai.fireInterval = look.fireInterval;
+    ai.shootRange = 20.0f;
+    // Placed anywhere within 200 of the player, they come looking for it.
+    ai.sightRange = 400.0f;
+    ai.fireSound = "shot";
+    ai.spreadDegrees = 4.0f;
+    auto& health = root.addComponent<kits::AIShooterHealth>();
+    health.maxHealth = health.health = look.health;
+    voice(root, "shot");
+    auto& wrap = root.addComponent<EnemyControllerWrap>();
+    wrap.maxHealth = look.health;
+    wrap.c_Health = look.health;
+    wrap.death_sound = "explosion";
+    wrap.NovaEffect = &kExplosion;
+    wrap.hen = &kHen;
+    wrap.henPos = Ref<Object>(&root);
+    Object& bar = healthBar(root, 2.6f * s);
+    wrap.h_canvas = Ref<Object>(&bar);
+    wrap.Health_Bar = Ref<Image>(&bar.addComponent<Image>());
+    // The robot's own gun hits through a damage receiver; it hands the kill
+    // to the wrapper, which keeps the one account of the death.
+    auto& dm = root.addComponent<DamageManager>();
+    dm.HP = look.health;
+    dm.car_explo = &kExplosion;
+    dm.HitSound = {"hit"};
+    dm.points_to_give = EnemyControllerWrap::kPointsForKill;
+    marker(root, 22.0f);
+}
+
+const Template kEnemyRobot{"EnemyRobot", [](Object& root) { shooterRobot(root, {kRobotViolet, 1.0f, 100.0f, 1.8f, false}); }};
+const Template kEnemyRobotHeavy{"EnemyRobotHeavy",
+                                [](Object& root) { shooterRobot(root, {{0.3f, 0.1f, 0.55f, 1.0f}, 1.3f, 100.0f, 1.4f, false}); }};
+const Template kZombieRobot{"ZombieRobot", [](Object& root) { shooterRobot(root, {kZombieGreen, 1.0f, 100.0f, 2.2f, false}); }};
+const Template kTitanSpider{"TitanSpider", [](Object& root) { shooterRobot(root, {kTitanBronze, 1.6f, 100.0f, 1.5f, true}); }};
+
+// ---- crocodiles and tanks ---------------------------------------------------
+
+void armouredReceiver(Object& root, bool croc) {
+    auto& dm = root.addComponent<DamageManager>();
+    dm.is_Croc = croc;
+    dm.Is_Tank = !croc;
+    dm.car_explo = &kExplosion;
+    dm.Effect = croc ? &kCrocWreck : &kWreck;
+    dm.HitSound = {"hit"};
+    dm.points_to_give = 200;
+}
+
+const Template kCrocodile{"Crocodile", [](Object& root) {
+                              root.setTag("raptor");
+                              Object& body = point(root, "Model", {0, 0, 0});
+                              part(body, "Body", PrimitiveShape::Capsule, {0, 0.55f, 0}, {1.0f, 1.4f, 0.7f}, kCrocGreen, {90, 0, 0});
+                              part(body, "Belly", PrimitiveShape::Box, {0, 0.3f, 0}, {0.8f, 0.15f, 2.2f}, kCrocBelly);
+                              part(body, "Snout", PrimitiveShape::Box, {0, 0.5f, 1.9f}, {0.6f, 0.35f, 1.3f}, kCrocGreen);
+                              part(body, "Jaw", PrimitiveShape::Box, {0, 0.3f, 1.8f}, {0.55f, 0.12f, 1.2f}, kCrocBelly);
+                              glowing(part(body, "EyeL", PrimitiveShape::Sphere, {-0.25f, 0.85f, 1.35f}, glm::vec3(0.18f), kGlow));
+                              glowing(part(body, "EyeR", PrimitiveShape::Sphere, {0.25f, 0.85f, 1.35f}, glm::vec3(0.18f), kGlow));
+                              part(body, "Tail", PrimitiveShape::Box, {0, 0.45f, -2.2f}, {0.45f, 0.3f, 2.0f}, kCrocGreen, {-4, 0, 0});
+                              for (float x : {-0.55f, 0.55f})
+                                  for (float z : {-0.7f, 0.8f})
+                                      part(body, "Leg", PrimitiveShape::Box, {x, 0.18f, z}, {0.3f, 0.36f, 0.35f}, kCrocGreen);
+                              for (int i = 0; i < 5; ++i)
+                                  part(body, "Ridge", PrimitiveShape::Box, {0, 1.0f, 1.0f - 0.5f * static_cast<float>(i)},
+                                       {0.12f, 0.18f, 0.25f}, {0.1f, 0.28f, 0.08f, 1.0f});
+                              Object& mouth = point(root, "Mouth", {0, 0.5f, 2.6f});
+
+                              auto& box = root.addComponent<BoxCollider>();
+                              box.size = {1.2f, 1.1f, 4.6f};
+                              box.center = {0.0f, 0.55f, 0.3f};
+                              kinematicBody(root);
+                              auto& agent = root.addComponent<NavMeshAgent>();
+                              agent.speed = 5.0f;
+                              agent.radius = 1.0f;
+                              root.addComponent<DropIn>();
+                              auto& gun = root.addComponent<EnemyFireGrounded_croco>();
+                              gun.is_crocodile = true;
+                              gun.bullet = &kCrocSpit;
+                              gun.bulletSpawnLocation = {Ref<Object>(&mouth)};
+                              gun.fireRate = 1.6f;
+                              gun.fireRateSound = 1.6f;
+                              gun.gunSound = "laser";
+                              gun.DeathSound = "explosion";
+                              gun.maxRange = 30.0f * 30.0f;
+                              Slider& bar = sliderBar(root, 1.9f);
+                              gun.healthSlider = Ref<Slider>(&bar);
+                              gun.mainCanvas = Ref<Object>(&bar.object());
+                              auto& roar = voice(root, "engine");
+                              roar.pitch = 0.5f;
+                              gun.DinoSound = Ref<AudioSource>(&roar);
+                              auto& patrol = root.addComponent<AI_custom>();
+                              patrol.is_crocodile = true;
+                              patrol.spawnnerObj = true;
+                              patrol.stop_distance = 6.0f;
+                              armouredReceiver(root, true);
+                              marker(root, 24.0f);
+                          }};
+
+const Template kTank{"Tank", [](Object& root) {
+                         root.setTag("tank");
+                         Object& body = point(root, "Model", {0, 0, 0});
+                         part(body, "Hull", PrimitiveShape::Box, {0, 0.9f, 0}, {2.6f, 0.9f, 4.2f}, kTankOlive);
+                         part(body, "TrackL", PrimitiveShape::Box, {-1.45f, 0.5f, 0}, {0.6f, 0.9f, 4.5f}, kSteel);
+                         part(body, "TrackR", PrimitiveShape::Box, {1.45f, 0.5f, 0}, {0.6f, 0.9f, 4.5f}, kSteel);
+                         glowing(part(body, "Lamp", PrimitiveShape::Box, {0, 1.0f, 2.12f}, {0.8f, 0.15f, 0.05f}, kGlow));
+                         Object& turret = point(root, "Turret", {0, 1.6f, -0.2f});
+                         part(turret, "Dome", PrimitiveShape::Box, {0, 0.3f, 0}, {1.7f, 0.65f, 2.0f}, kTankOlive);
+                         part(turret, "Barrel", PrimitiveShape::Cylinder, {0, 0.35f, 1.9f}, {0.22f, 1.1f, 0.22f}, kSteel, {90, 0, 0});
+                         part(turret, "Band", PrimitiveShape::Box, {0, 0.66f, 0}, {1.72f, 0.08f, 2.02f}, kBandRed);
+                         Object& muzzle = point(turret, "Muzzle", {0, 0.35f, 3.1f});
+                         std::vector<Ref<Object>> wheels;
+                         for (float x : {-1.45f, 1.45f})
+                             for (float z : {-1.6f, 0.0f, 1.6f}) {
+                                 Object& w = part(body, "Wheel", PrimitiveShape::Cylinder, {x * 1.05f, 0.45f, z}, {0.7f, 0.1f, 0.7f},
+                                                  {0.05f, 0.05f, 0.05f, 1.0f}, {0, 0, 90});
+                                 wheels.emplace_back(&w);
+                             }
+                         auto& box = root.addComponent<BoxCollider>();
+                         box.size = {3.4f, 2.4f, 4.6f};
+                         box.center = {0.0f, 1.2f, 0.0f};
+                         kinematicBody(root);
+                         auto& agent = root.addComponent<NavMeshAgent>();
+                         agent.speed = 3.5f;
+                         agent.radius = 1.8f;
+                         agent.angularSpeed = 60.0f;
+                         root.addComponent<DropIn>();
+                         auto& gun = root.addComponent<EnemyFireGrounded_croco>();
+                         gun.is_crocodile = false;
+                         gun.NewTank = true;
+                         gun.wheels = wheels;
+                         gun.upper_part = Ref<Object>(&turret);
+                         gun.bullet = &kEnemyShell;
+                         gun.bulletSpawnLocation = {Ref<Object>(&muzzle)};
+                         gun.fireRate = 3.0f;
+                         gun.fireRateSound = 3.0f;
+                         gun.gunSound = "missile";
+                         gun.DeathSound = "explosion";
+                         gun.maxRange = 45.0f * 45.0f;
+                         Slider& bar = sliderBar(root, 3.4f);
+                         gun.healthSlider = Ref<Slider>(&bar);
+                         gun.mainCanvas = Ref<Object>(&bar.object());
+                         voice(root, "missile");
+                         auto& patrol = root.addComponent<AI_custom>();
+                         patrol.is_crocodile = false;
+                         patrol.spawnnerObj = true;
+                         patrol.stop_distance = 12.0f;
+                         armouredReceiver(root, false);
+                         marker(root, 28.0f);
+                     }};
+
+// ---- helicopters and cars ---------------------------------------------------
+
+constexpr float kHeliHeight = 11.0f;
+
+const Template kHelicopter{"EnemyHelicopter", [](Object& root) {
+                               root.setTag("Enemy");
+                               Object& body = point(root, "Model", {0, kHeliHeight, 0});
+                               part(body, "Cabin", PrimitiveShape::Sphere, {0, 0, 0.3f}, {2.2f, 1.8f, 3.4f}, kHeliGrey);
+                               part(body, "Band", PrimitiveShape::Box, {0, 0.1f, 0.3f}, {2.25f, 0.3f, 2.0f}, kBandRed);
+                               glowing(part(body, "Canopy", PrimitiveShape::Sphere, {0, 0.25f, 1.6f}, {1.3f, 0.9f, 1.0f}, kGlow));
+                               part(body, "Boom", PrimitiveShape::Box, {0, 0.3f, -2.8f}, {0.35f, 0.35f, 3.6f}, kHeliGrey);
+                               part(body, "Fin", PrimitiveShape::Box, {0, 0.9f, -4.4f}, {0.1f, 1.2f, 0.7f}, kBandRed);
+                               part(body, "Skids", PrimitiveShape::Box, {0, -1.05f, 0.3f}, {1.8f, 0.1f, 2.8f}, kSteel);
+                               part(body, "GunPodL", PrimitiveShape::Cylinder, {-1.2f, -0.4f, 0.8f}, {0.25f, 0.7f, 0.25f}, kSteel, {90, 0, 0});
+                               part(body, "GunPodR", PrimitiveShape::Cylinder, {1.2f, -0.4f, 0.8f}, {0.25f, 0.7f, 0.25f}, kSteel, {90, 0, 0});
+                               Object& rotor = point(body, "Rotor", {0, 1.1f, 0.3f});
+                               part(rotor, "BladeA", PrimitiveShape::Box, {0, 0, 0}, {9.0f, 0.06f, 0.4f}, kSteel);
+                               part(rotor, "BladeB", PrimitiveShape::Box, {0, 0, 0}, {0.4f, 0.06f, 9.0f}, kSteel);
+                               rotor.addComponent<Spinner>().degreesPerSecond = 900.0f;
+                               Object& muzzle = point(body, "Muzzle", {0, -0.4f, 1.8f});
+                               muzzle.addComponent<AimAtActivePlayer>();
+                               auto& box = root.addComponent<BoxCollider>();
+                               box.size = {3.0f, 2.4f, 6.0f};
+                               box.center = {0.0f, kHeliHeight, -0.6f};
+                               kinematicBody(root);
+                               auto& gun = root.addComponent<EnemyFireGrounded>();
+                               gun.bullet = &kEnemyBullet;
+                               gun.bulletSpawnLocation = Ref<Object>(&muzzle);
+                               gun.fireRate = 2.0f;
+                               gun.fireRateSound = 2.0f;
+                               gun.gunSound = "shot";
+                               gun.maxRange = 60.0f * 60.0f;
+                               gun.useBlastOnDeath = true;
+                               gun.blast = &kExplosion;
+                               gun.enemyHealth = 150.0f;
+                               auto& a = voice(root, "missile");
+                               gun.audioSource = Ref<AudioSource>(&a);
+                               auto& dm = root.addComponent<DamageManager>();
+                               dm.isHeli = true;
+                               dm.car_explo = &kExplosion;
+                               dm.novaeffect = &kNova;
+                               dm.Effect = &kWreck;
+                               dm.HitSound = {"hit"};
+                               dm.points_to_give = 250;
+                               root.addComponent<FlightOnDead>();
+                               auto& mover = root.addComponent<kits::WaypointMover>();
+                               mover.speed = 14.0f;
+                               mover.turnSpeed = 90.0f;
+                               mover.reachDistance = 22.0f;
+                               root.addComponent<ChaseActivePlayer>();
+                               marker(root, 28.0f);
+                           }};
+
+const Template kEnemyCar{"EnemyCar", [](Object& root) {
+                             root.setTag("Enemy");
+                             Object& body = point(root, "Model", {0, 0, 0});
+                             part(body, "Body", PrimitiveShape::Box, {0, 0.65f, 0}, {1.9f, 0.7f, 4.2f}, kCarBlack);
+                             part(body, "Cabin", PrimitiveShape::Box, {0, 1.2f, -0.3f}, {1.6f, 0.55f, 2.0f}, kCarBlack);
+                             part(body, "FlameL", PrimitiveShape::Box, {-0.96f, 0.7f, 0.6f}, {0.02f, 0.3f, 2.0f}, kFlame);
+                             part(body, "FlameR", PrimitiveShape::Box, {0.96f, 0.7f, 0.6f}, {0.02f, 0.3f, 2.0f}, kFlame);
+                             glowing(part(body, "Lamps", PrimitiveShape::Box, {0, 0.75f, 2.11f}, {1.6f, 0.12f, 0.03f}, kGlow));
+                             part(body, "Gun", PrimitiveShape::Cylinder, {0, 1.6f, 0.3f}, {0.18f, 0.7f, 0.18f}, kSteel, {90, 0, 0});
+                             for (float x : {-0.95f, 0.95f})
+                                 for (float z : {-1.35f, 1.35f})
+                                     part(body, "Wheel", PrimitiveShape::Cylinder, {x, 0.35f, z}, {0.7f, 0.15f, 0.7f},
+                                          {0.03f, 0.03f, 0.03f, 1.0f}, {0, 0, 90});
+                             Object& muzzle = point(root, "Muzzle", {0, 1.6f, 1.1f});
+                             auto& box = root.addComponent<BoxCollider>();
+                             box.size = {2.0f, 1.6f, 4.3f};
+                             box.center = {0.0f, 0.8f, 0.0f};
+                             kinematicBody(root);
+                             auto& agent = root.addComponent<NavMeshAgent>();
+                             agent.speed = 11.0f;
+                             agent.acceleration = 12.0f;
+                             agent.radius = 1.4f;
+                             root.addComponent<DropIn>();
+                             auto& ai = root.addComponent<kits::AIShooter>();
+                             ai.projectile = &kEnemyBullet;
+                             ai.muzzle = Ref<Object>(&muzzle);
+                             ai.shootRange = 22.0f;
+                             ai.sightRange = 400.0f;
+                             ai.fireInterval = 0.7f;
+                             ai.fireSound = "shot";
+                             ai.spreadDegrees = 3.0f;
+                             voice(root, "engine");
+                             auto& dm = root.addComponent<DamageManager>();
+                             dm.car_explo = &kExplosion;
+                             dm.Effect = &kWreck;
+                             dm.HitSound = {"hit"};
+                             dm.points_to_give = 200;
+                             marker(root, 24.0f);
+                         }};
+
+// ---- the director -----------------------------------------------------------
+
+// A loop of road crossings around the nearest one to `near`: one block for
+// the crocodiles, a wider one for the tanks, and the same wide loop high up
+// for the flyers.
+std::vector<glm::vec3> crossingLoop(const glm::vec3& near, int span) {
+    auto index = [](float v) {
+        const float f = (v - content::CityPlan::roadCentre(0)) / content::CityPlan::kPitch;
+        return std::clamp(static_cast<int>(std::lround(f)), 0, content::CityPlan::kRoads - 1);
+    };
+    const int i = std::clamp(index(near.x), 0, content::CityPlan::kRoads - 1 - span);
+    const int j = std::clamp(index(near.z), 0, content::CityPlan::kRoads - 1 - span);
+    return {content::CityPlan::intersection(i, j), content::CityPlan::intersection(i + span, j),
+            content::CityPlan::intersection(i + span, j + span), content::CityPlan::intersection(i, j + span)};
+}
+
+void pointLevelPaths(Scene& scene, LevelStats& stats) {
+    Object& level = stats.object();
+    const glm::vec3 start = stats.spawnPoints.empty() || !stats.spawnPoints[0] ? glm::vec3(0.0f)
+                                                                               : stats.spawnPoints[0]->transform().position();
+    auto loop = [&](const char* name, int span, float height) {
+        Object& holder = scene.createObject(name, &level);
+        int n = 0;
+        for (glm::vec3 p : crossingLoop(start, span)) {
+            Object& w = scene.createObject("Point" + std::to_string(n++), &holder);
+            w.transform().setPosition(p + glm::vec3(0.0f, height, 0.0f));
+        }
+        return &holder;
+    };
+    stats.croco_points = Ref<Object>(loop("CrocoPoints", 1, 0.0f));
+    stats.tank_points = Ref<Object>(loop("TankPoints", 2, 0.0f));
+    Object* path = loop("FlyingPath", 2, 30.0f);
+    stats.flying_path.clear();
+    for (size_t i = 0; i < path->childCount(); ++i) stats.flying_path.emplace_back(path->child(i));
+}
+
+void director(Object& camera) {
+    auto& d = camera.addComponent<MakeAI>();
+    // The editor's values, which the level tables leave as they are where
+    // they write nothing: robots everywhere, a few enemy cars where the
+    // tables allow them.
+    d.robo = true;
+    d.car = true;
+    d.maxCars = 3;
+}
+
+}  // namespace
+
+void buildEnemies(Scene& scene, GameManager& gm) {
+    PhysicsWorld::of(scene).setLayerCollision(kEnemyLayer, kEnemyRoundLayer, false);
+    Object& counts = scene.createObject("AIControll");
+    auto& c = counts.addComponent<AIControll>();
+    c.maxEnimes = 8;
+    c.enemyTemplates = {&kEnemyRobot, &kEnemyRobotHeavy};
+    c.EnemyZombie = {&kZombieRobot};
+    c.EnemySpiders = {&kTitanSpider, &kEnemyRobotHeavy};
+    c.enemyCroc = &kCrocodile;
+    c.tank = &kTank;
+    c.heli = &kHelicopter;
+    c.enemyCar = &kEnemyCar;
+    // Every form's camera carries a director; the one whose camera is on runs.
+    std::vector<Object*> cameras;
+    scene.visit([&](Object& o) {
+        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliCamera", "DragonCamera"})
+            if (o.name() == name && o.getComponent<Camera>()) cameras.push_back(&o);
+    });
+    for (Object* camera : cameras) director(*camera);
+    if (cameras.empty()) Log::error("GamePlay: no player camera to carry the enemy director; no enemies come");
+    for (const auto& level : gm.Levels_Point)
+        if (level)
+            if (auto* stats = level->getComponent<LevelStats>()) pointLevelPaths(scene, *stats);
+}
+
+void buildKillObjective(Object& goal) {
+    auto& blip = goal.addComponent<kits::MinimapMarker>();
+    blip.color = kMarker;
+    blip.icon = "Rounded";
+    blip.size = 34.0f;
+    goal.setActive(false);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace platform {
+class Object;
+class Scene;
+}
+class GameManager;
+
+// The enemies of the gameplay scene: the enemy-count singleton with every
+// enemy template (robots, crocodiles, tanks, helicopters, enemy cars, their
+// bullets, wrecks and explosions), the director on the player's cameras,
+// and the point levels' patrol points and flying path.
+void buildEnemies(platform::Scene& scene, GameManager& gm);
+
+// A kill objective of a level: no trigger to reach, only its mark on the
+// HUD's map, over where the enemies gather, while it is the one to do. The
+// level manager steps to the next one on every kill.
+void buildKillObjective(platform::Object& goal);

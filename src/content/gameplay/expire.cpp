@@ -1,0 +1,3 @@
+#include "content/gameplay/expire.h"
+
+MECHDRIVE_CLASS(Expire) { cls.field("seconds", &Expire::seconds); }

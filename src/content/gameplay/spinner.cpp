@@ -1,0 +1,3 @@
+#include "content/gameplay/spinner.h"
+
+MECHDRIVE_CLASS(Spinner) { cls.field("axis", &Spinner::axis).field("degreesPerSecond", &Spinner::degreesPerSecond); }

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "combat/ai_controll.h"
+#include "combat/enemy_fire_grounded.h"
+#include "combat/enemy_fire_grounded_croco.h"
+#include "kits/ai_shooter/ai_shooter.h"
+#include "combat/damage_manager.h"
+#include "combat/make_ai.h"
+#include "kits/minimap/minimap.h"
+#include "level/game_manager.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+
+using namespace platform;
+
+namespace {
+
+class GamePlayEnemies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prefs::setInt("mode_is", GameManager::kCareer);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        engine.step(1.0 / 60.0);
+        controll = AIControll::manager.get();
+        ASSERT_NE(controll, nullptr);
+    }
+
+    std::vector<const Template*> everyTemplate() const {
+        std::vector<const Template*> all = controll->enemyTemplates;
+        all.insert(all.end(), controll->EnemyZombie.begin(), controll->EnemyZombie.end());
+        all.insert(all.end(), controll->EnemySpiders.begin(), controll->EnemySpiders.end());
+        for (const Template* t : {controll->enemyCroc, controll->tank, controll->heli, controll->enemyCar}) all.push_back(t);
+        return all;
+    }
+
+    Engine engine;
+    AIControll* controll = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GamePlayEnemies, EveryKindHasATemplateAndEveryFormsCameraADirector) {
+    for (const Template* t : everyTemplate()) EXPECT_NE(t, nullptr);
+    EXPECT_FALSE(controll->enemyTemplates.empty());
+    int directors = 0;
+    for (const char* camera : {"RobotCamera", "CarCamera"}) {
+        Object* o = engine.activeScene()->findPath(camera);
+        ASSERT_NE(o, nullptr) << camera;
+        directors += o->getComponent<MakeAI>() ? 1 : 0;
+    }
+    EXPECT_EQ(directors, 2);
+}
+
+// An enemy is hurt where it is: its colliders ride a body that follows it, it
+// carries a damage receiver, wears a tag the damage rules know and shows on
+// the map.
+TEST_F(GamePlayEnemies, EveryEnemyCanBeHitWhereverItGoes) {
+    Scene& scene = *engine.activeScene();
+    const std::vector<std::string> known{"Enemy", "raptor", "tank"};
+    for (const Template* t : everyTemplate()) {
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(t->name);
+        Object& enemy = scene.spawn(*t, {500.0f, 0.0f, 500.0f});
+        engine.step(1.0 / 60.0);
+        EXPECT_NE(std::find(known.begin(), known.end(), enemy.tag()), known.end()) << enemy.tag();
+        EXPECT_NE(enemy.getComponent<DamageManager>(), nullptr);
+        EXPECT_NE(enemy.getComponent<kits::MinimapMarker>(), nullptr);
+        const auto colliders = enemy.getComponentsInChildren<Collider>();
+        ASSERT_FALSE(colliders.empty());
+        for (const Collider* c : colliders) EXPECT_NE(c->attachedRigidbody(), nullptr);
+
+        // Moved away, its colliders are found where it went, not where it came.
+        enemy.transform().setPosition({560.0f, 0.0f, 560.0f});
+        engine.step(1.0 / 60.0);
+        const Collider* box = colliders.front();
+        const glm::vec3 at = box->worldCenter();
+        EXPECT_GT(at.x, 540.0f);
+        const auto near = PhysicsWorld::of(scene).overlapSphere(at, 0.5f);
+        EXPECT_NE(std::find(near.begin(), near.end(), box), near.end());
+        const auto left = PhysicsWorld::of(scene).overlapSphere({500.0f, 1.0f, 500.0f}, 0.5f);
+        EXPECT_EQ(std::find(left.begin(), left.end(), box), left.end());
+        scene.destroy(enemy);
+        engine.step(1.0 / 60.0);
+    }
+}
+
+// Enemy rounds pass through every enemy and meet the player's forms.
+TEST_F(GamePlayEnemies, EnemyRoundsSpareEveryEnemyAndMeetThePlayer) {
+    Scene& scene = *engine.activeScene();
+    const PhysicsWorld& world = PhysicsWorld::of(scene);
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm && gm->robotPlayer);
+    for (const Template* t : everyTemplate()) {
+        SCOPED_TRACE(t->name);
+        Object& enemy = scene.spawn(*t, {500.0f, 0.0f, 500.0f});
+        const Template* round = nullptr;
+        if (auto* ai = enemy.getComponent<kits::AIShooter>()) round = ai->projectile;
+        if (auto* gunner = enemy.getComponent<EnemyFireGrounded>()) round = gunner->bullet;
+        if (auto* croc = enemy.getComponent<EnemyFireGrounded_croco>()) round = croc->bullet;
+        ASSERT_NE(round, nullptr);
+        Object& shot = scene.spawn(*round, {0.0f, -50.0f, 0.0f});
+        for (const Template* other : everyTemplate()) {
+            Object& target = scene.spawn(*other, {520.0f, 0.0f, 520.0f});
+            EXPECT_FALSE(world.layersCollide(shot.layer(), target.layer())) << other->name;
+            scene.destroy(target);
+        }
+        EXPECT_TRUE(world.layersCollide(shot.layer(), gm->robotPlayer->layer()));
+        scene.destroy(shot);
+        scene.destroy(enemy);
+        engine.step(1.0 / 60.0);
+    }
+}
