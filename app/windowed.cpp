@@ -288,10 +288,12 @@ int runWindowed(platform::Engine& engine, const Options& options) {
                 if (presenter.closed() || engine.device().quitRequested()) break;
                 if (!options.screenshot.empty() && frame == options.frames - 1) presenter.requestScreenshot(options.screenshot);
                 const Uint64 now = SDL_GetPerformanceCounter();
-                const double dt = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / frequency;
+                const double measured = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / frequency;
                 last = now;
-                engine.step(dt);
-                if (frame > 0) frameTimes.push_back(dt);
+                // A frame budget is a length of play: frame N of a screenshot
+                // run shows the game N/60 s in, however fast this machine draws.
+                engine.step(options.frames < 0 ? measured : 1.0 / 60.0);
+                if (frame > 0) frameTimes.push_back(measured);
                 drawCalls.push_back(renderer.stats().drawCalls);
             }
         }

@@ -113,7 +113,7 @@ void AdService::build() {
     Object& banner = part(root, "Banner");
     banner.addComponent<RectLayout>().place(0.5f, 0.0f, 0.0f, 0.0f, 1280.0f, 120.0f);
     banner.addComponent<Image>().color = kStrip;
-    label(banner, "Label", "Mechdrive: the derby is open", 32, kInk);
+    label(banner, "Label", "Mechdrive: new robots in the garage", 32, kInk);
     m_banner = Ref<Object>(&banner);
 
     Object& big = part(root, "BigBanner");
