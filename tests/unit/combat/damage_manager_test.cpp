@@ -315,17 +315,18 @@ TEST_F(ManagerTest, AShooterEnemyWithTwoReceiversDiesOnceEitherWayRound) {
     for (bool blastFirst : {true, false}) {
         SCOPED_TRACE(blastFirst ? "the blast first" : "the gun first");
         start(GameManager::kCareer);
-        DamageManager& enemy = receiver("Shooter", "Enemy", 100.0f, {2, 0, 0});
-        auto& wrap = enemy.object().addComponent<EnemyControllerWrap>();
+        Ref<DamageManager> enemy(&receiver("Shooter", "Enemy", 100.0f, {2, 0, 0}));
+        Ref<EnemyControllerWrap> wrap(&enemy->object().addComponent<EnemyControllerWrap>());
         frames(1);
-        if (!blastFirst) enemy.RobotShooting(500.0f);
+        if (!blastFirst) enemy->RobotShooting(500.0f);
         Object& blast = scene().createObject("Blast");
         auto& boom = blast.addComponent<MyDamage>();
         frames(1);
-        Hooks::triggerEnter(boom, *enemy.object().getComponent<Collider>());
-        if (blastFirst) enemy.RobotShooting(500.0f);
-        EXPECT_TRUE(wrap.is_dead);
-        EXPECT_TRUE(enemy.is_dead);
+        // A death may take the body away at once; whatever is left must be dead.
+        if (enemy) Hooks::triggerEnter(boom, *enemy->object().getComponent<Collider>());
+        if (blastFirst && enemy) enemy->RobotShooting(500.0f);
+        EXPECT_TRUE(!wrap || wrap->is_dead);
+        EXPECT_TRUE(!enemy || enemy->is_dead);
         EXPECT_EQ(gm().objectiveCount, 1);
         EXPECT_EQ(liveEnemies(), 4);
         EXPECT_EQ(gm().totalEnemiesSpawned, 4);

@@ -135,14 +135,14 @@ TEST_F(PlayerWeaponsTest, MissilesHurtGunnersAndThePlayerOnce) {
     touch(a, player);
     auto& b = mover<MissileMover>();
     touch(b, player);
-    auto& c = mover<MissileMover>();
-    touch(c, bare);
+    Ref<MissileMover> c(&mover<MissileMover>());
+    touch(*c, bare);
     auto& bazooka = mover<BazookaMissileMover>();
     touch(bazooka, gunner);
     touch(bazooka, gunner);
     EXPECT_FLOAT_EQ(health.lost, 110.0f);
     EXPECT_FLOAT_EQ(gm().playerHealth, GameManager::kMaxHealth - 10.0f);
-    EXPECT_TRUE(c.resolved()) << "a gunner without health just takes the missile away";
+    EXPECT_TRUE(!c || c->resolved()) << "a gunner without health just takes the missile away";
 }
 
 TEST_F(PlayerWeaponsTest, TheCarFiresTheChosenGunAndTheSecondGun) {

@@ -78,11 +78,17 @@ TEST_F(WeaponRulesTest, ShooterRoundsHitByTheirKindAndOnlyOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << (c.robots ? " by the robot" : ""));
         start(GameManager::kCareer);
-        DamageManager& target = receiver("Target", c.tag, 1000.0f, {0, 0, 8});
+        Ref<DamageManager> target(&receiver("Target", c.tag, 1000.0f, {0, 0, 8}));
         Ref<Object> round(&bullet(c.robots).object());
         frames(20);
         EXPECT_FALSE(round);
-        EXPECT_FLOAT_EQ(target.HP, c.hpLeft);
+        if (c.hpLeft > 0.0f) {
+            ASSERT_TRUE(target);
+            EXPECT_FLOAT_EQ(target->HP, c.hpLeft);
+        } else {
+            // The robot's round kills outright; the wreck may already be gone.
+            EXPECT_TRUE(!target || target->is_dead);
+        }
     }
 }
 

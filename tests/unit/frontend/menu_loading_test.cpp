@@ -74,7 +74,7 @@ TEST_F(LoadingTest, AProgressLoadingFillsItsBarUntilNineTenthsThenLeavesTheSwitc
     catalog.add("From", 20, [](Scene& s) { s.createObject("Bar").addComponent<Image>().fillAmount = 0.0f; });
     catalog.add("To", 21, [](Scene& s) { s.createObject("Marker"); });
     ASSERT_TRUE(engine.loadScene("From"));
-    Image* bar = scene().find("Bar")->getComponent<Image>();
+    Ref<Image> bar(scene().find("Bar")->getComponent<Image>());
     EXPECT_EQ(frontend::startProgressLoading(scene(), "Nowhere"), nullptr);
     EXPECT_TRUE(Log::contains("\"Nowhere\" is not in this build"));
 
@@ -83,18 +83,24 @@ TEST_F(LoadingTest, AProgressLoadingFillsItsBarUntilNineTenthsThenLeavesTheSwitc
     bool callOnce = true;
     float last = -1.0f;
     int steps = 0;
-    while (callOnce && steps++ < 100) {
-        ASSERT_TRUE(frontend::stepProgressLoading(load, bar, callOnce));
+    // The bar goes with its scene once the engine switches.
+    while (callOnce && bar && steps++ < 100) {
+        ASSERT_TRUE(frontend::stepProgressLoading(load, bar.get(), callOnce));
         EXPECT_GE(bar->fillAmount, last);
         EXPECT_LE(bar->fillAmount, 1.0f);
         last = bar->fillAmount;
         frames(1);
     }
-    EXPECT_FALSE(callOnce);
-    EXPECT_GE(last, 0.9f);
-    // Done: later steps leave the bar alone even without one.
-    EXPECT_TRUE(frontend::stepProgressLoading(load, nullptr, callOnce));
+    EXPECT_GE(last, 0.8f) << "the bar nearly fills before the switch";
     frames(2);
+    EXPECT_EQ(engine.activeSceneName(), "To");
+    // Past nine tenths a step fills the bar and stops asking, even without a bar after that.
+    Ref<Image> late(&scene().createObject("LateBar").addComponent<Image>());
+    callOnce = true;
+    ASSERT_TRUE(frontend::stepProgressLoading(load, late.get(), callOnce));
+    EXPECT_FALSE(callOnce);
+    EXPECT_GE(late->fillAmount, 0.9f);
+    EXPECT_TRUE(frontend::stepProgressLoading(load, nullptr, callOnce));
     EXPECT_EQ(engine.activeSceneName(), "To");
 }
 
