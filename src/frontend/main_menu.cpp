@@ -127,7 +127,7 @@ void MainMenu::newCarGunSelection() {
 void MainMenu::newCarGunSelectionwork() {
     show(loading, false);
     kits::AdService::hideBanner();
-    show(CarGunSelectionObject, true);
+    show(GunSelection, true);
     show(mainMenuNewObject, false);
     MainMenuBGMPlay(true);
 }
@@ -281,7 +281,6 @@ MECHDRIVE_CLASS(MainMenu) {
         .field("mainMenuAudioClips", &MainMenu::mainMenuAudioClips)
         .field("exitPanel", &MainMenu::exitPanel)
         .field("shareConfirmation", &MainMenu::shareConfirmation)
-        .field("CarGunSelectionObject", &MainMenu::CarGunSelectionObject)
         .op("PlayButton", &MainMenu::PlayButton)
         .op("DerbyMode", &MainMenu::DerbyMode)
         .op("OpenWorldMode", &MainMenu::OpenWorldMode)

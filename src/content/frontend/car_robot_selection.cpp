@@ -449,11 +449,11 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
 
     profileRoot.setActive(false);
 
-    // Each shop is a full screen of its own here, so the robot screen opens
-    // alone (no GunSelection beside it) and the car guns have their button.
+    // The robot screen opens over the car gun screen, which waits beneath it
+    // (put away while covered); the main menu's car gun button opens it alone.
     menu.CarRobotSelectionObject = Ref<Object>(robotPanel);
     menu.RobotGunSelection = Ref<Object>(robotGunPanel);
-    menu.CarGunSelectionObject = Ref<Object>(carGunPanel);
+    menu.GunSelection = Ref<Object>(carGunPanel);
     menu.mainMenuNewObject = refTo(*main.root);
     menu.mode_selection = refTo(*modes.root);
     menu.using_obj = refTo(*main.root);
@@ -480,6 +480,7 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     // buttons close their screen and go back behind the loading card.
     shareWith(robotPanel, "CarRobotSelectionObject", robotPanel);
     shareWith(robotPanel, "mainMenuNewObject", main.root);
+    shareWith(robotPanel, "GunSelection", carGunPanel);
     for (auto [panel, back] : {std::pair{robotGunPanel, "RobotGunSelectionBack"}, std::pair{carGunPanel, "CarGunSelectionBack"}}) {
         Object* backButton = panel ? findNamed(*panel, back) : nullptr;
         Button* b = backButton ? backButton->getComponent<Button>() : nullptr;
