@@ -157,9 +157,12 @@ void MainMenu::backToMainMenu() {
     invoke("ReturnToMainMenu", kSwitchDelay);
 }
 
+// The main panel comes back alone: the car gun panel that opened beneath
+// the robot screen closes with it.
 void MainMenu::ReturnToMainMenu() {
     show(loading, false);
     show(CarRobotSelectionObject, false);
+    show(GunSelection, false);
     show(mainMenuNewObject, true);
     showAll(characterSelectionBackOnObj);
     PlayClickSound();
