@@ -481,16 +481,20 @@ SelectionPanels buildSelectionPanels(Scene& scene, Object& canvas) {
     const CarGunPanel carGuns = carGunPanel(scene, canvas, shop);
     out.carGunSelection = carGuns.root;
     // The robot panel opens over the car gun panel; its car gun button
-    // steps aside to the panel beneath.
+    // steps aside to the panel beneath (opening it first when the robot
+    // panel came alone).
     auto& cover = carGuns.root->addComponent<SelectionCover>();
     cover.above = Ref<Object>(out.robotSelection);
     cover.content = Ref<Object>(carGuns.content);
     auto& aside = out.robotSelection->addComponent<PanelToggle>();
     aside.panel = Ref<Object>(out.robotSelection);
-    look::button(scene, *out.robotSelection, "RobotSelectionCarGuns", shop.text("carGunsLink"), 0.0f, 0.0f, 60.0f,
-                 40.0f, 400.0f, 100.0f, look::kTeal, &aside, "Hide", {}, 44)
-        .getComponent<Button>()
-        ->bind(cover, "Refresh");
+    auto& beneath = carGuns.root->addComponent<PanelToggle>();
+    beneath.panel = Ref<Object>(carGuns.root);
+    Button& toCarGuns = *look::button(scene, *out.robotSelection, "RobotSelectionCarGuns", shop.text("carGunsLink"),
+                                      0.0f, 0.0f, 60.0f, 40.0f, 400.0f, 100.0f, look::kTeal, &aside, "Hide", {}, 44)
+                             .getComponent<Button>();
+    toCarGuns.bind(beneath, "Show");
+    toCarGuns.bind(cover, "Refresh");
     return out;
 }
 
