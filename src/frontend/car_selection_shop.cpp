@@ -196,7 +196,7 @@ ShopCatalog ShopCatalog::defaults() {
                {"titleOpenWorld", "OPEN WORLD"}, {"titleMultiplayer", "MULTIPLAYER"}, {"titleTruck", "TRUCK LEVELS"},
                {"titlePoint", "POINT LEVELS"}, {"titleLevels", "LEVELS"}, {"levelHint", "Pick a level to play"},
                {"trackHint", "Pick a track to race"}, {"page", "PAGE"}, {"loadingHint", "Get ready for battle"},
-               {"watchCoins", "+300 COINS"}, {"watchUnlock", "WATCH TO UNLOCK"}};
+               {"watchCoins", "+300 COINS"}, {"watchUnlock", "WATCH TO UNLOCK"}, {"carGunsLink", "CAR GUNS >"}};
     return c;
 }
 

@@ -2,19 +2,17 @@
 
 #include "platform/platform.h"
 
-// A gift of coins on a panel's button: it pays once each time the panel
-// is shown, however often it is pressed.
+// The daily gift of coins on the reward panel's button: it pays once a
+// calendar day of the device's clock, however often the panel is opened or
+// the button pressed. The day paid is stored as a date-time text; one that
+// does not read as a date, or lies after today (a clock put back), pays
+// nothing and starts the day over from now, so the gift never comes early.
 class GiveCoins final : public platform::Behaviour {
 public:
     platform::Ref<platform::Object> manager;  // the object carrying manger
 
     static constexpr float kGift = 500.0f;
+    static constexpr const char* kDayKey = "gift_coins_day";
 
     void GiveReward();
-
-protected:
-    void onEnable() override { m_paid = false; }
-
-private:
-    bool m_paid = false;
 };

@@ -127,7 +127,7 @@ void MainMenu::newCarGunSelection() {
 void MainMenu::newCarGunSelectionwork() {
     show(loading, false);
     kits::AdService::hideBanner();
-    show(CarGunSelectionObject, true);
+    show(GunSelection, true);
     show(mainMenuNewObject, false);
     MainMenuBGMPlay(true);
 }
@@ -157,9 +157,12 @@ void MainMenu::backToMainMenu() {
     invoke("ReturnToMainMenu", kSwitchDelay);
 }
 
+// The main panel comes back alone: the car gun panel that opened beneath
+// the robot screen closes with it.
 void MainMenu::ReturnToMainMenu() {
     show(loading, false);
     show(CarRobotSelectionObject, false);
+    show(GunSelection, false);
     show(mainMenuNewObject, true);
     showAll(characterSelectionBackOnObj);
     PlayClickSound();
@@ -281,7 +284,6 @@ MECHDRIVE_CLASS(MainMenu) {
         .field("mainMenuAudioClips", &MainMenu::mainMenuAudioClips)
         .field("exitPanel", &MainMenu::exitPanel)
         .field("shareConfirmation", &MainMenu::shareConfirmation)
-        .field("CarGunSelectionObject", &MainMenu::CarGunSelectionObject)
         .op("PlayButton", &MainMenu::PlayButton)
         .op("DerbyMode", &MainMenu::DerbyMode)
         .op("OpenWorldMode", &MainMenu::OpenWorldMode)

@@ -39,9 +39,6 @@ public:
     // [0] the main menu's music, [1] the selection screens'.
     std::vector<std::string> mainMenuAudioClips;
     platform::Ref<platform::Object> exitPanel;
-    // The car gun panel when it is a screen of its own rather than a part of
-    // the robot screen (GunSelection); the shop's car gun button opens it.
-    platform::Ref<platform::Object> CarGunSelectionObject;
     // A short note that the share text was handed over (shown for
     // kShareNoteSeconds).
     platform::Ref<platform::Object> shareConfirmation;
@@ -62,6 +59,7 @@ public:
     void newCraSelectionwork();
     void newRobotGunSelection();
     void newRobotGunSelectionwork();
+    // The car gun panel (GunSelection) alone, from the main menu's own button.
     void newCarGunSelection();
     void newCarGunSelectionwork();
     void BackToRobotSelection();

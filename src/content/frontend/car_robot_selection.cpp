@@ -340,7 +340,7 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     Object& rewards = dialog(scene, canvas, "DailyRewardPanel", "DAILY REWARDS", 1200.0f, 700.0f);
     Object& skinTile = card(scene, rewards, "SkinTile", 0.5f, 0.5f, -290.0f, 0.0f, 520.0f, 380.0f, kCardEdge);
     label(scene, skinTile, "Title", "ROBOT SKINS", 50, 0.5f, 1.0f, 0.0f, -30.0f, 480.0f, kPaper);
-    label(scene, skinTile, "Line", "Two new robots, free", 34, 0.5f, 1.0f, 0.0f, -110.0f, 480.0f, kMuted);
+    label(scene, skinTile, "Line", "A new robot, free", 34, 0.5f, 1.0f, 0.0f, -110.0f, 480.0f, kMuted);
     Button& skinButton = button(scene, skinTile, "SkinRewardButton", "", 0.5f, 0.0f, 0.0f, 40.0f, 440.0f, 110.0f, kOrange);
     auto& skinReward = skinButton.object().addComponent<BonusReward>();
     skinReward.is_skin = true;
@@ -357,8 +357,8 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
                 "off_daily_reward"));
 
     // The pop-up of the skin pair just claimed; the game waits behind it.
-    Object& skinPopup = dialog(scene, canvas, "SkinPopup", "NEW ROBOTS!", 1000.0f, 480.0f);
-    label(scene, skinPopup, "Line", "Two robots joined your garage. Find them under ROBOTS.", 40, 0.5f, 0.5f, 0.0f, 10.0f,
+    Object& skinPopup = dialog(scene, canvas, "SkinPopup", "NEW ROBOT!", 1000.0f, 480.0f);
+    label(scene, skinPopup, "Line", "A new robot joined your garage. Find it under ROBOTS.", 40, 0.5f, 0.5f, 0.0f, 10.0f,
           900.0f, kPaper);
     auto& popup = skinPopup.parent()->addComponent<skin_panel>();
     back(button(scene, skinPopup, "SkinPopupClose", "GREAT", 0.5f, 0.0f, 0.0f, 40.0f, 360.0f, 100.0f, kOrange, &popup, "off"));
@@ -449,11 +449,11 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
 
     profileRoot.setActive(false);
 
-    // Each shop is a full screen of its own here, so the robot screen opens
-    // alone (no GunSelection beside it) and the car guns have their button.
+    // The robot screen opens over the car gun screen, which waits beneath it
+    // (put away while covered); the main menu's car gun button opens it alone.
     menu.CarRobotSelectionObject = Ref<Object>(robotPanel);
     menu.RobotGunSelection = Ref<Object>(robotGunPanel);
-    menu.CarGunSelectionObject = Ref<Object>(carGunPanel);
+    menu.GunSelection = Ref<Object>(carGunPanel);
     menu.mainMenuNewObject = refTo(*main.root);
     menu.mode_selection = refTo(*modes.root);
     menu.using_obj = refTo(*main.root);
@@ -480,6 +480,7 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     // buttons close their screen and go back behind the loading card.
     shareWith(robotPanel, "CarRobotSelectionObject", robotPanel);
     shareWith(robotPanel, "mainMenuNewObject", main.root);
+    shareWith(robotPanel, "GunSelection", carGunPanel);
     for (auto [panel, back] : {std::pair{robotGunPanel, "RobotGunSelectionBack"}, std::pair{carGunPanel, "CarGunSelectionBack"}}) {
         Object* backButton = panel ? findNamed(*panel, back) : nullptr;
         Button* b = backButton ? backButton->getComponent<Button>() : nullptr;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "content/frontend/menu_props.h"
+#include "content/frontend/selection_cover.h"
 #include "content/frontend/selection_look.h"
 #include "content/frontend/selection_nameplate.h"
 #include "content/frontend/selection_stage.h"
@@ -405,10 +407,19 @@ Object& carWithGuns(Scene& scene, Object& parent, int body, Object*& guns) {
     return holder;
 }
 
-Object& carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& shop) {
-    Object& panel = look::screen(scene, canvas, "CarGunSelection", glm::vec4(0.0f));
-    panel.addComponent<AudioSource>().clip = "click";
-    auto& sel = panel.addComponent<CarGunSelectionManager>();
+// The car gun panel opens on its own from the main menu and also beneath the
+// robot panel; its look and its stage sit under "Content" so that it can be
+// put away while the robot panel covers it.
+struct CarGunPanel {
+    Object* root = nullptr;
+    Object* content = nullptr;
+};
+CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& shop) {
+    Object& root = look::screen(scene, canvas, "CarGunSelection", glm::vec4(0.0f));
+    root.addComponent<AudioSource>().clip = "click";
+    auto& sel = root.addComponent<CarGunSelectionManager>();
+    Object& panel = scene.createObject("Content", &root);
+    panel.addComponent<RectLayout>().stretch();
     Stage3D stage = buildStage3D(scene, "CarGunStage", kCarGunStage, 9.0f, 1.0f);
     panel.addComponent<SelectionStage>().stage = Ref<Object>(stage.root);
 
@@ -457,7 +468,7 @@ Object& carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog&
     sel.buyButtonText = Ref<Text>(bs.price);
     sel.selectButton = Ref<Object>(bs.select);
     sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel, false));
-    return panel;
+    return {&root, &panel};
 }
 
 }  // namespace
@@ -467,7 +478,23 @@ SelectionPanels buildSelectionPanels(Scene& scene, Object& canvas) {
     SelectionPanels out;
     out.robotSelection = &robotPanel(scene, canvas, shop);
     out.robotGunSelection = &robotGunPanel(scene, canvas, shop);
-    out.carGunSelection = &carGunPanel(scene, canvas, shop);
+    const CarGunPanel carGuns = carGunPanel(scene, canvas, shop);
+    out.carGunSelection = carGuns.root;
+    // The robot panel opens over the car gun panel; its car gun button
+    // steps aside to the panel beneath (opening it first when the robot
+    // panel came alone).
+    auto& cover = carGuns.root->addComponent<SelectionCover>();
+    cover.above = Ref<Object>(out.robotSelection);
+    cover.content = Ref<Object>(carGuns.content);
+    auto& aside = out.robotSelection->addComponent<PanelToggle>();
+    aside.panel = Ref<Object>(out.robotSelection);
+    auto& beneath = carGuns.root->addComponent<PanelToggle>();
+    beneath.panel = Ref<Object>(carGuns.root);
+    Button& toCarGuns = *look::button(scene, *out.robotSelection, "RobotSelectionCarGuns", shop.text("carGunsLink"),
+                                      0.0f, 0.0f, 60.0f, 40.0f, 400.0f, 100.0f, look::kTeal, &aside, "Hide", {}, 44)
+                             .getComponent<Button>();
+    toCarGuns.bind(beneath, "Show");
+    toCarGuns.bind(cover, "Refresh");
     return out;
 }
 

@@ -64,7 +64,7 @@ TEST_F(FrontEndScene, TheMenuAndTheModeScreenHaveEveryPanelTheySwitch) {
     const MainMenu* menu = scene().findFirst<MainMenu>();
     ASSERT_NE(menu, nullptr);
     for (const Ref<Object>* panel : {&menu->CarRobotSelectionObject, &menu->mainMenuNewObject, &menu->RobotGunSelection,
-                                     &menu->CarGunSelectionObject, &menu->mode_selection, &menu->using_obj, &menu->loading,
+                                     &menu->GunSelection, &menu->mode_selection, &menu->using_obj, &menu->loading,
                                      &menu->exitPanel, &menu->shareConfirmation}) {
         EXPECT_TRUE(panel->get());
     }

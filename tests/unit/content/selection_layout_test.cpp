@@ -30,7 +30,8 @@ struct Layout {
 // buttons apart (they take turns in one place).
 const Layout kScreens[] = {
     {"SelectionPreview", "SelectionCanvas/RobotSelection",
-     {"RobotSelectionBack", "Title", "Coins", "StatsCard", "PreviousRobot", "NextRobot", "BuyButton"}},
+     {"RobotSelectionBack", "Title", "Coins", "StatsCard", "PreviousRobot", "NextRobot", "BuyButton",
+      "RobotSelectionCarGuns"}},
     {"SelectionPreview", "SelectionCanvas/RobotSelection",
      {"StatsCard/Name", "StatsCard/StatPower", "StatsCard/StatWeight", "StatsCard/StatGrip", "StatsCard/StatShiftTime",
       "StatsCard/WatchVideo"}},
@@ -40,7 +41,8 @@ const Layout kScreens[] = {
      {"StatsCard/Name", "StatsCard/StatDamage", "StatsCard/StatRange", "StatsCard/StatRecoil",
       "StatsCard/VideoUnlock/VideoCount", "StatsCard/VideoUnlock/WatchVideo1"}},
     {"SelectionPreview", "SelectionCanvas/CarGunSelection",
-     {"CarGunSelectionBack", "Title", "Coins", "StatsCard", "PreviousCarGun", "NextCarGun", "BuyButton"}},
+     {"Content/CarGunSelectionBack", "Content/Title", "Content/Coins", "Content/StatsCard", "Content/PreviousCarGun",
+      "Content/NextCarGun", "Content/BuyButton"}},
     {"LevelSelection", "LevelCanvas",
      {"LevelSelectionBack", "Title", "Hint", "Coins", "PreviousPage", "NextPage", "PageNumber", "Page0/Level1",
       "Page0/Level4", "Page0/Level5", "Page0/Level8"}},

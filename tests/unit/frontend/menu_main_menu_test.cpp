@@ -84,6 +84,7 @@ TEST_F(MainMenuTest, PanelSwitchesWaitBehindTheLoadingCard) {
     menu().backToMainMenu();
     seconds(5.1);
     EXPECT_FALSE(active("RobotPanel"));
+    EXPECT_FALSE(active("CarGunPanel"));
     EXPECT_TRUE(active("MenuTitle"));
     EXPECT_EQ(menu().mainMenuBGM->clip, "music");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "menu_fixture.h"
@@ -135,7 +136,7 @@ TEST_F(ProfileTest, TheSecondModeOpensWithCareerLevelFive) {
     }
 }
 
-TEST_F(ProfileTest, TheCoinGiftPaysOncePerShowingOfItsPanel) {
+TEST_F(ProfileTest, TheCoinGiftPaysOnceADayHoweverOftenItsPanelOpens) {
     PlayerPrefsManager::SetPlayerCoins(100.0f);
     build();
     auto& gift = *find("Gift")->getComponent<GiveCoins>();
@@ -146,9 +147,39 @@ TEST_F(ProfileTest, TheCoinGiftPaysOncePerShowingOfItsPanel) {
     screen().off_daily_reward();
     screen().open_daily_reward();
     gift.GiveReward();
+    EXPECT_FLOAT_EQ(PlayerPrefsManager::GetPlayerCoins(), 600.0f);
+    clock += std::chrono::hours(24);
+    gift.GiveReward();
     EXPECT_FLOAT_EQ(PlayerPrefsManager::GetPlayerCoins(), 1100.0f);
     screen().AdCoins();
     EXPECT_EQ(text("Coins1"), "1400");
+}
+
+// A stored day that cannot be trusted gives nothing today and the gift
+// comes again the next day.
+TEST_F(ProfileTest, ACoinGiftDayThatDoesNotReadOrLiesAheadPaysNothingUntilTomorrow) {
+    build();
+    auto& gift = *find("Gift")->getComponent<GiveCoins>();
+    struct Case {
+        const char* what;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"not a date", "next tuesday"},
+        {"another form", "15.01.2027 08:00:00"},
+        {"a day ahead", "12/31/2099 10:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefsManager::SetPlayerCoins(0.0f);
+        Prefs::setString(GiveCoins::kDayKey, c.stored);
+        gift.GiveReward();
+        EXPECT_FLOAT_EQ(PlayerPrefsManager::GetPlayerCoins(), 0.0f);
+        EXPECT_NE(Prefs::getString(GiveCoins::kDayKey), c.stored);
+        clock += std::chrono::hours(24);
+        gift.GiveReward();
+        EXPECT_FLOAT_EQ(PlayerPrefsManager::GetPlayerCoins(), 500.0f);
+    }
 }
 
 TEST_F(ProfileTest, ClosingTheRewardPanelGoesBackToTheSelectionPanelItCameFrom) {
