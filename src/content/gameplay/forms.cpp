@@ -539,6 +539,20 @@ void buildForms(Scene& scene, GameManager& gm) {
 
     gm.heliPlayer = Ref<Object>(&buildHeli(scene, gm));
     gm.dragonPlayer = Ref<Object>(&buildDragon(scene, gm));
+
+    // Tanks lay their turrets on this point of whichever form is out, so a
+    // change of form never leaves them aiming where the last one stood. It
+    // comes after every form's numbered children.
+    auto aimPoint = [&](const Ref<Object>& form, float height) {
+        if (!form) return;
+        Object& point = group(scene, "TankAimPoint", *form, {0.0f, height, 0.0f});
+        if (auto* receiver = form->getComponent<DamageManager>()) receiver->tank_look_at_point = Ref<Object>(&point);
+    };
+    aimPoint(gm.Player1Obj, 1.2f);
+    aimPoint(gm.Player2Obj, 1.2f);
+    for (const Ref<Object>& car : gm.vehiclePlayer) aimPoint(car, 0.3f);
+    aimPoint(gm.heliPlayer, 0.0f);
+    aimPoint(gm.dragonPlayer, 0.0f);
     buildCanvases(scene, gm);
     buildSounds(scene, gm);
     buildSkins(scene, gm);

@@ -164,3 +164,28 @@ TEST_F(GamePlayEnemies, TheCarsBumperRamsOneEnemyPerOuting) {
     ram(second);
     EXPECT_FLOAT_EQ(second.HP, 850.0f);
 }
+
+// Every form of the player carries the point tanks aim at, and a tank lays
+// its turret on the point of whichever form is out.
+TEST_F(GamePlayEnemies, ATankAimsAtTheFormThatIsOut) {
+    Scene& scene = *engine.activeScene();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    std::vector<Ref<Object>> forms{gm->Player1Obj, gm->Player2Obj, gm->heliPlayer, gm->dragonPlayer};
+    forms.insert(forms.end(), gm->vehiclePlayer.begin(), gm->vehiclePlayer.end());
+    Object& tank = scene.spawn(*controll->tank, {500.0f, 0.0f, 500.0f});
+    engine.step(1.0 / 60.0);
+    auto* gun = tank.getComponent<EnemyFireGrounded_croco>();
+    ASSERT_NE(gun, nullptr);
+    for (const Ref<Object>& form : forms) {
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(form->name());
+        auto* receiver = form->getComponent<DamageManager>();
+        ASSERT_NE(receiver, nullptr);
+        ASSERT_TRUE(receiver->tank_look_at_point);
+        EXPECT_TRUE(receiver->tank_look_at_point->isChildOf(*form));
+        gm->activePlayer = form;
+        engine.step(1.0 / 60.0);
+        EXPECT_EQ(gun->look_target.get(), receiver->tank_look_at_point.get());
+    }
+}
