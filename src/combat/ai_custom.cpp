@@ -55,7 +55,10 @@ void AI_custom::onStart() {
         if (auto* body = object().getComponent<Rigidbody>()) rb = Ref<Rigidbody>(body);
     }
     Object* player = scene().findWithTag("Player");
-    Object* first = spawnnerObj ? player : nextWaypoint();
+    // The first waypoint is counted even by a chase, so the patrol after it
+    // goes on from the second.
+    Object* waypoint = nextWaypoint();
+    Object* first = spawnnerObj ? player : waypoint;
     // No waypoints to walk: the player is the only place worth going.
     headFor(first ? first : player);
 }

@@ -29,6 +29,7 @@ Sequence QWeaponShooter::Shoot() {
 MECHDRIVE_CLASS(QWeaponShooter) {
     cls.field("weapon", &QWeaponShooter::weapon)
         .field("shoot", &QWeaponShooter::shoot)
+        .field("cor", &QWeaponShooter::cor)
         .op("OnPointerDown", &QWeaponShooter::OnPointerDown)
         .op("OnPointerUp", &QWeaponShooter::OnPointerUp)
         .op("Shoot", [](QWeaponShooter& q) { q.cor = q.startSequence(q.Shoot()); });

@@ -42,10 +42,8 @@ using namespace platform;
 
 namespace {
 
-// Enemies and their rounds sit on layers of their own that do not meet, so
-// crossfire between enemies passes through instead of killing the side's own.
-constexpr int kEnemyLayer = 20;
-constexpr int kEnemyRoundLayer = 21;
+constexpr int kEnemyLayer = fight_layers::kEnemy;
+constexpr int kEnemyRoundLayer = fight_layers::kEnemyRound;
 
 constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.19f, 1.0f};
 constexpr glm::vec4 kRobotViolet{0.45f, 0.2f, 0.75f, 1.0f};

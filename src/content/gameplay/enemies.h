@@ -6,6 +6,15 @@ class Scene;
 }
 class GameManager;
 
+// Physics layers of the fight. Enemies and their rounds do not meet, so
+// crossfire between enemies passes through; the player's ramming volumes
+// let enemy rounds through to the form they ride on.
+namespace fight_layers {
+inline constexpr int kEnemy = 20;
+inline constexpr int kEnemyRound = 21;
+inline constexpr int kRam = 22;
+}  // namespace fight_layers
+
 // The enemies of the gameplay scene: the enemy-count singleton with every
 // enemy template (robots, crocodiles, tanks, helicopters, enemy cars, their
 // bullets, wrecks and explosions), the director on the player's cameras,

@@ -6,7 +6,9 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "combat/damage_counter.h"
 #include "combat/damage_manager.h"
+#include "content/gameplay/enemies.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
 #include "kits/aircraft/aircraft.h"
@@ -159,7 +161,7 @@ std::shared_ptr<const AnimatorController> wingsController() {
 
 // Children: 0 the frame (its child 0 the wing set), 1 the flight pads,
 // 2 the win mark, 3 the car gun's effects, 4 the lift-off sound, 5 the road
-// engine, then the flight's sounds.
+// engine, then the flight's sounds and the ramming bumper.
 Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     Object& car = scene.createObject("vehiclePlayer" + std::to_string(skin));
     addReceiver(car);
@@ -249,6 +251,16 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     car.addComponent<kits::Racer>().isPlayer = true;
     car.addComponent<PlayerChange>();
     car.addComponent<Animator>().setController(wingsController());
+
+    // The bumper rams: the first enemy it meets each time the car comes out
+    // takes an area hit. Enemy rounds pass through it to the car behind.
+    PhysicsWorld::of(scene).setLayerCollision(fight_layers::kRam, fight_layers::kEnemyRound, false);
+    Object& ram = group(scene, "RamVolume", car, {0.0f, 0.0f, kCarHalf.z});
+    ram.setLayer(fight_layers::kRam);
+    auto& bumper = ram.addComponent<BoxCollider>();
+    bumper.isTrigger = true;
+    bumper.size = {2.0f * kCarHalf.x + 0.2f, 2.0f * kCarHalf.y + 0.4f, 1.0f};
+    ram.addComponent<DamageCounter>();
     car.setActive(false);
     return car;
 }
@@ -527,6 +539,20 @@ void buildForms(Scene& scene, GameManager& gm) {
 
     gm.heliPlayer = Ref<Object>(&buildHeli(scene, gm));
     gm.dragonPlayer = Ref<Object>(&buildDragon(scene, gm));
+
+    // Tanks lay their turrets on this point of whichever form is out, so a
+    // change of form never leaves them aiming where the last one stood. It
+    // comes after every form's numbered children.
+    auto aimPoint = [&](const Ref<Object>& form, float height) {
+        if (!form) return;
+        Object& point = group(scene, "TankAimPoint", *form, {0.0f, height, 0.0f});
+        if (auto* receiver = form->getComponent<DamageManager>()) receiver->tank_look_at_point = Ref<Object>(&point);
+    };
+    aimPoint(gm.Player1Obj, 1.2f);
+    aimPoint(gm.Player2Obj, 1.2f);
+    for (const Ref<Object>& car : gm.vehiclePlayer) aimPoint(car, 0.3f);
+    aimPoint(gm.heliPlayer, 0.0f);
+    aimPoint(gm.dragonPlayer, 0.0f);
     buildCanvases(scene, gm);
     buildSounds(scene, gm);
     buildSkins(scene, gm);

@@ -17,6 +17,7 @@
 #include "kits/shooter/character_health.h"
 #include "kits/weapons/weapons.h"
 #include "platform/input.h"
+#include "platform/registry.h"
 #include "progress/player_prefs_manager.h"
 
 namespace mdtest {
@@ -178,6 +179,11 @@ TEST_F(PlayerWeaponsTest, APressFiresOnceAndAWeaponGoneMidWaitIsNoHarm) {
     auto& button = scene().createObject("Shoot").addComponent<QWeaponShooter>();
     button.weapon = Ref<kits::WeaponController>(&controller);
     button.OnPointerDown();
+    // Scripts see the running sequence under the button's own field name.
+    const ClassInfo* info = Registry::global().find("QWeaponShooter");
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->field("cor"), nullptr);
+    EXPECT_TRUE(button.sequenceRunning(button.cor));
     frames(120);
     EXPECT_EQ(controller.weapons[0]->shotsFired, 1) << "holding fires no more";
     button.OnPointerUp();

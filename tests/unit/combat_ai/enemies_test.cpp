@@ -229,6 +229,32 @@ TEST_F(EnemyTest, APatrolWalksItsWaypointsInALoop) {
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(visited[i], static_cast<int>(i % 3));
 }
 
+// A patrol that starts by chasing the player has counted its first
+// waypoint already: once it reaches the player it walks on from the second.
+TEST_F(EnemyTest, AChasingPatrolCountsItsFirstWaypointAndGoesOnFromTheSecond) {
+    player->transform().setPosition({12.0f, 0.0f, 0.0f});
+    std::vector<Ref<Object>> points;
+    for (glm::vec3 p : {glm::vec3{-10, 0, 0}, glm::vec3{-10, 0, 10}, glm::vec3{0, 0, 10}}) {
+        Object& w = scene().createObject("Waypoint");
+        w.transform().setPosition(p);
+        points.emplace_back(&w);
+    }
+    Object& c = scene().createObject("Crocodile");
+    c.transform().setPosition({0.0f, 0.0f, 0.0f});
+    auto& agent = c.addComponent<NavMeshAgent>();
+    agent.speed = 8.0f;
+    auto& patrol = c.addComponent<AI_custom>();
+    patrol.spawnnerObj = true;
+    patrol.stop_distance = 2.0f;
+    patrol.waypoint_container = points;
+    frames(2);
+    EXPECT_EQ(patrol.target_waypoint.get(), player);
+    EXPECT_EQ(patrol.counter, 0);
+    for (int i = 0; i < 60 * 10 && patrol.target_waypoint.get() == player; ++i) frames(1);
+    EXPECT_EQ(patrol.target_waypoint.get(), points[1].get());
+    EXPECT_EQ(patrol.counter, 1);
+}
+
 class ShooterDeathTest : public EnemyTest {
 protected:
     Template hen = combat_ai_test::enemyTemplate("Hen", "Hen");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "combat/enemy_limits.h"
@@ -93,6 +94,63 @@ TEST_F(GameTables, EachModeAndIndexWritesItsRow) {
         EXPECT_EQ(got.heli, c.want.heli);
         EXPECT_EQ(got.robo, c.want.robo);
         EXPECT_EQ(got.croc, c.want.croc);
+    }
+}
+
+// The three tables row by row (a range of rows by its two ends), as the
+// game's file gives them. A dash of the tables (the editor value kept) is
+// -1; flags are 1 where a row switches them on.
+TEST_F(GameTables, EachVariantsTableRowByRow) {
+    struct Row {
+        int index, maxEnemies, maxCars, maxCrocs, maxheli, maxTank, tank, heli, robo;
+    };
+    const Row career[] = {
+        {0, 4, 0, 0, 0, 0, 0, 0, 1},     {1, 6, 0, 0, -1, -1, 0, 0, 1},   {2, 5, 0, 13, -1, -1, 0, 0, 0},
+        {3, 4, 0, 0, -1, 13, 1, 0, 0},   {4, 6, 0, 0, 3, 0, 0, 1, 0},     {5, 7, 0, 3, -1, -1, 0, 0, 0},
+        {6, 6, -1, 2, -1, -1, 0, 0, 0},  {7, 10, 0, 0, 7, 3, 1, 1, 0},    {8, 6, 0, 3, -1, -1, 0, 0, 0},
+        {9, 7, 0, 0, 4, -1, 0, 1, 1},    {10, 8, 0, 3, 3, -1, 0, 1, 1},   {11, 10, 0, 0, -1, 4, 1, 0, 1},
+        {12, 11, 0, 3, -1, -1, 0, 0, 1}, {13, 8, 0, 5, -1, 5, 1, 0, 0},   {14, 20, 0, 0, 0, -1, 0, 0, 1},
+        {15, 6, 0, 0, -1, 6, 1, 0, 1},   {16, 6, 0, 0, 6, -1, 0, 1, 1},   {17, 5, 0, 4, -1, 4, 1, 0, 1},
+        {18, 0, 0, 4, 5, 5, 1, 1, 0},    {19, 4, 0, 3, 4, 4, 1, 1, 1},    {29, 4, 0, 3, 4, 4, 1, 1, 1},
+        {30, 50, 0, 3, 4, 4, 0, 0, 0},
+    };
+    const Row titan[] = {
+        {1, 6, 0, 0, -1, -1, 0, 0, 1},  {2, 5, 0, 5, -1, -1, 0, 0, 0}, {3, 4, 0, 0, -1, 3, 1, 0, 0},
+        {4, 6, 0, 0, 0, 0, 0, 0, 1},    {5, 7, 0, 0, -1, -1, 0, 0, 1}, {6, 6, -1, 4, -1, -1, 0, 0, 0},
+        {7, 10, 0, 0, 0, 6, 1, 1, 0},   {8, 6, 0, 3, -1, -1, 0, 0, 1}, {9, 7, 0, 0, 4, -1, 0, 1, 1},
+        {30, 50, 0, 3, 4, 4, 0, 0, 0},
+    };
+    const Row zombie[] = {
+        {0, 6, 0, 0, 0, 0, 0, 0, 1},     {1, 7, 0, 0, -1, -1, 0, 0, 1},   {2, 7, 0, 0, -1, -1, 0, 0, 1},
+        {3, 8, 0, 0, -1, 0, 1, 0, 1},    {4, 6, 0, 0, 0, 0, 0, 1, 1},     {5, 8, 0, 0, -1, -1, 0, 0, 1},
+        {6, 8, -1, 0, -1, -1, 0, 0, 1},  {7, 5, 0, 0, 0, 0, 1, 1, 1},     {8, 8, 0, 0, -1, -1, 0, 0, 1},
+        {9, 9, 0, 0, 0, -1, 0, 1, 1},    {10, 9, 0, 0, 0, -1, 0, 1, 1},   {11, 7, 0, 0, -1, 0, 1, 0, 1},
+        {12, 9, 0, 0, -1, -1, 0, 0, 1},  {13, 8, 0, 0, -1, 0, 1, 0, 0},   {14, 9, 0, 0, 0, -1, 0, 0, 1},
+        {15, 10, 0, 0, -1, 0, 1, 0, 1},  {16, 10, 0, 0, 6, -1, 0, 1, 1},  {17, 8, 0, 0, -1, 0, 1, 0, 1},
+        {18, 9, 0, 0, 0, 0, 1, 1, 0},    {19, 11, 0, 0, 0, 0, 1, 1, 1},   {29, 11, 0, 0, 0, 0, 1, 1, 1},
+        {30, 11, 0, 0, 0, 0, 0, 0, 0},
+    };
+    const struct {
+        const char* flag;
+        std::span<const Row> rows;
+    } variants[] = {{nullptr, career}, {"TitanMode", titan}, {"ZombieMode", zombie}};
+    auto kept = [](int v) { return v < 0 ? 77 : v; };
+    for (const auto& v : variants) {
+        for (const Row& r : v.rows) {
+            SCOPED_TRACE(std::string(v.flag ? v.flag : "career") + " index " + std::to_string(r.index));
+            Prefs::setInt("ZombieMode", 0);
+            Prefs::setInt("TitanMode", 0);
+            const Limits got = after(0, v.flag, r.index);
+            EXPECT_EQ(got.maxEnemies, kept(r.maxEnemies));
+            EXPECT_EQ(got.maxCars, kept(r.maxCars));
+            EXPECT_EQ(got.maxCrocs, kept(r.maxCrocs));
+            EXPECT_EQ(got.maxheli, kept(r.maxheli));
+            EXPECT_EQ(got.maxTank, kept(r.maxTank));
+            EXPECT_EQ(got.tank, r.tank == 1);
+            EXPECT_EQ(got.heli, r.heli == 1);
+            EXPECT_EQ(got.robo, r.robo == 1);
+            EXPECT_TRUE(got.croc);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/ai_controll.h"
+#include "combat/damage_counter.h"
 #include "combat/enemy_fire_grounded.h"
 #include "combat/enemy_fire_grounded_croco.h"
 #include "kits/ai_shooter/ai_shooter.h"
@@ -111,8 +112,80 @@ TEST_F(GamePlayEnemies, EnemyRoundsSpareEveryEnemyAndMeetThePlayer) {
             scene.destroy(target);
         }
         EXPECT_TRUE(world.layersCollide(shot.layer(), gm->robotPlayer->layer()));
+        for (const Ref<Object>& car : gm->vehiclePlayer) {
+            ASSERT_TRUE(car);
+            const Object* bumper = car->findChild("RamVolume");
+            ASSERT_NE(bumper, nullptr);
+            EXPECT_FALSE(world.layersCollide(shot.layer(), bumper->layer())) << car->name();
+        }
         scene.destroy(shot);
         scene.destroy(enemy);
         engine.step(1.0 / 60.0);
+    }
+}
+
+// The car's bumper rams the first enemy it meets each time the car comes
+// out; a second enemy met on the same outing is spared, the next outing
+// rams again.
+TEST_F(GamePlayEnemies, TheCarsBumperRamsOneEnemyPerOuting) {
+    Scene& scene = *engine.activeScene();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm && !gm->vehiclePlayer.empty() && gm->vehiclePlayer[0]);
+    Object& car = *gm->vehiclePlayer[0];
+    Object* bumper = car.findChild("RamVolume");
+    ASSERT_NE(bumper, nullptr);
+    ASSERT_NE(bumper->getComponent<DamageCounter>(), nullptr);
+    car.getComponent<Rigidbody>()->isKinematic = true;
+    car.transform().setPosition({500.0f, 1.0f, 500.0f});
+    car.setActive(true);
+    const glm::vec3 aside{540.0f, 0.0f, 540.0f};
+    auto enemy = [&](const char* name) -> DamageManager& {
+        Object& e = scene.spawn(*controll->enemyTemplates[0], aside);
+        e.setName(name);
+        engine.step(1.0 / 60.0);
+        auto* dm = e.getComponent<DamageManager>();
+        dm->HP = 1000.0f;
+        return *dm;
+    };
+    DamageManager& first = enemy("First");
+    DamageManager& second = enemy("Second");
+    auto ram = [&](DamageManager& d) {
+        d.transform().setPosition(bumper->transform().position() - glm::vec3(0.0f, 1.0f, 0.0f));
+        for (int i = 0; i < 3; ++i) engine.step(1.0 / 60.0);
+        d.transform().setPosition(aside);
+        for (int i = 0; i < 3; ++i) engine.step(1.0 / 60.0);
+    };
+    ram(first);
+    EXPECT_FLOAT_EQ(first.HP, 850.0f);
+    ram(second);
+    EXPECT_FLOAT_EQ(second.HP, 1000.0f);
+    car.setActive(false);
+    car.setActive(true);
+    ram(second);
+    EXPECT_FLOAT_EQ(second.HP, 850.0f);
+}
+
+// Every form of the player carries the point tanks aim at, and a tank lays
+// its turret on the point of whichever form is out.
+TEST_F(GamePlayEnemies, ATankAimsAtTheFormThatIsOut) {
+    Scene& scene = *engine.activeScene();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    std::vector<Ref<Object>> forms{gm->Player1Obj, gm->Player2Obj, gm->heliPlayer, gm->dragonPlayer};
+    forms.insert(forms.end(), gm->vehiclePlayer.begin(), gm->vehiclePlayer.end());
+    Object& tank = scene.spawn(*controll->tank, {500.0f, 0.0f, 500.0f});
+    engine.step(1.0 / 60.0);
+    auto* gun = tank.getComponent<EnemyFireGrounded_croco>();
+    ASSERT_NE(gun, nullptr);
+    for (const Ref<Object>& form : forms) {
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(form->name());
+        auto* receiver = form->getComponent<DamageManager>();
+        ASSERT_NE(receiver, nullptr);
+        ASSERT_TRUE(receiver->tank_look_at_point);
+        EXPECT_TRUE(receiver->tank_look_at_point->isChildOf(*form));
+        gm->activePlayer = form;
+        engine.step(1.0 / 60.0);
+        EXPECT_EQ(gun->look_target.get(), receiver->tank_look_at_point.get());
     }
 }
