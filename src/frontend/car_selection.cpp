@@ -5,6 +5,7 @@
 
 #include "kits/ads/ad_service.h"
 #include "platform/audio/audio.h"
+#include "frontend/loading.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -210,22 +211,18 @@ void CarSelection::BackToMenu() {
 
 void CarSelection::Loading(std::string sceneName) {
     if (asyncLevelLoad) return;
-    if (!scene().engine().catalog().find(sceneName)) {
-        Log::warning("Scene \"" + sceneName + "\" is not in this build; staying in " + scene().name());
-        return;
-    }
+    std::shared_ptr<AsyncLoad> load = frontend::startProgressLoading(scene(), sceneName);
+    if (!load) return;
     show(LoadingDailog, true);
     callOnce = true;
     asyncLevelLoad.sceneName = sceneName;
-    asyncLevelLoad.load = scene().engine().loadSceneAsync(sceneName);
+    asyncLevelLoad.load = std::move(load);
 }
 
 void CarSelection::onPhysicsStep(const Frame&) {
     if (!asyncLevelLoad || !callOnce) return;
     asyncLevelLoad.refresh();
-    const float progress = asyncLevelLoad.progress;
-    if (Image* filler = LoadingFiller.get()) filler->fillAmount = std::clamp(progress, 0.0f, 1.0f);
-    if (progress >= 0.9f) callOnce = false;
+    frontend::stepProgressLoading(asyncLevelLoad.load, LoadingFiller.get(), callOnce);
 }
 
 MECHDRIVE_CLASS(CarSelection) {

@@ -24,10 +24,11 @@ std::shared_ptr<AsyncLoad> startProgressLoading(Scene& from, std::string_view na
 
 bool stepProgressLoading(const std::shared_ptr<AsyncLoad>& load, Image* filler, bool& callOnce) {
     if (!load || !callOnce) return true;
-    if (!filler) return false;
-    filler->fillAmount = std::clamp(load->progress(), 0.0f, 1.0f);
-    if (load->progress() >= 0.9f) callOnce = false;
-    return true;
+    const float progress = load->progress();
+    if (filler) filler->fillAmount = std::clamp(progress, 0.0f, 1.0f);
+    // The engine finishes the change by itself; the screen only stops asking.
+    if (progress >= 0.9f) callOnce = false;
+    return filler != nullptr;
 }
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio.h"
+#include "frontend/loading.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -141,23 +142,18 @@ void RobotGunSelection::SelectLevel(int levelNo) {
 
 void RobotGunSelection::Loading(std::string sceneName) {
     if (asyncLevelLoad) return;
-    if (!scene().engine().catalog().find(sceneName)) {
-        Log::warning("Scene \"" + sceneName + "\" is not in this build; staying in " + scene().name());
-        return;
-    }
+    std::shared_ptr<AsyncLoad> load = frontend::startProgressLoading(scene(), sceneName);
+    if (!load) return;
     show(LoadingDailog, true);
     callOnce = true;
     asyncLevelLoad.sceneName = sceneName;
-    asyncLevelLoad.load = scene().engine().loadSceneAsync(sceneName);
+    asyncLevelLoad.load = std::move(load);
 }
 
 void RobotGunSelection::onPhysicsStep(const Frame&) {
     if (!asyncLevelLoad || !callOnce) return;
     asyncLevelLoad.refresh();
-    const float progress = asyncLevelLoad.progress;
-    if (Image* filler = LoadingFiller.get()) filler->fillAmount = std::clamp(progress, 0.0f, 1.0f);
-    else Log::info("Async not loaded!");
-    if (progress >= 0.9f) callOnce = false;
+    if (!frontend::stepProgressLoading(asyncLevelLoad.load, LoadingFiller.get(), callOnce)) Log::info("Async not loaded!");
 }
 
 void RobotGunSelection::UpdatePlayerCoinsText() {
