@@ -15,6 +15,8 @@ struct BackgroundSceneLoad {
     std::shared_ptr<platform::AsyncLoad> load;
 
     explicit operator bool() const { return static_cast<bool>(load); }
+    // Starts loading `name` from `from`; false (logged) when it is not in the build.
+    bool start(platform::Scene& from, const std::string& name);
     void refresh() {
         if (!load) return;
         progress = load->progress();

@@ -103,13 +103,8 @@ void CarGunSelectionManager::CheckWeaponStatus(int index) {
 
 void CarGunSelectionManager::Buy() {
     PlayClickSound();
-    if (frontend::spendCoins(frontend::valueAt(coinPrices, temp))) {
-        PlayerPrefsManager::SetCarGunStatus(temp, true);
-        CheckWeaponStatus(temp);
-        UpdatePlayerCoinsText();
-    } else {
-        NotEnoughCoin();
-    }
+    if (frontend::spendCoins(frontend::valueAt(coinPrices, temp))) PlayerPrefsManager::SetCarGunStatus(temp, true);
+    else NotEnoughCoin();
     UpdatePlayerCoinsText();
     CheckWeaponStatus(temp);
 }

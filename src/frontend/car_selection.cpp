@@ -210,13 +210,9 @@ void CarSelection::BackToMenu() {
 }
 
 void CarSelection::Loading(std::string sceneName) {
-    if (asyncLevelLoad) return;
-    std::shared_ptr<AsyncLoad> load = frontend::startProgressLoading(scene(), sceneName);
-    if (!load) return;
+    if (asyncLevelLoad || !asyncLevelLoad.start(scene(), sceneName)) return;
     show(LoadingDailog, true);
     callOnce = true;
-    asyncLevelLoad.sceneName = sceneName;
-    asyncLevelLoad.load = std::move(load);
 }
 
 void CarSelection::onPhysicsStep(const Frame&) {

@@ -104,13 +104,8 @@ void RobotGunSelection::CheckWeaponStatus(int index) {
 
 void RobotGunSelection::Buy() {
     PlayClickSound();
-    if (frontend::spendCoins(frontend::valueAt(coinPrices, temp))) {
-        PlayerPrefsManager::SetRobotGunStatus(temp, true);
-        CheckWeaponStatus(temp);
-        UpdatePlayerCoinsText();
-    } else {
-        NotEnoughCoin();
-    }
+    if (frontend::spendCoins(frontend::valueAt(coinPrices, temp))) PlayerPrefsManager::SetRobotGunStatus(temp, true);
+    else NotEnoughCoin();
     UpdatePlayerCoinsText();
     CheckWeaponStatus(temp);
 }
@@ -141,13 +136,9 @@ void RobotGunSelection::SelectLevel(int levelNo) {
 }
 
 void RobotGunSelection::Loading(std::string sceneName) {
-    if (asyncLevelLoad) return;
-    std::shared_ptr<AsyncLoad> load = frontend::startProgressLoading(scene(), sceneName);
-    if (!load) return;
+    if (asyncLevelLoad || !asyncLevelLoad.start(scene(), sceneName)) return;
     show(LoadingDailog, true);
     callOnce = true;
-    asyncLevelLoad.sceneName = sceneName;
-    asyncLevelLoad.load = std::move(load);
 }
 
 void RobotGunSelection::onPhysicsStep(const Frame&) {
