@@ -522,7 +522,7 @@ void buildLight(Scene& scene) {
 void buildGamePlay(Scene& scene) {
     buildLight(scene);
     buildCity(scene);
-    const std::optional<LevelSet> levels = loadLevelSet();
+    const std::optional<LevelSet> levels = loadLevelSet(cityLevelBounds());
     if (!levels) {
         Log::error("GamePlay: no usable level data, the level does not start");
         return;
