@@ -8,6 +8,7 @@
 #include "kits/ads/ad_service.h"
 #include "kits/minimap/minimap.h"
 #include "kits/racing/race_manager.h"
+#include "kits/shooter/character_motor.h"
 #include "kits/shooter/third_person_camera.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -87,9 +88,18 @@ void GameManager::onStart() {
         if (player == 0 && Player1Obj) robotPlayer = Player1Obj;
         else if (player == 1 && Player2Obj) robotPlayer = Player2Obj;
     }
+    Ref<Object> view = robotPlayerCamera;
     if (robotPlayer && robotPlayerCamera) {
-        if (auto* cam = robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true))
+        if (auto* cam = robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true)) {
             cam->target = robotPlayer;
+            view = Ref<Object>(&cam->object());
+        }
+    }
+    // Whichever robot is chosen walks by its camera: forward on the keys and
+    // sticks is where the player looks.
+    for (const Ref<Object>& robot : {Player1Obj, Player2Obj, robotPlayer}) {
+        if (!robot || !view) continue;
+        if (auto* motor = robot->getComponent<kits::CharacterMotor>()) motor->viewpoint = view;
     }
     if (robotPlayer) robotPlayer->setActive(true);
 

@@ -478,6 +478,7 @@ void buildShortcuts(Scene& scene, GameManager& gm) {
     Object& keys = scene.createObject("HudShortcuts");
     shortcut(scene, keys, "Transform", {"T"}, "Transform", {transform, toRobot});
     shortcut(scene, keys, "Fly", {"G"}, "", {fly});
+    shortcut(scene, keys, "Gun", {"Q"}, "SwitchGun", {scene.findPath("RobotCanvas/GunButton")});
     std::vector<Object*> pauseTargets{gm.pauseButton.get(), carPause};
     if (Object* resume = scene.findPath("MatchCanvas/PausePanel/Card/ResumeButton")) pauseTargets.insert(pauseTargets.begin(), resume);
     shortcut(scene, keys, "Pause", {"Escape", "P"}, "Pause", pauseTargets);
