@@ -91,6 +91,10 @@ TrackData track(const json& j, const std::string& where) {
     if (!path.is_array() || path.size() < 2) throw Bad{where + ".path needs two points or more"};
     for (size_t i = 0; i < path.size(); ++i) t.path.push_back(point3(path[i], where + ".path[" + std::to_string(i) + "]"));
     t.spawnPoints = spawns(member(j, "spawnPoints", where), where + ".spawnPoints");
+    if (j.contains("reward")) {
+        t.reward = integer(j["reward"], where + ".reward");
+        if (*t.reward < 0) throw Bad{where + ".reward is negative"};
+    }
     return t;
 }
 

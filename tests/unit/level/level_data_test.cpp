@@ -73,6 +73,26 @@ TEST(LevelData, ABadLevelIsLeftOutWithALineNamingIt) {
     }
 }
 
+// A track's reward is optional: read when given, absent when not (the race
+// then pays the default), and a bad one leaves the track out.
+TEST(LevelData, ATrackMayGiveItsReward) {
+    const std::string paid = with(kTrack, R"("name":"T",)", R"("name":"T","reward":750,)");
+    auto set = parseLevelSet(with(file(kLevel), kTrack, kTrack + "," + paid), "levels.json");
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->multiplayer.size(), 2u);
+    EXPECT_FALSE(set->multiplayer[0].reward.has_value());
+    EXPECT_EQ(set->multiplayer[1].reward, 750);
+    for (const auto& [bad, line] : {std::pair{"-5", "multiplayer[1].reward is negative"},
+                                    std::pair{"7.5", "multiplayer[1].reward is not a whole number"}}) {
+        platform::Log::clearRecent();
+        const std::string track = with(kTrack, R"("name":"T",)", std::string(R"("name":"T","reward":)") + bad + ",");
+        set = parseLevelSet(with(file(kLevel), kTrack, kTrack + "," + track), "levels.json");
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->multiplayer.size(), 1u) << bad;
+        EXPECT_TRUE(platform::Log::contains(line)) << line;
+    }
+}
+
 TEST(LevelData, AFileThatCannotServeGivesNothing) {
     struct Case {
         const char* what;
