@@ -25,7 +25,7 @@ Parsed parse(std::vector<std::string> args) {
 
 bool sameOptions(const app::Options& a, const app::Options& b) {
     return a.headless == b.headless && a.render == b.render && a.dataDir == b.dataDir && a.seed == b.seed &&
-           a.scene == b.scene && a.scenario == b.scenario && a.frames == b.frames && a.screenshot == b.screenshot &&
+           a.scene == b.scene && a.scenario == b.scenario && a.frames == b.frames && a.screenshot == b.screenshot && a.outDir == b.outDir &&
            a.width == b.width && a.height == b.height && a.sizeGiven == b.sizeGiven;
 }
 
@@ -44,6 +44,7 @@ TEST(Options, EveryValueCanFollowAnEqualsSign) {
     const std::vector<std::vector<std::string>> spaced = {
         {"--data-dir", "some/dir"}, {"--seed", "42"},          {"--scene", "Arena"},  {"--scenario", "a.scenario"},
         {"--frames", "12"},         {"--screenshot", "s.png"}, {"--size", "640x480"},
+        {"--out", "shots"},
         {"--scene", "a=b"},  // only the first '=' of "--scene=a=b" splits
     };
     for (const auto& args : spaced) {
@@ -71,6 +72,7 @@ TEST(Options, BadArgumentsSayWhatIsWrong) {
         {{"--scene="}, "--scene needs a scene name"},
         {{"--scenario="}, "--scenario needs a file name"},
         {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--out="}, "--out needs a folder"},
         {{"--size=12"}, "--size needs WIDTHxHEIGHT"},
         {{"--seed"}, "--seed needs a value"},
         {{"--bogus=1"}, "unknown option \"--bogus=1\""},
