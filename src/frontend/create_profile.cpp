@@ -82,8 +82,10 @@ void create_profile::pictures_clicked(int i) {
 void create_profile::create() {
     std::string name = cleanName(inputField ? inputField->text : std::string());
     if (name.empty() || name == kPlaceholder) name = kUnnamed;
+    PrefsTransaction save;
     Prefs::setString("PlayerName", name);
     Prefs::setInt("profile_pic", profile_pic_selected_no);
+    save.commit();
     close();
 }
 
