@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "content/gameplay/city_plan.h"
@@ -185,6 +186,22 @@ TEST_F(LevelLayoutTest, MissionTextsAreSentencesAndVary) {
             texts.insert(t);
         }
         EXPECT_GE(texts.size(), set->size() * 3 / 4);
+    }
+    // Read as sentences: no word twice in a row ("closing in in the"), and a
+    // single objective is never spoken of as many ("one mast … switch them").
+    for (const auto* set : {&s_levels.career, &s_levels.truck, &s_levels.point}) {
+        for (const auto& l : *set) {
+            SCOPED_TRACE(l.missionText);
+            std::istringstream words(l.missionText);
+            std::string word, last;
+            while (words >> word) {
+                EXPECT_NE(word, last);
+                last = word;
+            }
+            if (l.objectives.size() == 1) {
+                for (const char* plural : {" them back", " all ", "the last of"}) EXPECT_EQ(l.missionText.find(plural), std::string::npos) << plural;
+            }
+        }
     }
     // The count in a text matches the checkpoints: "one" only for a single one.
     for (const auto& l : s_levels.career) {
