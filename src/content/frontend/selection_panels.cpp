@@ -124,6 +124,7 @@ Text& titleBar(Scene& scene, Object& panel, const std::string& name, const std::
 Object& notEnoughPanel(Scene& scene, Object& panel, const ::frontend::ShopCatalog& shop, Component& target,
                        bool paysForVideos) {
     Object& shade = look::screen(scene, panel, "NotEnoughCoins", look::kShade);
+    shade.addComponent<Dialog>();
     Object& c = look::card(scene, shade, "Card", 0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, 460.0f);
     look::text(scene, c, "Title", shop.text("notEnough"), 68, 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 100.0f, look::kOrange);
     look::text(scene, c, "Hint", shop.text("notEnoughHint"), 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 70.0f, look::kPaper);

@@ -327,6 +327,7 @@ void buildCorner(Scene& scene, GameManager& gm, Object& hud) {
 
 void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
     Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 1200.0f, 560.0f);
+    dialog.addComponent<Dialog>();
     auto& face = dialog.addComponent<Image>();
     face.color = kPanelColour;
     face.sprite = "Rounded";
@@ -423,6 +424,7 @@ void buildHud(Scene& scene, GameManager& gm) {
     buildMissionDialog(scene, gm, dialogCanvas);
 
     Object& result = uiObject(scene, "MultiplayerResult", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 800.0f, 400.0f);
+    result.addComponent<Dialog>();
     auto& resultFace = result.addComponent<Image>();
     resultFace.color = kPanelColour;
     resultFace.sprite = "Rounded";
