@@ -23,6 +23,7 @@
 #include "level/level_stats.h"
 #include "level/rotate_checkpoint.h"
 #include "level/timer.h"
+#include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
@@ -175,6 +176,19 @@ Object& button(Scene& scene, const char* name, Object& parent, float ax, float a
     label.addComponent<RectLayout>().stretch();
     hudText(label, caption, kHudText);
     return o;
+}
+
+// The transform button calling for the player's thumb on the levels that
+// teach it: it swells by a fifth and flares gold, a beat every 0.8 s.
+std::shared_ptr<const AnimatorController> attentionPulse() {
+    constexpr float kBeat = 0.8f;
+    const glm::vec4 rest = kButtonColour, flare{1.0f, 0.82f, 0.2f, 1.0f};
+    AnimatorController c;
+    c.addLayer("Base")
+        .addState("Pulse", kBeat, true)
+        .track({"", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {kBeat * 0.5f, glm::vec3(1.2f)}, {kBeat, glm::vec3(1.0f)}}})
+        .track({"", AnimProperty::Colour, {{0.0f, rest}, {kBeat * 0.5f, flare}, {kBeat, rest}}});
+    return std::make_shared<const AnimatorController>(std::move(c));
 }
 
 // A form button of the bottom-right stack: slot 0 lowest, its key in the caption.
@@ -388,9 +402,11 @@ void buildHud(Scene& scene, GameManager& gm) {
 
     Object& transform = formButton(scene, "TransformButton", hud, 0, "Car  [T]");
     transform.getComponent<Button>()->bind(gm, "TransformToCar");
+    // Off unless the level asks for it (the level manager switches it at start).
+    auto& pulse = transform.addComponent<Animator>();
+    pulse.setController(attentionPulse());
+    pulse.setEnabled(false);
     gm.transform_button = Ref<Object>(&transform);
-    Object& siren = formButton(scene, "SirenButton", hud, 1, "Siren");
-    gm.siren_btn = Ref<Object>(&siren);
     Object& leave = formButton(scene, "LeaveMeAlone", hud, 2, "Enemies off");
     leave.getComponent<Button>()->bind(gm, "LeaveMeAlone");
     Object& mark = uiObject(scene, "Off", leave, 1.0f, 1.0f, -8.0f, -8.0f, 28.0f, 28.0f);
@@ -456,6 +472,9 @@ void buildHud(Scene& scene, GameManager& gm) {
     toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
     Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
     fly.getComponent<Button>()->bind(gm, "TransformToFlyingCar");
+    // The siren is the car's: the change into the car shows it, the change back hides it.
+    Object& siren = formButton(scene, "SirenButton", carHud, 2, "Siren  [H]");
+    gm.siren_btn = Ref<Object>(&siren);
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
     Object& flyHud = hudCanvas(scene, "FlyingCarCanvas", 0);
@@ -480,6 +499,7 @@ void buildShortcuts(Scene& scene, GameManager& gm) {
     Object& keys = scene.createObject("HudShortcuts");
     shortcut(scene, keys, "Transform", {"T"}, "Transform", {transform, toRobot});
     shortcut(scene, keys, "Fly", {"G"}, "", {fly});
+    shortcut(scene, keys, "Siren", {"H"}, "", {gm.siren_btn.get()});
     std::vector<Object*> pauseTargets{gm.pauseButton.get(), carPause};
     if (Object* resume = scene.findPath("MatchCanvas/PausePanel/Card/ResumeButton")) pauseTargets.insert(pauseTargets.begin(), resume);
     shortcut(scene, keys, "Pause", {"Escape", "P"}, "Pause", pauseTargets);

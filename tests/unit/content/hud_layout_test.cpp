@@ -27,11 +27,11 @@ const Layout kHuds[] = {
     {"RobotCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
       "ObjectivePanel", "LevelPanel", "PointsPanel", "CoinPanel", "PauseButton", "SettingsPanel", "TouchPad",
-      "TransformButton", "SirenButton", "LeaveMeAlone", "JoystickRegion", "JoystickRegion/Hint", "KillNotice",
+      "TransformButton", "LeaveMeAlone", "JoystickRegion", "JoystickRegion/Hint", "KillNotice",
       "DontHarmCivilians", "WarningBuzzer"}},
     {"CarCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
-      "RobotButton", "FlyButton", "PauseButton"}},
+      "RobotButton", "FlyButton", "SirenButton", "PauseButton"}},
     {"FlyingCarCanvas", {"ThrottleCaption", "Throttle"}},
 };
 
