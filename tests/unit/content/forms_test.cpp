@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_tuning.h"
 #include "combat/damage_manager.h"
 #include "level/game_manager.h"
 #include "level/rotateme.h"
@@ -15,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/prefs.h"
+#include "platform/physics/physics.h"
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
@@ -209,6 +211,45 @@ TEST(GamePlayRobotGuns, EveryRobotHoldsEachShopGunAsTheShopShowsIt) {
             EXPECT_NE(gun->getComponent<kits::ShooterGun>(), nullptr);
         }
     }
+}
+
+// The gun the player chose is the one the gun button draws, and its rounds
+// hurt what lies under the crosshair by the gun's own figure.
+TEST(GamePlayRobotGuns, TheChosenGunIsDrawnAndHurtsWhatItHits) {
+    for (int chosen : {4, 5}) {
+        SCOPED_TRACE("gun " + std::to_string(chosen));
+        Engine engine;
+        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("CurrentLevel", 2);
+        Prefs::setInt("currentRobotGun", chosen);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        engine.step(1.0 / 60.0);
+        auto* gm = engine.activeScene()->findPath("GameManager")->getComponent<GameManager>();
+        gm->DeactiveMissionDialog();
+        gm->SwitchGun();
+        const auto* guns = gm->Player1Obj->getComponent<kits::WeaponSwitch>();
+        ASSERT_NE(guns->currentWeapon(), nullptr);
+        EXPECT_EQ(guns->currentWeapon()->name(), "Gun" + std::to_string(chosen));
+        auto* gun = guns->currentWeapon()->getComponent<kits::ShooterGun>();
+        ASSERT_NE(gun, nullptr);
+        engine.step(1.0 / 60.0);
+
+        // A crate right under the crosshair.
+        const Transform& eye = gun->aim->transform();
+        Object& crate = engine.activeScene()->createObject("Crate");
+        crate.transform().setPosition(eye.position() + eye.forward() * 6.0f);
+        crate.addComponent<BoxCollider>().size = glm::vec3(2.0f);
+        auto& receiver = crate.addComponent<DamageManager>();
+        receiver.HP = 100000.0f;
+        engine.input().holdButton("Fire1", 0.5);
+        for (int i = 0; i < 30; ++i) engine.step(1.0 / 60.0);
+        ASSERT_GT(gun->shotsFired, 0);
+        EXPECT_EQ(gun->lastHit.get(), &crate);
+        EXPECT_FLOAT_EQ(receiver.HP, 100000.0f - gun->damage * static_cast<float>(gun->shotsFired));
+        EXPECT_FLOAT_EQ(gun->damage, CombatTuning::get().robotGuns[static_cast<size_t>(chosen)].damage);
+    }
+    Prefs::setInt("currentRobotGun", 0);
+    Prefs::setInt("CurrentLevel", 0);
 }
 
 }  // namespace
