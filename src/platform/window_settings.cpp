@@ -17,6 +17,11 @@ WindowSettings WindowSettings::load(const std::filesystem::path& file) {
         return s;
     }
     if (auto it = j.find("fullscreen"); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
+    // A scale out of its range is a hand edit gone wrong: the default, not a guess.
+    if (auto it = j.find("renderScale"); it != j.end() && it->is_number()) {
+        const double v = it->get<double>();
+        if (v >= 0.5 && v <= 1.0) s.renderScale = static_cast<float>(v);
+    }
     return s;
 }
 
@@ -24,7 +29,7 @@ bool WindowSettings::save(const std::filesystem::path& file) const {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::trunc);
-    if (out) out << nlohmann::json{{"fullscreen", fullscreen}}.dump(2) << "\n";
+    if (out) out << nlohmann::json{{"fullscreen", fullscreen}, {"renderScale", renderScale}}.dump(2) << "\n";
     if (!out) {
         Log::warning("cannot save window settings to " + file.string());
         return false;
