@@ -263,6 +263,7 @@ int runWindowed(platform::Engine& engine, const Options& options) {
             code = 1;
         }
         platform::UiSystem ui(engine);
+        renderer.setCoverCheck([&ui] { return platform::opaqueCover(ui).has_value(); });
         platform::AudioSystem audio;
         // Drawing offscreen means a server: no speakers to look for.
         if (const char* video = std::getenv("SDL_VIDEODRIVER"); video && std::string(video) == "offscreen" && !set("SDL_AUDIODRIVER")) {
@@ -333,6 +334,7 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         if (auto* scene = engine.activeScene()) {
             for (platform::System* s : std::initializer_list<platform::System*>{&audio, &renderer, &ui, &presenter}) s->sceneUnloading(*scene);
         }
+        renderer.setCoverCheck(nullptr);
         for (platform::System* s : std::initializer_list<platform::System*>{&overlay, &audio, &renderer, &ui, &presenter}) engine.removeSystem(*s);
         renderer.shutdownGraphics();
         audio.closeDevice();

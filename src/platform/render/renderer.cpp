@@ -591,10 +591,20 @@ bool Renderer::initGraphics() {
 
 void Renderer::render(Scene& scene, const Frame&) {
     const float aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
-    if (!m_gl) {
-        // Nothing draws: the marks are all a headless run needs.
+    const bool covered = m_gl && m_covered && m_covered();
+    if (!m_gl || covered) {
+        // Nothing draws (or nothing would show): the marks are all that is needed.
         markVisible(scene, aspect);
         DebugDraw::clear();
+        m_stats = {};
+        if (covered) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, m_width, m_height);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         return;
     }
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(m_width) * m_renderScale)));

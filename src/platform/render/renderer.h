@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -83,6 +84,9 @@ public:
     void setRenderScale(float scale);
     float renderScale() const { return m_renderScale; }
     static constexpr float kMinRenderScale = 0.5f;
+    // Asked each frame, after layout: true when something drawn later (an
+    // opaque full-screen panel) hides the whole scene, which then is not drawn.
+    void setCoverCheck(std::function<bool()> covered) { m_covered = std::move(covered); }
 
     void render(Scene& scene, const Frame& frame) override;
 
@@ -116,6 +120,7 @@ private:
     int m_width = 1280;
     int m_height = 720;
     float m_renderScale = 1.0f;
+    std::function<bool()> m_covered;
 };
 
 }  // namespace platform
