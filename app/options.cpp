@@ -84,11 +84,15 @@ std::string usage(const platform::SceneCatalog& scenes) {
            "  --list-scenes      print every scene with its build index and exit\n"
            "  --scenario FILE    play a scenario file and exit 0 only if it passed\n"
            "                     (implies --headless unless --render is given)\n"
+           "  --out DIR          where a scenario's screenshots go (default the data folder)\n"
            "  --frames N         stop after N frames (a window then steps the game\n"
            "                     1/60 s a frame, so frame N is N/60 s of play)\n"
            "  --screenshot FILE  write the last frame drawn as a PNG (windowed runs;\n"
            "                     stops after 60 frames unless --frames says otherwise)\n"
            "  --size WxH         the window's size in pixels (default 1280x720)\n"
+           "  --render-scale F   draw the 3D scene at F (0.5 to 1) of the window's size\n"
+           "                     and scale it up, the HUD at full size; for slow\n"
+           "                     machines (default 1, remembered for the next run)\n"
            "An option's value may also follow '=' (--seed=7).\n"
            "scenes:\n";
     const std::string names = sceneNames(scenes, "  ", 78);
@@ -173,6 +177,13 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
                 return ParseResult::Error;
             }
             out.scenario = v;
+        } else if (a == "--out") {
+            if (!value(v)) return ParseResult::Error;
+            if (v.empty()) {
+                error = "--out needs a folder";
+                return ParseResult::Error;
+            }
+            out.outDir = v;
         } else if (a == "--frames") {
             if (!value(v)) return ParseResult::Error;
             if (!number(v, out.frames) || out.frames < 0) {
@@ -195,6 +206,15 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
                 return ParseResult::Error;
             }
             out.sizeGiven = true;
+        } else if (a == "--render-scale") {
+            if (!value(v)) return ParseResult::Error;
+            float f = 0.0f;
+            if (!number(v, f) || !(f >= 0.5f && f <= 1.0f)) {
+                error = "--render-scale needs a number from 0.5 to 1, not \"" + v + "\"";
+                return ParseResult::Error;
+            }
+            out.renderScale = f;
+            out.renderScaleGiven = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return ParseResult::Error;
