@@ -111,6 +111,9 @@ TrackData readTrack(const DataField& f, TrackData t, const LevelBounds& b) {
         if (ok) t.path = std::move(points);
     }
     readSpawns(f["spawnPoints"], t.spawnPoints, b);
+    // Optional: a track without its own reward pays the level reward's default.
+    int reward = 0;
+    if (f["reward"].readIf(reward, 0, kMaxReward)) t.reward = reward;
     return t;
 }
 

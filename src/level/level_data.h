@@ -31,10 +31,13 @@ struct LevelData {
     std::vector<ObjectiveData> objectives;
 };
 
+// A race track; its reward is optional in the file, and a track without one
+// pays the level reward's default when it is won.
 struct TrackData {
     std::string name;
     std::vector<glm::vec3> path;
     std::vector<SpawnPoint> spawnPoints;
+    std::optional<int> reward;
 };
 
 struct LevelSet {

@@ -177,6 +177,27 @@ TEST_F(LevelDataTest, OnlyAPointLevelMayListNoObjective) {
     EXPECT_EQ(linesNaming("truck[0].objectives: has no objective"), 1);
 }
 
+// A track's reward is optional: read when given, absent when not (the race
+// then pays the default), and a bad one keeps the built-in track's with a line.
+TEST_F(LevelDataTest, ATrackMayGiveItsReward) {
+    const std::string paid = with(kTrack, R"("name":"T",)", R"("name":"T","reward":750,)");
+    auto set = parseLevelSet(file(kLevel, kLevel, kLevel, kTrack + "," + paid), "levels.json", kCity, builtIn());
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->multiplayer.size(), 2u);
+    EXPECT_FALSE(set->multiplayer[0].reward.has_value());
+    EXPECT_EQ(set->multiplayer[1].reward, 750);
+    for (const auto& [bad, line] : {std::pair{"-5", "multiplayer[1].reward: -5 is outside"},
+                                    std::pair{"7.5", "multiplayer[1].reward: 7.5"}}) {
+        Log::clearRecent();
+        const std::string track = with(kTrack, R"("name":"T",)", std::string(R"("name":"T","reward":)") + bad + ",");
+        set = parseLevelSet(file(kLevel, kLevel, kLevel, kTrack + "," + track), "levels.json", kCity, builtIn());
+        ASSERT_TRUE(set);
+        ASSERT_EQ(set->multiplayer.size(), 2u) << bad << ": the track keeps its place";
+        EXPECT_FALSE(set->multiplayer[1].reward.has_value()) << bad;
+        EXPECT_EQ(linesNaming(line), 1) << line;
+    }
+}
+
 TEST_F(LevelDataTest, AModeOrAFileThatCannotServeKeepsTheBuiltInLevels) {
     struct Case {
         const char* what;
