@@ -3,24 +3,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_file.h"
 #include "platform/log.h"
 
 namespace platform {
 
 WindowSettings WindowSettings::load(const std::filesystem::path& file) {
     WindowSettings s;
-    std::ifstream in(file);
-    if (!in) return s;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        Log::warning("window settings in " + file.string() + " are unreadable; using the defaults");
-        return s;
-    }
-    if (auto it = j.find("fullscreen"); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
-    // A scale out of its range is a hand edit gone wrong: the default, not a guess.
-    if (auto it = j.find("renderScale"); it != j.end() && it->is_number()) {
-        const double v = it->get<double>();
-        if (v >= 0.5 && v <= 1.0) s.renderScale = static_cast<float>(v);
+    // The game writes this file itself; before the first save there is none.
+    const DataFile data = DataFile::open(file, kFileName, true);
+    if (data.usable()) {
+        data.root()["fullscreen"].readIf(s.fullscreen);
+        // A scale out of its range is a hand edit gone wrong: the default, with a line.
+        data.root()["renderScale"].readIf(s.renderScale, 0.5f, 1.0f);
     }
     return s;
 }

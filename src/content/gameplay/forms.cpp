@@ -8,7 +8,9 @@
 
 #include "combat/damage_counter.h"
 #include "combat/damage_manager.h"
+#include "content/gameplay/draw_gun_on_fire.h"
 #include "content/gameplay/enemies.h"
+#include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
 #include "kits/aircraft/aircraft.h"
@@ -49,6 +51,7 @@ constexpr glm::vec4 kCrosshairColour{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr int kHudText = 36;
 constexpr glm::vec3 kCarHalf{0.9f, 0.45f, 2.0f};
 constexpr float kWheelRadius = 0.35f;
+constexpr float kHeldGunScale = 0.5f;  // the shop's gun models in the robot's hand
 constexpr float kChangeSeconds = 2.0f;
 constexpr float kModelSeconds = 1.0f;
 constexpr int kSkins = 3;
@@ -99,12 +102,13 @@ Object& buildRobot(Scene& scene, const char* name) {
     Object& looks = spawnModel(scene, Model::Robot, kRobotColour, &robot);
     looks.transform().setLocalPosition({0.0f, -0.9f, 0.0f});
     looks.transform().setLocalScale(glm::vec3(0.85f));
-    Object& guns = group(scene, "Guns", robot, {0.55f, 0.1f, 0.35f});
+    // Every gun the robot gun shop sells, each the shop's model at the robot's scale.
+    // Held out by the right hand, clear of the arm, so it reads from the camera behind.
+    Object& guns = group(scene, "Guns", robot, {0.8f, -0.05f, 0.45f});
     auto& weapons = robot.addComponent<kits::WeaponSwitch>();
-    for (int i = 0; i < 3; ++i) {
-        Object& gun = part(scene, ("Gun" + std::to_string(i)).c_str(), guns, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f},
-                           {0.12f, 0.15f + 0.05f * static_cast<float>(i), 0.6f + 0.2f * static_cast<float>(i)},
-                           kGunColour);
+    for (int i = 0; i < content::kRobotGuns; ++i) {
+        Object& gun = *content::buildRobotGunLook(scene, guns, i, "Gun" + std::to_string(i)).root;
+        gun.transform().setLocalScale(glm::vec3(kHeldGunScale));
         gun.setActive(false);
         weapons.weapons.emplace_back(&gun);
     }
@@ -397,7 +401,7 @@ void buildCanvases(Scene& scene, GameManager& gm) {
         // A second column beside the form buttons, clear of the camera's track pad.
         bindTo(button(scene, "HeliButton", hud, kSecondColumnX, 260.0f, "Heli"), gm, "transformToheli");
         bindTo(button(scene, "DragonButton", hud, kSecondColumnX, 370.0f, "Dragon"), gm, "TransformToDragon");
-        bindTo(button(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun"), gm, "SwitchGun");
+        bindTo(button(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun  [Q]"), gm, "SwitchGun");
         Object& shoot = button(scene, "ShootButton", hud, kSecondColumnX, 590.0f, "Shoot");
         shoot.setActive(false);
         gm.ShootBtn = Ref<Object>(&shoot);
@@ -479,10 +483,8 @@ void buildSkins(Scene& scene, GameManager& gm) {
         *heads[i] = Ref<Object>(model->findChild("Robot/Head"));
         *carModels[i] = Ref<Object>(model->findChild("Car"));
     }
-    // The robots' own guns take the gun set too, so the car gun's colour shows in robot form.
-    for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
-        if (robot) gm.guns_skin.emplace_back(robot->findChild("Guns"));
-    }
+    // The robots' own guns keep the colours they have in the robot gun shop,
+    // so they take no gun set: the car gun sets paint the cars' guns only.
 }
 
 }  // namespace
@@ -517,7 +519,14 @@ void buildForms(Scene& scene, GameManager& gm) {
     Object& robotCamera = cameraRig(scene, "RobotCamera");
     robotCamera.addComponent<kits::ThirdPersonCamera>();
     robotCamera.addComponent<ShakeObject>();
+    // A near plane this close fits inside the sphere the camera keeps clear of
+    // walls, so a wall at a slant never cuts into the view.
+    robotCamera.getComponent<Camera>()->nearClipPlane = 0.15f;
     gm.robotPlayerCamera = Ref<Object>(&robotCamera);
+    for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
+        robot->getComponent<kits::CharacterMotor>()->viewpoint = gm.robotPlayerCamera;
+        robot->addComponent<DrawGunOnFire>();
+    }
     // The race's celebration rains in front of the robot's camera.
     Object& confetti = group(scene, "Confetti", robotCamera, {0.0f, 2.0f, 5.0f});
     confetti.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
