@@ -8,7 +8,9 @@
 
 #include "kits/ads/ad_service.h"
 #include "kits/minimap/minimap.h"
+#include "kits/car/car_camera.h"
 #include "kits/racing/race_manager.h"
+#include "kits/shooter/character_motor.h"
 #include "kits/shooter/third_person_camera.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -88,9 +90,18 @@ void GameManager::onStart() {
         if (player == 0 && Player1Obj) robotPlayer = Player1Obj;
         else if (player == 1 && Player2Obj) robotPlayer = Player2Obj;
     }
+    Ref<Object> view = robotPlayerCamera;
     if (robotPlayer && robotPlayerCamera) {
-        if (auto* cam = robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true))
+        if (auto* cam = robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true)) {
             cam->target = robotPlayer;
+            view = Ref<Object>(&cam->object());
+        }
+    }
+    // Whichever robot is chosen walks by its camera: forward on the keys and
+    // sticks is where the player looks.
+    for (const Ref<Object>& robot : {Player1Obj, Player2Obj, robotPlayer}) {
+        if (!robot || !view) continue;
+        if (auto* motor = robot->getComponent<kits::CharacterMotor>()) motor->viewpoint = view;
     }
     if (robotPlayer) robotPlayer->setActive(true);
 
@@ -326,7 +337,8 @@ void GameManager::multiplayer_mode_level_components_assing() {
     mulitpler_selected_level_is =
         validIndex(storedIndex("selected_multi_level_is"), multiplayer_env.size(), "selected_multi_level_is");
     showLevelNumber(mulitpler_selected_level_is);
-    if (Object* env = entry(multiplayer_env, mulitpler_selected_level_is)) {
+    Object* env = entry(multiplayer_env, mulitpler_selected_level_is);
+    if (env) {
         env->setActive(true);
         Object* path = env->child(0);
         Object* grid = env->child(1);
@@ -335,13 +347,13 @@ void GameManager::multiplayer_mode_level_components_assing() {
         if (race_manager) {
             race_manager->setPathContainer(path);
             race_manager->setSpawnPointContainer(grid);
-            race_manager->startRace();
         }
     } else {
         Log::error("level set-up: no multiplayer track for index " + std::to_string(mulitpler_selected_level_is));
     }
     const int skin = validIndex(selectedSkin(), vehiclePlayer.size(), "player_selected_skin_is");
-    if (Object* car = entry(vehiclePlayer, skin)) {
+    Object* car = entry(vehiclePlayer, skin);
+    if (car) {
         activePlayer = Ref<Object>(car);
         car->setActive(true);
         vehiclePlayerActive = true;
@@ -352,6 +364,16 @@ void GameManager::multiplayer_mode_level_components_assing() {
     }
     for (auto& go : multiplayer_GO)
         if (go) go->setActive(true);
+    // The grid is filled from the racers out on the track, so the race starts
+    // once the player's car and the rivals are; the camera then sits behind
+    // the car where the grid put it.
+    if (env && race_manager) race_manager->startRace();
+    if (vehiclePlayerCamera) {
+        if (auto* follow = vehiclePlayerCamera->getComponent<kits::CarCamera>()) {
+            follow->target = Ref<Object>(car);
+            follow->reset();
+        }
+    }
 }
 
 void GameManager::reset_level_no() {
