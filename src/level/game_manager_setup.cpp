@@ -136,6 +136,9 @@ void GameManager::onStart() {
                         if (levelNo == 2) anim->setEnabled(false);
                         else if (levelNo == 1 || levelNo == 3 || levelNo == 13 || levelNo == 24 || levelNo == 34)
                             anim->setEnabled(true);
+                    } else {
+                        Log::warning("GameManager: no Animator on \"" + transform_button->name() +
+                                     "\" to draw the player to it");
                     }
                 }
                 showLevelNumber(levelNo);

@@ -24,6 +24,7 @@
 #include "level/level_stats.h"
 #include "level/rotate_checkpoint.h"
 #include "level/timer.h"
+#include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle.h"
@@ -182,6 +183,19 @@ Object& button(Scene& scene, const char* name, Object& parent, float ax, float a
     label.addComponent<RectLayout>().stretch();
     hudText(label, caption, kHudText);
     return o;
+}
+
+// The transform button calling for the player's thumb on the levels that
+// teach it: it swells by a fifth and flares gold, a beat every 0.8 s.
+std::shared_ptr<const AnimatorController> attentionPulse() {
+    constexpr float kBeat = 0.8f;
+    const glm::vec4 rest = kButtonColour, flare{1.0f, 0.82f, 0.2f, 1.0f};
+    AnimatorController c;
+    c.addLayer("Base")
+        .addState("Pulse", kBeat, true)
+        .track({"", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {kBeat * 0.5f, glm::vec3(1.2f)}, {kBeat, glm::vec3(1.0f)}}})
+        .track({"", AnimProperty::Colour, {{0.0f, rest}, {kBeat * 0.5f, flare}, {kBeat, rest}}});
+    return std::make_shared<const AnimatorController>(std::move(c));
 }
 
 // A form button of the bottom-right stack: slot 0 lowest, its key in the caption.
@@ -391,6 +405,7 @@ void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
     // widest phones.
     Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, kDialogX, 40.0f, kDialogW, 620.0f);
     dialog.addComponent<ShowWhileShown>().other = Ref<Object>(&backdrop);
+    dialog.addComponent<Dialog>();
     auto& face = dialog.addComponent<Image>();
     face.color = kDialogColour;
     face.sprite = "Rounded";
@@ -451,9 +466,11 @@ void buildHud(Scene& scene, GameManager& gm) {
 
     Object& transform = formButton(scene, "TransformButton", hud, 0, "Car  [T]");
     transform.getComponent<Button>()->bind(gm, "TransformToCar");
+    // Off unless the level asks for it (the level manager switches it at start).
+    auto& pulse = transform.addComponent<Animator>();
+    pulse.setController(attentionPulse());
+    pulse.setEnabled(false);
     gm.transform_button = Ref<Object>(&transform);
-    Object& siren = formButton(scene, "SirenButton", hud, 1, "Siren");
-    gm.siren_btn = Ref<Object>(&siren);
     Object& leave = formButton(scene, "LeaveMeAlone", hud, 2, "Enemies off");
     leave.getComponent<Button>()->bind(gm, "LeaveMeAlone");
     Object& mark = uiObject(scene, "Off", leave, 1.0f, 1.0f, -8.0f, -8.0f, 28.0f, 28.0f);
@@ -477,6 +494,7 @@ void buildHud(Scene& scene, GameManager& gm) {
     buildMissionDialog(scene, gm, dialogCanvas);
 
     Object& result = uiObject(scene, "MultiplayerResult", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 800.0f, 400.0f);
+    result.addComponent<Dialog>();
     auto& resultFace = result.addComponent<Image>();
     resultFace.color = kDialogColour;
     resultFace.sprite = "Rounded";
@@ -496,6 +514,9 @@ void buildHud(Scene& scene, GameManager& gm) {
     toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
     Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
     fly.getComponent<Button>()->bind(gm, "TransformToFlyingCar");
+    // The siren is the car's: the change into the car shows it, the change back hides it.
+    Object& siren = formButton(scene, "SirenButton", carHud, 2, "Siren  [H]");
+    gm.siren_btn = Ref<Object>(&siren);
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
     Object& flyHud = hudCanvas(scene, "FlyingCarCanvas", 0);
@@ -523,6 +544,7 @@ void buildShortcuts(Scene& scene, GameManager& gm) {
              {transform, toRobot, scene.findPath("HeliCanvas/RobotButton"), scene.findPath("DragonCanvas/RobotButton")});
     shortcut(scene, keys, "Fly", {"G"}, "", {fly});
     shortcut(scene, keys, "Gun", {"Q"}, "SwitchGun", {scene.findPath("RobotCanvas/GunButton")});
+    shortcut(scene, keys, "Siren", {"H"}, "", {gm.siren_btn.get()});
     // The pause panel's Resume first, then whichever HUD is up.
     std::vector<Object*> pauseTargets{gm.pauseButton.get()};
     for (const char* path : {"CarCanvas/PauseButton", "FlyingCarCanvas/PauseButton", "HeliCanvas/PauseButton",

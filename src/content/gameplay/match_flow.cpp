@@ -48,7 +48,8 @@ constexpr float kButtonH = 110.0f;
 Object& panel(Scene& scene, Object& canvas, const std::string& name, const std::string& title, float cardH) {
     Object& o = scene.createObject(name, &canvas);
     o.addComponent<RectLayout>().stretch();
-    o.addComponent<Image>().color = kShade;  // catches presses meant for the HUD below
+    o.addComponent<Image>().color = kShade;
+    o.addComponent<Dialog>();  // takes the presses meant for the HUD below
     Object& card = scene.createObject("Card", &o);
     card.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, cardH);
     auto& face = card.addComponent<Image>();

@@ -22,19 +22,19 @@ struct Layout {
 };
 
 // Every part of each HUD shown at once, even those the level shows only at
-// times (the stick hint, the siren), so no pair can collide later. A level
-// counts objectives or points, never both: the two share a place, so each
-// HUD is checked once with either.
+// times (the stick hint, the siren, the points), so no pair can collide later.
+// A level counts objectives or points, never both: the two share a place,
+// so each HUD is checked once with either.
 const Layout kHuds[] = {
     {"RobotCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
       "ObjectivePanel", "LevelPanel", "CoinPanel", "PauseButton", "SettingsPanel", "TouchPad",
-      "TransformButton", "SirenButton", "LeaveMeAlone", "JoystickRegion", "JoystickRegion/Hint", "KillNotice",
+      "TransformButton", "LeaveMeAlone", "JoystickRegion", "JoystickRegion/Hint", "KillNotice",
       "DontHarmCivilians", "WarningBuzzer"}},
     {"RobotCanvas", {"PointsPanel", "LevelPanel", "Minimap", "CoinPanel", "PauseButton", "SettingsPanel", "HealthPercent"}},
     {"CarCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
-      "ObjectivePanel", "RobotButton", "FlyButton", "PauseButton"}},
+      "ObjectivePanel", "RobotButton", "FlyButton", "SirenButton", "PauseButton"}},
     {"CarCanvas", {"PointsPanel", "Minimap", "PauseButton", "HealthPercent"}},
     {"FlyingCarCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
@@ -43,11 +43,11 @@ const Layout kHuds[] = {
     {"HeliCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
       "ObjectivePanel", "PauseButton", "RobotButton"}},
-    {"HeliCanvas", {"PointsPanel", "Minimap", "PauseButton"}},
+    {"HeliCanvas", {"PointsPanel", "Minimap", "PauseButton", "HealthPercent"}},
     {"DragonCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
       "ObjectivePanel", "PauseButton", "RobotButton"}},
-    {"DragonCanvas", {"PointsPanel", "Minimap", "PauseButton"}},
+    {"DragonCanvas", {"PointsPanel", "Minimap", "PauseButton", "HealthPercent"}},
     {"RaceCanvas", {"Figures/Position", "Figures/Lap", "Figures/RaceClock", "Figures/PauseButton"}},
     // The win panel: the reward, its coin burst and the labelled balance, clear of the title and the buttons.
     {"MatchCanvas",
@@ -102,36 +102,6 @@ TEST(HudLayout, NoTwoPartsOverlapAndAllAreOnScreen) {
     Log::setEcho(true);
 }
 
-// The flying car is drawn in the middle of the screen, low, under the
-// crosshair: its buttons keep to the columns at the side, clear of it.
-TEST(HudLayout, TheFlyingCarsButtonsLeaveTheCarInView) {
-    Log::setEcho(false);
-    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2340, 1080)}) {
-        Engine engine;
-        UiSystem ui(engine);
-        ui.setScreenSize(screen.x, screen.y);
-        ASSERT_TRUE(engine.loadScene("GamePlay"));
-        Scene& scene = *engine.activeScene();
-        Object* hud = scene.findPath("FlyingCarCanvas");
-        ASSERT_NE(hud, nullptr);
-        hud->setActive(true);
-        ui.layout(scene);
-        const ScreenRect middle{{screen.x * 0.4f, screen.y * 0.3f}, {screen.x * 0.6f, screen.y * 0.9f}};
-        for (const char* name : {"MissileButton", "CarButton", "RobotButton", "Throttle"}) {
-            SCOPED_TRACE(std::string(name) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
-            const UiSystem::Element* e = ui.find(*hud->findChild(name));
-            ASSERT_NE(e, nullptr);
-            EXPECT_FALSE(overlap(e->rect, middle)) << "over the car";
-        }
-        // The missile button sits in the column of the other buttons.
-        const ScreenRect missile = ui.find(*hud->findChild("MissileButton"))->rect;
-        const ScreenRect land = ui.find(*hud->findChild("CarButton"))->rect;
-        EXPECT_NEAR(missile.min.x, land.min.x, 1.0f);
-        EXPECT_NEAR(missile.max.x, land.max.x, 1.0f);
-    }
-    Log::setEcho(true);
-}
-
 // The mission dialog is the one thing to read while it is up: whatever of a
 // HUD lies under it is drawn before the shade that covers the whole screen,
 // so no button shows through the card or half across its edge, and no press
@@ -171,6 +141,36 @@ TEST(HudLayout, TheMissionDialogCoversTheHud) {
                 << "a press on " << o->name() << " reaches " << (hit ? hit->name() : std::string("nothing"));
         }
         EXPECT_GE(buttons, 5) << "the HUD's buttons are up under the dialog";
+    }
+    Log::setEcho(true);
+}
+
+// The flying car is drawn in the middle of the screen, low, under the
+// crosshair: its buttons keep to the columns at the side, clear of it.
+TEST(HudLayout, TheFlyingCarsButtonsLeaveTheCarInView) {
+    Log::setEcho(false);
+    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2340, 1080)}) {
+        Engine engine;
+        UiSystem ui(engine);
+        ui.setScreenSize(screen.x, screen.y);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        Scene& scene = *engine.activeScene();
+        Object* hud = scene.findPath("FlyingCarCanvas");
+        ASSERT_NE(hud, nullptr);
+        hud->setActive(true);
+        ui.layout(scene);
+        const ScreenRect middle{{screen.x * 0.4f, screen.y * 0.3f}, {screen.x * 0.6f, screen.y * 0.9f}};
+        for (const char* name : {"MissileButton", "CarButton", "RobotButton", "Throttle"}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            const UiSystem::Element* e = ui.find(*hud->findChild(name));
+            ASSERT_NE(e, nullptr);
+            EXPECT_FALSE(overlap(e->rect, middle)) << "over the car";
+        }
+        // The missile button sits in the column of the other buttons.
+        const ScreenRect missile = ui.find(*hud->findChild("MissileButton"))->rect;
+        const ScreenRect land = ui.find(*hud->findChild("CarButton"))->rect;
+        EXPECT_NEAR(missile.min.x, land.min.x, 1.0f);
+        EXPECT_NEAR(missile.max.x, land.max.x, 1.0f);
     }
     Log::setEcho(true);
 }

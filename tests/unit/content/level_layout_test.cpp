@@ -182,7 +182,7 @@ TEST_F(LevelLayoutTest, MissionTextsAreSentencesAndVary) {
             EXPECT_TRUE(t.front() >= 'A' && t.front() <= 'Z');
             EXPECT_EQ(t.back(), '.');
             EXPECT_EQ(t.find("  "), std::string::npos);
-            if (i > 0) EXPECT_NE(t, (*set)[i - 1].missionText);
+            if (i > 0) { EXPECT_NE(t, (*set)[i - 1].missionText); }
             texts.insert(t);
         }
         EXPECT_GE(texts.size(), set->size() * 3 / 4);
@@ -207,8 +207,8 @@ TEST_F(LevelLayoutTest, MissionTextsAreSentencesAndVary) {
     for (const auto& l : s_levels.career) {
         SCOPED_TRACE(l.missionText);
         const bool saysOne = l.missionText.find(" one ") != std::string::npos && l.missionText.find("one clock") == std::string::npos;
-        if (saysOne) EXPECT_EQ(l.objectives.size(), 1u);
-        if (l.objectives.size() == 3) EXPECT_NE(l.missionText.find("three"), std::string::npos);
+        if (saysOne) { EXPECT_EQ(l.objectives.size(), 1u); }
+        if (l.objectives.size() == 3) { EXPECT_NE(l.missionText.find("three"), std::string::npos); }
     }
 }
 
