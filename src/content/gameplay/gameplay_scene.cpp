@@ -40,6 +40,8 @@ namespace {
 constexpr glm::vec4 kRingColour{0.2f, 0.9f, 0.5f, 0.8f};
 constexpr glm::vec4 kDialogColour{0.08f, 0.1f, 0.16f, 0.98f};
 constexpr glm::vec4 kDialogShade{0.03f, 0.04f, 0.07f, 0.72f};
+constexpr float kDialogW = 880.0f;
+constexpr float kDialogX = -130.0f;
 constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kBarColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBloodColour{0.8f, 0.0f, 0.0f, 0.35f};
@@ -291,8 +293,8 @@ void mirror(Scene& scene, Object& on, Object* source, Object* target) {
     m.target = Ref<Object>(target);
 }
 
-// Every form's HUD shows the robot HUD's health, clock and counters in the
-// same places, copied from the widgets the level manager writes (the clock's
+// Every form's HUD shows the robot HUD's health, clock, counters and map in
+// the same places, copied from the widgets the level manager writes (the clock's
 // figure reads the clock itself, as the robot HUD's stops while hidden).
 void buildFormStatus(Scene& scene, Object& robotHud, Object& formHud) {
     const StatusRows rows = statusRows(scene, formHud);
@@ -398,18 +400,21 @@ void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
     backdrop.getComponent<RectLayout>()->stretch();
     backdrop.addComponent<Image>().color = kDialogShade;
     backdrop.setActive(false);
-    Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 1200.0f, 560.0f);
+    // Left of the middle and a little up, clear of the form buttons' columns,
+    // the stick, the map and the counters on every screen from 16:9 to the
+    // widest phones.
+    Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, kDialogX, 40.0f, kDialogW, 620.0f);
     dialog.addComponent<ShowWhileShown>().other = Ref<Object>(&backdrop);
     dialog.addComponent<Dialog>();
     auto& face = dialog.addComponent<Image>();
     face.color = kDialogColour;
     face.sprite = "Rounded";
-    textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, 1100.0f, 90.0f, "Mission", kTitleText,
+    textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, kDialogW - 80.0f, 90.0f, "Mission", kTitleText,
            Text::Alignment::MiddleCenter, kCoinColour);
-    Object& mission = uiObject(scene, "MissionText", dialog, 0.5f, 0.5f, 0.0f, 30.0f, 1080.0f, 260.0f);
+    Object& mission = uiObject(scene, "MissionText", dialog, 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
     gm.missionText = Ref<Text>(&content::addLabel(mission, "", kMissionText, Text::Alignment::UpperCenter));
     mission.addComponent<AudioSource>().clip = "click";
-    Object& openWorld = uiObject(scene, "OpenWorldText", dialog, 0.5f, 0.5f, 0.0f, 30.0f, 1080.0f, 260.0f);
+    Object& openWorld = uiObject(scene, "OpenWorldText", dialog, 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
     gm.OpenWorldText = Ref<Text>(&content::addLabel(openWorld, "", kMissionText, Text::Alignment::UpperCenter));
     openWorld.addComponent<AudioSource>().clip = "click";
     Object& close = button(scene, "CloseButton", dialog, 0.5f, 0.0f, 0.0f, 40.0f, "Start", 300.0f, 100.0f);
