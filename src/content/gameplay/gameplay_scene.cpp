@@ -618,8 +618,8 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
     gm.multiplayer_GO.emplace_back(&rivals);
 }
 
-// The race's HUD: the place, the lap and the race clock top-left, the pause
-// button top-right, the map under the figures. Shown only in a race.
+// The race's HUD: the place, the lap and the race clock top-left with the
+// map under them, the pause button top-right. Shown only in a race.
 void buildRaceHud(Scene& scene, GameManager& gm) {
     Object& hud = hudCanvas(scene, "RaceCanvas", 0);
     Object& figures = scene.createObject("Figures", &hud);
@@ -637,6 +637,9 @@ void buildRaceHud(Scene& scene, GameManager& gm) {
     figuresHud.lap = Ref<Text>(&row("Lap", "Lap", 1, kInk));
     figuresHud.clock = Ref<Text>(&row("RaceClock", "Time", 2, kClockInk));
     figuresHud.panel = Ref<Object>(&figures);
+    kits::Minimap& map = minimap(scene, figures);
+    map.object().getComponent<RectLayout>()->place(0.0f, 1.0f, kMargin, -kMargin - 3.0f * (kRowH + 36.0f), 260.0f, 260.0f);
+    figuresHud.map = Ref<kits::Minimap>(&map);
     formPauseButton(scene, gm, figures);
     hud.setActive(false);
     gm.multiplayer_GO.emplace_back(&hud);
