@@ -566,6 +566,7 @@ constexpr RivalLook kRivals[] = {
     {"Rival3", 12.0f, 0.0f, {0.6f, 0.3f, 0.8f, 1.0f}},
 };
 constexpr glm::vec3 kRivalHalf{0.9f, 0.45f, 2.0f};
+constexpr float kGridLift = 0.9f;
 
 Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
     Object& car = scene.createObject(look.name, &parent);
@@ -594,8 +595,13 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
         for (size_t i = 0; i < tracks[t].path.size(); ++i)
             scene.createObject("Waypoint" + std::to_string(i), &path).transform().setPosition(tracks[t].path[i]);
         Object& grid = scene.createObject("Grid", &env);
-        for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i)
-            place(scene.createObject("Slot" + std::to_string(i), &grid), tracks[t].spawnPoints[i]);
+        // The data's grid lies on the road; the cars stand on their wheels
+        // above it, so none starts half sunk in the road and jumps out of it.
+        for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i) {
+            Object& slot = scene.createObject("Slot" + std::to_string(i), &grid);
+            place(slot, tracks[t].spawnPoints[i]);
+            slot.transform().setPosition(slot.transform().position() + glm::vec3(0.0f, kGridLift, 0.0f));
+        }
         // The track's own data pays a won race; one without a reward pays the default, logged.
         if (tracks[t].reward) env.addComponent<LevelStats>().reward = *tracks[t].reward;
         env.setActive(false);
