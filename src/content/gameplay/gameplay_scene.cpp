@@ -571,6 +571,7 @@ constexpr RivalLook kRivals[] = {
     {"Rival3", 12.0f, 0.0f, {0.6f, 0.3f, 0.8f, 1.0f}},
 };
 constexpr glm::vec3 kRivalHalf{0.9f, 0.45f, 2.0f};
+constexpr float kGridLift = 0.9f;
 
 Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
     Object& car = scene.createObject(look.name, &parent);
@@ -599,8 +600,13 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
         for (size_t i = 0; i < tracks[t].path.size(); ++i)
             scene.createObject("Waypoint" + std::to_string(i), &path).transform().setPosition(tracks[t].path[i]);
         Object& grid = scene.createObject("Grid", &env);
-        for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i)
-            place(scene.createObject("Slot" + std::to_string(i), &grid), tracks[t].spawnPoints[i]);
+        // The data's grid lies on the road; the cars stand on their wheels
+        // above it, so none starts half sunk in the road and jumps out of it.
+        for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i) {
+            Object& slot = scene.createObject("Slot" + std::to_string(i), &grid);
+            place(slot, tracks[t].spawnPoints[i]);
+            slot.transform().setPosition(slot.transform().position() + glm::vec3(0.0f, kGridLift, 0.0f));
+        }
         // The track's own data pays a won race; one without a reward pays the default, logged.
         if (tracks[t].reward) env.addComponent<LevelStats>().reward = *tracks[t].reward;
         env.setActive(false);
@@ -623,8 +629,8 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
     gm.multiplayer_GO.emplace_back(&rivals);
 }
 
-// The race's HUD: the place, the lap and the race clock top-left, the pause
-// button top-right, the map under the figures. Shown only in a race.
+// The race's HUD: the place, the lap and the race clock top-left with the
+// map under them, the pause button top-right. Shown only in a race.
 void buildRaceHud(Scene& scene, GameManager& gm) {
     Object& hud = hudCanvas(scene, "RaceCanvas", 0);
     Object& figures = scene.createObject("Figures", &hud);
@@ -642,6 +648,9 @@ void buildRaceHud(Scene& scene, GameManager& gm) {
     figuresHud.lap = Ref<Text>(&row("Lap", "Lap", 1, kInk));
     figuresHud.clock = Ref<Text>(&row("RaceClock", "Time", 2, kClockInk));
     figuresHud.panel = Ref<Object>(&figures);
+    kits::Minimap& map = minimap(scene, figures);
+    map.object().getComponent<RectLayout>()->place(0.0f, 1.0f, kMargin, -kMargin - 3.0f * (kRowH + 36.0f), 260.0f, 260.0f);
+    figuresHud.map = Ref<kits::Minimap>(&map);
     formPauseButton(scene, gm, figures);
     hud.setActive(false);
     gm.multiplayer_GO.emplace_back(&hud);

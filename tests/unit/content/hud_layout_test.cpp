@@ -48,7 +48,7 @@ const Layout kHuds[] = {
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
       "ObjectivePanel", "PauseButton", "RobotButton"}},
     {"DragonCanvas", {"PointsPanel", "Minimap", "PauseButton", "HealthPercent"}},
-    {"RaceCanvas", {"Figures/Position", "Figures/Lap", "Figures/RaceClock", "Figures/PauseButton"}},
+    {"RaceCanvas", {"Figures/Position", "Figures/Lap", "Figures/RaceClock", "Figures/Minimap", "Figures/PauseButton"}},
     // The win panel: the reward, its coin burst and the labelled balance, clear of the title and the buttons.
     {"MatchCanvas",
      {"WinPanel", "WinPanel/Card/Title", "WinPanel/Card/RewardCaption", "WinPanel/Card/WinCoins", "WinPanel/Card/Gem0",
