@@ -168,7 +168,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
     flush();
     RayCollector cb({layerMask, triggers == QueryTriggers::Collide}, true);
     const glm::vec3 to = ray.origin + dir * maxDistance;
-    m_impl->world.rayTest(toBt(ray.origin), toBt(to), cb);
+    rayTest(m_impl->world, toBt(ray.origin), toBt(to), cb);
     if (cb.hits.empty()) return std::nullopt;
     return toHit(cb.hits.front(), ray.origin, dir, maxDistance);
 }
@@ -180,7 +180,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
     flush();
     RayCollector cb({layerMask, triggers == QueryTriggers::Collide}, false);
     const glm::vec3 to = ray.origin + dir * maxDistance;
-    m_impl->world.rayTest(toBt(ray.origin), toBt(to), cb);
+    rayTest(m_impl->world, toBt(ray.origin), toBt(to), cb);
     auto& hits = cb.hits;
     std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;

@@ -57,6 +57,38 @@ TEST_F(QueryTest, RayFiltersLayersAndTriggersAndFindsBodyChildren) {
     EXPECT_NEAR(hit->point.y, 1.6f, 1e-3f);
 }
 
+// A street's floor: a box hundreds of metres long. Every ray down onto it,
+// wherever along it and however it is turned, meets its top, with the top's
+// normal; a ray that starts inside it meets nothing.
+TEST_F(QueryTest, RaysMeetTheTopOfALongFloorEverywhereAlongIt) {
+    for (const float turn : {0.0f, 90.0f, 33.0f}) {
+        SCOPED_TRACE(turn);
+        auto& floor = box("Floor", {0, -0.5f, 0}, {428, 1, 12});
+        floor.transform().setRotation(quatFromEuler({0, turn, 0}));
+        const glm::vec3 along = floor.transform().right(), across = floor.transform().forward();
+        int misses = 0;
+        for (float s = -210.0f; s <= 210.0f; s += 0.37f) {
+            for (const float c : {-5.5f, -2.0f, 0.3f, 4.9f}) {
+                for (const float high : {0.3f, 0.57f, 2.0f}) {
+                    const glm::vec3 from = along * s + across * c + glm::vec3(0, high, 0);
+                    const auto hit = world().raycast(Ray{from, {0, -1, 0}}, high + 0.5f);
+                    if (!hit) {
+                        ++misses;
+                        continue;
+                    }
+                    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+                    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+                    EXPECT_EQ(world().raycastAll(Ray{from, {0, -1, 0}}, high + 0.5f).size(), 1u);
+                }
+            }
+        }
+        EXPECT_EQ(misses, 0);
+        EXPECT_FALSE(world().raycast(Ray{{0, -0.5f, 0}, {0, -1, 0}}, 3.0f)) << "from inside";
+        scene().destroy(floor);
+        steps(1);
+    }
+}
+
 // A swept sphere finds what a ray along its centre passes by, stops where
 // its surface first touches, and names what it starts inside at distance 0.
 TEST_F(QueryTest, SphereCastFindsWhatTheRayMissesNearestFirst) {
