@@ -10,12 +10,14 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/pictures.h"
 #include "app/windowed.h"
 #include "combat/ai_controll.h"
 #include "kits/ads/ad_service.h"
 #include "kits/analytics/analytics_file_log.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/input/devices.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "platform/random.h"
@@ -47,8 +49,18 @@ int runHeadless(platform::Engine& engine, const app::Options& options) {
     else ui.setScreenSize(1920, 1080);
     engine.addSystem(ui);
     Detach detachUi{engine, ui};
+    // No window sends events, but a scenario's keys, pad and mouse go through
+    // the same mapping into axes and bound buttons as a player's would.
+    platform::InputDevices devices;
+    engine.input().setDeviceFeed([&devices](platform::Input& input) { devices.apply(input); });
+    struct Unfeed {
+        platform::Input& input;
+        ~Unfeed() { input.setDeviceFeed(nullptr); }
+    } unfeed{engine.input()};
     if (!options.scenario.empty()) {
         platform::ScenarioRunner runner(engine, std::cout);
+        runner.setOutputDirectory(options.outDir);
+        runner.setPictures({nullptr, app::readPicture});
         runner.loadFile(options.scenario);
         const bool ok = runner.run();
         return ok ? 0 : 1;

@@ -84,6 +84,7 @@ std::string usage(const platform::SceneCatalog& scenes) {
            "  --list-scenes      print every scene with its build index and exit\n"
            "  --scenario FILE    play a scenario file and exit 0 only if it passed\n"
            "                     (implies --headless unless --render is given)\n"
+           "  --out DIR          where a scenario's screenshots go (default the data folder)\n"
            "  --frames N         stop after N frames (a window then steps the game\n"
            "                     1/60 s a frame, so frame N is N/60 s of play)\n"
            "  --screenshot FILE  write the last frame drawn as a PNG (windowed runs;\n"
@@ -173,6 +174,13 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
                 return ParseResult::Error;
             }
             out.scenario = v;
+        } else if (a == "--out") {
+            if (!value(v)) return ParseResult::Error;
+            if (v.empty()) {
+                error = "--out needs a folder";
+                return ParseResult::Error;
+            }
+            out.outDir = v;
         } else if (a == "--frames") {
             if (!value(v)) return ParseResult::Error;
             if (!number(v, out.frames) || out.frames < 0) {

@@ -21,6 +21,7 @@ struct Options {
     std::filesystem::path scenario;
     long long frames = -1;
     std::filesystem::path screenshot;  // a PNG of the last frame drawn
+    std::filesystem::path outDir;      // where a scenario's screenshots go (empty: the data folder)
     int width = 1280;                  // the window's first size
     int height = 720;
     bool sizeGiven = false;            // --size was on the command line

@@ -1,6 +1,7 @@
 #include "app/windowed.h"
 
 #include "app/debug_overlay.h"
+#include "app/pictures.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -42,12 +43,19 @@ public:
         : m_engine(engine), m_window(window), m_renderer(renderer), m_ui(ui) {
         m_painter.loadFont();
         resize();
+        // The devices write this frame's input as the frame begins, from the
+        // events pumped at the end of the last one and a scenario's keys.
+        m_engine.input().setDeviceFeed([this](platform::Input& input) { m_devices.apply(input); });
     }
+    ~Presenter() override { m_engine.input().setDeviceFeed(nullptr); }
 
     bool closed() const { return m_closed; }
     // Where the fullscreen choice is kept between runs; nothing is kept when empty.
     void rememberWindowIn(std::filesystem::path file) { m_settingsFile = std::move(file); }
-    void requestScreenshot(std::filesystem::path file) { m_screenshot = std::move(file); }
+    void requestScreenshot(std::filesystem::path file) {
+        m_screenshot = std::move(file);
+        m_screenshotFailed = false;
+    }
     bool screenshotFailed() const { return m_screenshotFailed; }
 
     void render(platform::Scene& scene, const platform::Frame&) override {
@@ -72,7 +80,7 @@ public:
     }
 
     // Events since the last frame go to ImGui, the UI and the device mixer,
-    // which then writes this frame's input.
+    // which writes the next frame's input when it begins.
     void pump() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -88,7 +96,6 @@ public:
             m_awake = device.keepScreenAwake();
             m_awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
-        m_devices.apply(m_engine.input());
     }
 
 private:
@@ -275,6 +282,16 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         std::vector<int> drawCalls;
         if (code == 0 && !options.scenario.empty()) {
             platform::ScenarioRunner runner(engine, std::cout);
+            runner.setOutputDirectory(options.outDir);
+            // A screenshot line draws the next frame and writes it.
+            auto take = [&](const std::filesystem::path& file, std::string& why) {
+                presenter.requestScreenshot(file);
+                engine.step(platform::ScenarioRunner::kFrameSeconds);
+                if (!presenter.screenshotFailed()) return true;
+                why = "it could not be written (see the log)";
+                return false;
+            };
+            runner.setPictures({take, readPicture});
             runner.loadFile(options.scenario);
             code = runner.run() ? 0 : 1;
             if (!options.screenshot.empty()) {

@@ -7,8 +7,6 @@
 
 using namespace platform;
 
-std::function<BonusReward::Clock::time_point()> BonusReward::now = [] { return Clock::now(); };
-
 namespace {
 
 constexpr float kCheckPeriod = 0.1f;

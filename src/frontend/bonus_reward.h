@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/device_clock.h"
 #include "platform/platform.h"
 
 // A reward on a timer that runs on the device's clock, so it keeps counting
@@ -33,9 +34,10 @@ public:
     bool due() const { return m_due; }
     const char* startKey() const { return is_mode_unlock ? "LastClaimed" : "LastClaimedSkin"; }
 
-    // The device's clock; tests put their own in. Starts are stored in the
-    // general date-time form of local time ("MM/dd/yyyy HH:mm:ss").
-    static std::function<Clock::time_point()> now;
+    // The device's clock (platform::DeviceClock, which scenarios set and
+    // tests give a source of their own). Starts are stored in the general
+    // date-time form of local time ("MM/dd/yyyy HH:mm:ss").
+    static Clock::time_point now() { return platform::DeviceClock::now(); }
 
     // "HH:MM:SS" of the seconds left, the hours counted within the day.
     static std::string countdownText(double remainingSeconds);

@@ -7,6 +7,7 @@
 
 #include "kits/ads/ad_service.h"
 #include "kits/minimap/minimap.h"
+#include "kits/car/car_camera.h"
 #include "kits/racing/race_manager.h"
 #include "kits/shooter/character_motor.h"
 #include "kits/shooter/third_person_camera.h"
@@ -312,7 +313,8 @@ void GameManager::multiplayer_mode_level_components_assing() {
     mulitpler_selected_level_is =
         validIndex(storedIndex("selected_multi_level_is"), multiplayer_env.size(), "selected_multi_level_is");
     showLevelNumber(mulitpler_selected_level_is);
-    if (Object* env = entry(multiplayer_env, mulitpler_selected_level_is)) {
+    Object* env = entry(multiplayer_env, mulitpler_selected_level_is);
+    if (env) {
         env->setActive(true);
         Object* path = env->child(0);
         Object* grid = env->child(1);
@@ -321,13 +323,13 @@ void GameManager::multiplayer_mode_level_components_assing() {
         if (race_manager) {
             race_manager->setPathContainer(path);
             race_manager->setSpawnPointContainer(grid);
-            race_manager->startRace();
         }
     } else {
         Log::error("level set-up: no multiplayer track for index " + std::to_string(mulitpler_selected_level_is));
     }
     const int skin = validIndex(selectedSkin(), vehiclePlayer.size(), "player_selected_skin_is");
-    if (Object* car = entry(vehiclePlayer, skin)) {
+    Object* car = entry(vehiclePlayer, skin);
+    if (car) {
         activePlayer = Ref<Object>(car);
         car->setActive(true);
         vehiclePlayerActive = true;
@@ -338,6 +340,16 @@ void GameManager::multiplayer_mode_level_components_assing() {
     }
     for (auto& go : multiplayer_GO)
         if (go) go->setActive(true);
+    // The grid is filled from the racers out on the track, so the race starts
+    // once the player's car and the rivals are; the camera then sits behind
+    // the car where the grid put it.
+    if (env && race_manager) race_manager->startRace();
+    if (vehiclePlayerCamera) {
+        if (auto* follow = vehiclePlayerCamera->getComponent<kits::CarCamera>()) {
+            follow->target = Ref<Object>(car);
+            follow->reset();
+        }
+    }
 }
 
 void GameManager::reset_level_no() {

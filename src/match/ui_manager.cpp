@@ -350,6 +350,15 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     }
     co_await waitGame(delayTime);
 
+    if (!result && mode() == 1) {
+        // A race lost at the line stays lost: a revive would bring back no
+        // rival, so the lose panel comes at once.
+        StopAllAudios();
+        setTimeScale(0.0f);
+        m_reviveOffered = true;
+        failthelevel();
+        co_return;
+    }
     if (!result && !openWorld()) {
         m_reviveOffered = true;
         show(RevivePanel, true);

@@ -1,5 +1,7 @@
 #include "platform/handle.h"
 
+#include "platform/creation_order.h"
+
 namespace platform {
 namespace {
 std::vector<uint32_t>& freeSlots() {
@@ -10,7 +12,21 @@ size_t& live() {
     static size_t n = 0;
     return n;
 }
+// By slot: the serial of what holds the slot now.
+std::vector<uint64_t>& serials() {
+    static std::vector<uint64_t> table;
+    return table;
+}
+uint64_t& lastSerial() {
+    static uint64_t n = 0;
+    return n;
+}
 }  // namespace
+
+uint64_t creationSerial(const Trackable& t) {
+    const auto& table = serials();
+    return t.handleSlot() < table.size() ? table[t.handleSlot()] : 0;
+}
 
 std::vector<uint32_t>& Trackable::generations() {
     static std::vector<uint32_t> table;
@@ -30,6 +46,9 @@ Trackable::Trackable() {
     // Generation 0 never names a live thing, so a zeroed reference is absent.
     if (++gens[m_slot] == 0) ++gens[m_slot];
     m_generation = gens[m_slot];
+    auto& order = serials();
+    if (order.size() < gens.size()) order.resize(gens.size(), 0);
+    order[m_slot] = ++lastSerial();
     ++live();
 }
 

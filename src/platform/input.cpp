@@ -78,7 +78,74 @@ void Input::holdAxis(std::string_view name, float value, double seconds) {
 
 void Input::holdButton(std::string_view name, double seconds) { m_scriptButtons[std::string(name)] = m_now + seconds; }
 
+void Input::holdPad(std::string_view name, float value, double seconds) {
+    const auto& buttons = padButtonNames();
+    if (std::find(buttons.begin(), buttons.end(), name) != buttons.end()) {
+        if (value > 0.5f) holdButton(padButton(0, name), seconds);
+        else m_scriptButtons.erase(padButton(0, name));
+        return;
+    }
+    holdAxis(padAxis(0, name), std::clamp(value, -1.0f, 1.0f), seconds);
+}
+
+void Input::moveMouse(glm::vec2 pixels, double seconds) {
+    // A span of no time moves the whole way in the next frame.
+    m_scriptMotion.push_back({pixels, m_now, m_now + std::max(seconds, 1e-9)});
+}
+
+bool Input::scriptedKey(std::string_view key) const {
+    const auto it = m_scriptButtons.find(keyButton(key));
+    return it != m_scriptButtons.end() && it->second > m_now;
+}
+
+float Input::scriptedPad(std::string_view name) const {
+    if (auto it = m_scriptButtons.find(padButton(0, name)); it != m_scriptButtons.end() && it->second > m_now) return 1.0f;
+    if (auto it = m_scriptAxes.find(padAxis(0, name)); it != m_scriptAxes.end() && it->second.until > m_now) return it->second.value;
+    return 0.0f;
+}
+
+glm::vec2 Input::takeScriptedMouseMotion() {
+    glm::vec2 total{0.0f};
+    const double from = m_motionTakenAt, to = m_now;
+    for (const Motion& m : m_scriptMotion) {
+        const double overlap = std::min(to, m.until) - std::max(from, m.from);
+        if (overlap > 0) total += m.pixels * static_cast<float>(overlap / (m.until - m.from));
+    }
+    std::erase_if(m_scriptMotion, [&](const Motion& m) { return m.until <= to; });
+    m_motionTakenAt = to;
+    return total;
+}
+
+const std::vector<std::string>& Input::keyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (char c = 'A'; c <= 'Z'; ++c) n.emplace_back(1, c);
+        for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
+        for (int i = 1; i <= 12; ++i) n.push_back("F" + std::to_string(i));
+        for (int i = 0; i <= 9; ++i) n.push_back("Keypad" + std::to_string(i));
+        for (const char* k : {"KeypadEnter", "KeypadPlus", "KeypadMinus", "Space", "Return", "Escape", "Tab", "Backspace",
+                              "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "LeftShift", "RightShift", "LeftControl",
+                              "RightControl", "LeftAlt", "RightAlt", "Comma", "Period", "Minus", "Equals"}) {
+            n.emplace_back(k);
+        }
+        return n;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& Input::padButtonNames() {
+    static const std::vector<std::string> names{"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
+                                                "LeftShoulder", "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+    return names;
+}
+
+const std::vector<std::string>& Input::padAxisNames() {
+    static const std::vector<std::string> names{"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+    return names;
+}
+
 void Input::releaseAll() {
+    m_scriptMotion.clear();
     m_scriptAxes.clear();
     m_scriptButtons.clear();
     m_deviceAxes.clear();
@@ -93,6 +160,7 @@ void Input::releaseAll() {
 
 void Input::beginFrame(double realTime) {
     m_now = realTime;
+    if (m_feed) m_feed(*this);
     m_previous = std::move(m_held);
     m_held.clear();
     for (const auto& [name, held] : m_deviceButtons) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <set>
@@ -38,6 +39,30 @@ public:
     void holdAxis(std::string_view name, float value, double seconds);
     void holdButton(std::string_view name, double seconds);
     void releaseAll();
+
+    // Scripted devices, held for `seconds` of real time from now: a key, a
+    // button or stick of pad 0 (a button is down while VALUE > 0.5), and mouse
+    // motion of `pixels` spread evenly over the span. The key reads held
+    // (getKey) at once; what it moves beyond that — axes, bound buttons, the
+    // UI's keys — comes from the device mapping, which reads these the way it
+    // reads the real keyboard, pad and mouse.
+    void holdKey(std::string_view key, double seconds) { holdButton(keyButton(key), seconds); }
+    void holdPad(std::string_view name, float value, double seconds);
+    void moveMouse(glm::vec2 pixels, double seconds);
+    bool scriptedKey(std::string_view key) const;
+    // Pad 0's scripted value of a button (1 or 0) or a stick, 0 when none.
+    float scriptedPad(std::string_view name) const;
+    // The scripted mouse motion due since the last call, in pixels (screen
+    // y grows downwards, as the device reports it).
+    glm::vec2 takeScriptedMouseMotion();
+    // Every name a key, a pad button or a pad stick goes by (docs/controls.md).
+    static const std::vector<std::string>& keyNames();
+    static const std::vector<std::string>& padButtonNames();
+    static const std::vector<std::string>& padAxisNames();
+    // The device mapping (keys, pads and mouse into axes and bound buttons),
+    // run at the start of every frame before buttons are read, so a scripted
+    // key held between two frames is a held key in the very next one.
+    void setDeviceFeed(std::function<void(Input&)> feed) { m_feed = std::move(feed); }
 
     // On-screen control side: held until cleared, headless or windowed. The
     // strongest of a device axis and a virtual one wins. A virtual button
@@ -110,6 +135,13 @@ private:
     std::map<std::string, std::vector<std::string>, std::less<>> m_sources;
     std::set<std::string, std::less<>> m_consumed, m_consumedUp;
     double m_now = 0.0;
+    struct Motion {
+        glm::vec2 pixels;
+        double from, until;
+    };
+    std::vector<Motion> m_scriptMotion;
+    double m_motionTakenAt = 0.0;
+    std::function<void(Input&)> m_feed;
     glm::vec2 m_mouse{0.0f};
     std::vector<Touch> m_touches;
 };

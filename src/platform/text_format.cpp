@@ -1,5 +1,7 @@
 #include "platform/text_format.h"
 
+#include "platform/device_clock.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -269,7 +271,7 @@ int roundHalfEven(double v) {
 int roundHalfAwayFromZero(double v) { return saturate(std::round(v)); }
 
 DateTime DateTime::now() {
-    const std::time_t seconds = std::time(nullptr);
+    const std::time_t seconds = DeviceClock::Clock::to_time_t(DeviceClock::now());
     std::tm local{};
 #if defined(_WIN32)
     localtime_s(&local, &seconds);

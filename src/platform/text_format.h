@@ -45,7 +45,7 @@ struct DateTime {
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
     friend bool operator==(const DateTime&, const DateTime&) = default;
 
-    // The local time from the operating system's clock.
+    // The local time on the device clock (platform/device_clock.h).
     static DateTime now();
 };
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <limits>
+
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/time.h"
@@ -26,7 +29,11 @@ MECHDRIVE_CLASS_NAMED(platform::Time, "Time") {
         .staticProperty("unscaledTime", [] { return clocks() ? static_cast<float>(clocks()->realTime()) : 0.0f; })
         .staticProperty("deltaTime", [] { return clocks() ? clocks()->deltaTime() : 0.0f; })
         .staticProperty("unscaledDeltaTime", [] { return clocks() ? clocks()->realDeltaTime() : 0.0f; })
-        .staticProperty("frameCount", [] { return clocks() ? static_cast<int>(clocks()->frameCount()) : 0; })
+        .staticProperty("frameCount", [] {
+            // Scripts read whole numbers as int: a count past its range reads as the largest one.
+            const uint64_t n = clocks() ? clocks()->frameCount() : 0;
+            return static_cast<int>(std::min<uint64_t>(n, std::numeric_limits<int>::max()));
+        })
         .staticProperty("timeSinceSceneLoad",
                         [] { return clocks() ? static_cast<float>(clocks()->timeSinceSceneLoad()) : 0.0f; })
         .staticProperty("fixedDeltaTime", [] { return Time::kFixedStep; })

@@ -3,20 +3,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_file.h"
 #include "platform/log.h"
 
 namespace platform {
 
 WindowSettings WindowSettings::load(const std::filesystem::path& file) {
     WindowSettings s;
-    std::ifstream in(file);
-    if (!in) return s;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        Log::warning("window settings in " + file.string() + " are unreadable; using the defaults");
-        return s;
-    }
-    if (auto it = j.find("fullscreen"); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
+    // The game writes this file itself; before the first save there is none.
+    const DataFile data = DataFile::open(file, kFileName, true);
+    if (data.usable()) data.root()["fullscreen"].readIf(s.fullscreen);
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
+#include "content/gameplay/race_hud.h"
 #include "content/stage.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
@@ -25,6 +26,8 @@
 #include "level/timer.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/vehicle.h"
+#include "platform/render/models.h"
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
@@ -253,24 +256,48 @@ void mirror(Scene& scene, Object& on, Object* source, Object* target) {
     m.target = Ref<Object>(target);
 }
 
-// The car's HUD shows the robot HUD's health, clock and objectives in the
+// Every form's HUD shows the robot HUD's health, clock and counters in the
 // same places, copied from the widgets the level manager writes (the clock's
 // figure reads the clock itself, as the robot HUD's stops while hidden).
-void buildCarStatus(Scene& scene, Object& robotHud, Object& carHud) {
-    const StatusRows rows = statusRows(scene, carHud);
-    addClock(scene, carHud, rows);
-    Object& objectives = chip(scene, "ObjectivePanel", carHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
+void buildFormStatus(Scene& scene, Object& robotHud, Object& formHud) {
+    const StatusRows rows = statusRows(scene, formHud);
+    addClock(scene, formHud, rows);
+    Object& objectives = chip(scene, "ObjectivePanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
     textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
            Text::Alignment::MiddleLeft);
     Text& count = textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0", kHudText,
                          Text::Alignment::MiddleRight, kCoinColour);
-    Object& mirrors = scene.createObject("Mirrors", &carHud);
+    Object& pointsPanel = chip(scene, "PointsPanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin - 136.0f, 420.0f, 64.0f);
+    textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
+           Text::Alignment::MiddleLeft);
+    Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
+                          Text::Alignment::MiddleRight, kCoinColour);
+    pointsPanel.setActive(false);
+    Object& mirrors = scene.createObject("Mirrors", &formHud);
     const std::pair<const char*, Object*> pairs[] = {
         {"HealthBar", &rows.health->object()},  {"HealthPercent", &rows.percent->object()},
         {"Clock", &rows.clock->object()},
         {"ObjectivePanel", &objectives},        {"ObjectivePanel/ObjectiveCount", &count.object()},
+        {"PointsPanel", &pointsPanel},          {"PointsPanel/Points", &points.object()},
     };
     for (const auto& [path, target] : pairs) mirror(scene, mirrors, robotHud.findChild(path), target);
+}
+
+// One pause action whatever the form: a form's pause button does what the
+// robot HUD's pause button is bound to, even while that one is hidden.
+Object& formPauseButton(Scene& scene, GameManager& gm, Object& hud) {
+    Object& pause = button(scene, "PauseButton", hud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
+                           kPauseColour);
+    pause.getComponent<Button>()->addListener([robotPause = Ref<Button>(gm.pauseButton->getComponent<Button>())] {
+        Button* b = robotPause.get();
+        if (!b) return;
+        const auto bindings = b->onClick;
+        for (const Button::Binding& binding : bindings) {
+            if (Component* target = binding.target.get()) target->call(binding.op, binding.arg);
+        }
+        b->onClicked.raise();
+    });
+    return pause;
 }
 
 // The run's counters, top-centre: objectives, the level, points.
@@ -436,20 +463,8 @@ void buildHud(Scene& scene, GameManager& gm) {
     gm.multiplayer_new_screen = Ref<Object>(&result);
 
     Object& carHud = hudCanvas(scene, "CarCanvas", 0);
-    buildCarStatus(scene, hud, carHud);
-    // One pause action whatever the form: the car's button does what the
-    // robot HUD's pause button is bound to, even while that one is hidden.
-    Object& carPause = button(scene, "PauseButton", carHud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
-                              kPauseColour);
-    carPause.getComponent<Button>()->addListener([robotPause = Ref<Button>(gm.pauseButton->getComponent<Button>())] {
-        Button* b = robotPause.get();
-        if (!b) return;
-        const auto bindings = b->onClick;
-        for (const Button::Binding& binding : bindings) {
-            if (Component* target = binding.target.get()) target->call(binding.op, binding.arg);
-        }
-        b->onClicked.raise();
-    });
+    buildFormStatus(scene, hud, carHud);
+    formPauseButton(scene, gm, carHud);
     Object& toRobot = formButton(scene, "RobotButton", carHud, 0, "Robot  [T]");
     toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
     Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
@@ -457,6 +472,8 @@ void buildHud(Scene& scene, GameManager& gm) {
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
     Object& flyHud = hudCanvas(scene, "FlyingCarCanvas", 0);
+    buildFormStatus(scene, hud, flyHud);
+    formPauseButton(scene, gm, flyHud);
     // Over where the form buttons stack, so the thumb that flies finds it.
     const float throttleY = 260.0f + 2.0f * (kFormButtonH + 20.0f);
     textAt(scene, "ThrottleCaption", flyHud, 1.0f, 0.0f, -kMargin, throttleY + 60.0f, kFormButtonW, 50.0f, "Throttle  R / F",
@@ -474,16 +491,57 @@ void buildShortcuts(Scene& scene, GameManager& gm) {
     Object* transform = scene.findPath("RobotCanvas/TransformButton");
     Object* toRobot = scene.findPath("CarCanvas/RobotButton");
     Object* fly = scene.findPath("CarCanvas/FlyButton");
-    Object* carPause = scene.findPath("CarCanvas/PauseButton");
     Object& keys = scene.createObject("HudShortcuts");
-    shortcut(scene, keys, "Transform", {"T"}, "Transform", {transform, toRobot});
+    shortcut(scene, keys, "Transform", {"T"}, "Transform",
+             {transform, toRobot, scene.findPath("HeliCanvas/RobotButton"), scene.findPath("DragonCanvas/RobotButton")});
     shortcut(scene, keys, "Fly", {"G"}, "", {fly});
     shortcut(scene, keys, "Gun", {"Q"}, "SwitchGun", {scene.findPath("RobotCanvas/GunButton")});
-    std::vector<Object*> pauseTargets{gm.pauseButton.get(), carPause};
+    // The pause panel's Resume first, then whichever HUD is up.
+    std::vector<Object*> pauseTargets{gm.pauseButton.get()};
+    for (const char* path : {"CarCanvas/PauseButton", "FlyingCarCanvas/PauseButton", "HeliCanvas/PauseButton",
+                             "DragonCanvas/PauseButton", "RaceCanvas/Figures/PauseButton"}) {
+        if (Object* o = scene.findPath(path)) pauseTargets.push_back(o);
+        else Log::warning(std::string("HUD shortcuts: no ") + path + " to pause with");
+    }
     if (Object* resume = scene.findPath("MatchCanvas/PausePanel/Card/ResumeButton")) pauseTargets.insert(pauseTargets.begin(), resume);
     shortcut(scene, keys, "Pause", {"Escape", "P"}, "Pause", pauseTargets);
 }
 
+// The rivals of a race, each a car of the racing kit on its own pace: the
+// quickest a lap's worth ahead of a careful player, the slowest beatable by
+// anyone who keeps off the walls.
+struct RivalLook {
+    const char* name;
+    float speed;  // m/s it aims for on the straights
+    float lane;   // metres right of the road's middle
+    glm::vec4 colour;
+};
+constexpr RivalLook kRivals[] = {
+    {"Rival1", 15.0f, -2.0f, {0.85f, 0.2f, 0.2f, 1.0f}},
+    {"Rival2", 13.5f, 2.0f, {0.2f, 0.75f, 0.3f, 1.0f}},
+    {"Rival3", 12.0f, 0.0f, {0.6f, 0.3f, 0.8f, 1.0f}},
+};
+constexpr glm::vec3 kRivalHalf{0.9f, 0.45f, 2.0f};
+
+Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
+    Object& car = scene.createObject(look.name, &parent);
+    car.addComponent<BoxCollider>().size = 2.0f * kRivalHalf;
+    car.addComponent<Rigidbody>().mass = 1200.0f;
+    car.addComponent<Vehicle>().addStandardWheels(kRivalHalf, 0.35f);
+    car.addComponent<kits::Racer>();
+    auto& driver = car.addComponent<kits::RaceDriver>();
+    driver.speed = look.speed;
+    driver.laneOffset = look.lane;
+    auto& blip = car.addComponent<kits::MinimapMarker>();
+    blip.color = look.colour;
+    Object& looks = spawnModel(scene, Model::Car, look.colour, &car);
+    looks.transform().setLocalPosition({0.0f, -0.7f, 0.0f});
+    looks.transform().setLocalScale({1.8f, 1.6f, 2.0f});
+    return car;
+}
+
+// The tracks, the race manager and the rivals. The rivals come before the
+// player's car in the scene, so the grid puts the player behind them.
 void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tracks) {
     Object& root = scene.createObject("MultiplayerTracks");
     for (size_t t = 0; t < tracks.size(); ++t) {
@@ -494,18 +552,59 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
         Object& grid = scene.createObject("Grid", &env);
         for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i)
             place(scene.createObject("Slot" + std::to_string(i), &grid), tracks[t].spawnPoints[i]);
+        // The track's own data pays a won race; one without a reward pays the default, logged.
+        if (tracks[t].reward) env.addComponent<LevelStats>().reward = *tracks[t].reward;
         env.setActive(false);
         gm.multiplayer_env.emplace_back(&env);
     }
     Object& race = scene.createObject("RaceManager");
     auto& manager = race.addComponent<kits::RaceManager>();
     manager.autoStart = false;
+    manager.endWhenPlayerIsLast = true;
     manager.raceEndTarget = Ref<Object>(scene.findPath("GameManager"));
     manager.raceEndOperation = "multiplayer_race_end";
     // Crossing the line turns the car back into the robot under confetti.
     manager.finishTarget = manager.raceEndTarget;
     manager.finishOperation = "TransformToRobot_multiplayer_effect";
     gm.race_manager = Ref<kits::RaceManager>(&manager);
+
+    Object& rivals = scene.createObject("Rivals");
+    for (const RivalLook& look : kRivals) buildRival(scene, rivals, look);
+    rivals.setActive(false);
+    gm.multiplayer_GO.emplace_back(&rivals);
+}
+
+// The race's HUD: the place, the lap and the race clock top-left, the pause
+// button top-right, the map under the figures. Shown only in a race.
+void buildRaceHud(Scene& scene, GameManager& gm) {
+    Object& hud = hudCanvas(scene, "RaceCanvas", 0);
+    Object& figures = scene.createObject("Figures", &hud);
+    figures.addComponent<RectLayout>().stretch();
+    auto row = [&](const char* name, const char* caption, int index, glm::vec4 colour) -> Text& {
+        const float y = -kMargin - static_cast<float>(index) * (kRowH + 36.0f);
+        Object& box = chip(scene, name, figures, 0.0f, 1.0f, kMargin, y, 420.0f, kRowH + 24.0f);
+        textAt(scene, "Caption", box, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, kRowH, caption, kHudText,
+               Text::Alignment::MiddleLeft);
+        return textAt(scene, "Value", box, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, kRowH, "", kTitleText * 3 / 4,
+                      Text::Alignment::MiddleRight, colour);
+    };
+    auto& figuresHud = hud.addComponent<RaceHud>();
+    figuresHud.position = Ref<Text>(&row("Position", "Position", 0, kCoinColour));
+    figuresHud.lap = Ref<Text>(&row("Lap", "Lap", 1, kInk));
+    figuresHud.clock = Ref<Text>(&row("RaceClock", "Time", 2, kClockInk));
+    figuresHud.panel = Ref<Object>(&figures);
+    formPauseButton(scene, gm, figures);
+    hud.setActive(false);
+    gm.multiplayer_GO.emplace_back(&hud);
+}
+
+// The flying forms' HUDs show the level's status and pause like the others.
+void buildFlightHuds(Scene& scene, GameManager& gm) {
+    for (const Ref<Object>& hud : {gm.heliCanvas, gm.dragonCanvas}) {
+        if (!hud || !gm.robotPlayerCanvas) continue;
+        buildFormStatus(scene, *gm.robotPlayerCanvas, *hud);
+        formPauseButton(scene, gm, *hud);
+    }
 }
 
 // The day's light over the city, and an overview camera that shows it until
@@ -523,7 +622,7 @@ void buildLight(Scene& scene) {
 void buildGamePlay(Scene& scene) {
     buildLight(scene);
     buildCity(scene);
-    const std::optional<LevelSet> levels = loadLevelSet();
+    const std::optional<LevelSet> levels = loadLevelSet(cityLevelBounds());
     if (!levels) {
         Log::error("GamePlay: no usable level data, the level does not start");
         return;
@@ -556,7 +655,9 @@ void buildGamePlay(Scene& scene) {
 
     buildTracks(scene, gm, levels->multiplayer);
     buildHud(scene, gm);
+    buildRaceHud(scene, gm);
     buildForms(scene, gm);
+    buildFlightHuds(scene, gm);
     buildPlayerWeapons(scene, gm);
     buildEnemies(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.

@@ -264,7 +264,7 @@ std::vector<LevelLayout> pointLevels(int levels, const LevelRules& rules, StartP
 constexpr std::array<std::array<int, 4>, 4> kTracks{{{1, 1, 4, 4}, {4, 3, 7, 7}, {0, 0, 8, 3}, {2, 5, 6, 8}}};
 const char* const kTrackNames[] = {"Downtown Loop", "Uptown Circuit", "Harbour Run", "Heights Ring"};
 
-TrackLayout track(int index) {
+TrackLayout track(int index, const LevelRules& rules) {
     const auto& r = kTracks[static_cast<size_t>(index) % kTracks.size()];
     TrackLayout t;
     t.name = kTrackNames[static_cast<size_t>(index) % kTracks.size()];
@@ -283,6 +283,10 @@ TrackLayout track(int index) {
             t.spawnPoints.push_back({p, yawOf(dir)});
         }
     }
+    // A longer lap pays more: 50 coins for every 100 m of it.
+    float lap = 0.0f;
+    for (size_t i = 0; i < t.path.size(); ++i) lap += glm::distance(t.path[i], t.path[(i + 1) % t.path.size()]);
+    t.reward = rules.baseReward + 50 * static_cast<int>(std::round(lap / 100.0f));
     return t;
 }
 
@@ -326,7 +330,7 @@ LevelSet generateLevels(const CityPlan& plan, const PathLength& pathLength, cons
     set.career = objectiveLevels("Level", rules.careerLevels, false, rules, starts, places, pathLength);
     set.truck = objectiveLevels("Truck", rules.truckLevels, true, rules, starts, places, pathLength);
     set.point = pointLevels(rules.pointLevels, rules, starts, lanes, pathLength);
-    for (int i = 0; i < rules.tracks; ++i) set.multiplayer.push_back(track(i));
+    for (int i = 0; i < rules.tracks; ++i) set.multiplayer.push_back(track(i, rules));
     // The open world starts on the avenue south of downtown's middle, facing in.
     const float c = CityPlan::roadCentre(CityPlan::kRoads / 2);
     set.openWorldSpawn = {{c + CityPlan::kLaneOffset, 0.0f, c - CityPlan::kPitch * 0.5f}, 0.0f};
@@ -347,6 +351,7 @@ nlohmann::ordered_json levelsToJson(const LevelSet& levels) {
         for (const auto& p : t.path) m["path"].push_back(point3(p));
         m["spawnPoints"] = nlohmann::ordered_json::array();
         for (const auto& s : t.spawnPoints) m["spawnPoints"].push_back(spawn4(s));
+        m["reward"] = t.reward;
         j["multiplayer"].push_back(m);
     }
     j["openWorldSpawn"] = spawn4(levels.openWorldSpawn);

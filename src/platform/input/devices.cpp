@@ -198,6 +198,14 @@ void InputDevices::handleEvent(const SDL_Event& e) {
 }
 
 void InputDevices::apply(Input& input) {
+    // A scenario's keys, pad and mouse go through the same mapping as the
+    // real ones: a scripted pad is pad 0, its sticks written up-positive.
+    m_mouseMotion += input.takeScriptedMouseMotion();
+    auto scriptedAxis = [&](int axis) {
+        const auto a = static_cast<SDL_GameControllerAxis>(axis);
+        const float v = input.scriptedPad(padAxisName(a));
+        return a == SDL_CONTROLLER_AXIS_LEFTY || a == SDL_CONTROLLER_AXIS_RIGHTY ? -v : v;
+    };
     // With several pads the strongest stick wins, as with every other device.
     auto pad = [&](int axis) {
         float best = 0.0f;
@@ -206,14 +214,17 @@ void InputDevices::apply(Input& input) {
             const float v = it == p.axes.end() ? 0.0f : std::clamp(it->second, -1.0f, 1.0f);
             if (std::abs(v) >= stickDeadZone && std::abs(v) > std::abs(best)) best = v;
         }
+        if (const float v = scriptedAxis(axis); std::abs(v) >= stickDeadZone && std::abs(v) > std::abs(best)) best = v;
         return best;
     };
     auto padButton = [&](int button) {
+        if (input.scriptedPad(padButtonName(static_cast<SDL_GameControllerButton>(button))) > 0.5f) return true;
         return std::any_of(m_pads.begin(), m_pads.end(), [&](const auto& kv) {
             const auto it = kv.second.buttons.find(button);
             return it != kv.second.buttons.end() && it->second;
         });
     };
+    auto keyDown = [&](std::string_view k) { return keyHeld(k) || input.scriptedKey(k); };
     auto strongest = [](std::initializer_list<float> values) {
         float best = 0.0f;
         for (float v : values) {
@@ -223,7 +234,7 @@ void InputDevices::apply(Input& input) {
     };
     auto held = [&](std::initializer_list<const char*> keys) {
         for (const char* k : keys) {
-            if (keyHeld(k)) return 1.0f;
+            if (keyDown(k)) return 1.0f;
         }
         return 0.0f;
     };
@@ -255,7 +266,7 @@ void InputDevices::apply(Input& input) {
         bool on = input.virtualButton(b.button);
         for (const auto& k : b.keys) {
             const bool mouse = k.rfind("mouse ", 0) == 0;
-            if (keyHeld(k) && !(mouse && m_pressOnUi)) on = true;
+            if (keyDown(k) && !(mouse && m_pressOnUi)) on = true;
         }
         for (auto pb : b.padButtons) {
             if (padButton(pb)) on = true;
@@ -265,7 +276,8 @@ void InputDevices::apply(Input& input) {
         // What holds it, so a press one reader uses up is not a second one's too.
         std::vector<std::string> sources;
         for (const auto& k : b.keys) sources.push_back(k.rfind("mouse ", 0) == 0 ? k : Input::keyButton(k));
-        for (int i = 0; i < static_cast<int>(m_pads.size()); ++i) {
+        // Pad 0 may be a scenario's, with no real pad plugged in.
+        for (int i = 0; i < std::max(static_cast<int>(m_pads.size()), 1); ++i) {
             for (auto pb : b.padButtons) sources.push_back(Input::padButton(i, padButtonName(pb)));
         }
         input.setButtonSources(b.button, std::move(sources));

@@ -1,8 +1,12 @@
 // The commands of a scenario file. Each is one row of the table at the end:
 // its name, its argument shape (the docs list the same shapes) and one
 // function. Expectations are in expectations.cpp.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <ctime>
 
+#include "platform/device_clock.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -11,6 +15,7 @@
 #include "platform/scenario/runner.h"
 #include "platform/scene.h"
 #include "platform/text_format.h"
+#include "platform/transform.h"
 #include "platform/widgets.h"
 
 namespace platform::scenario {
@@ -89,7 +94,9 @@ void waitUntil(const Step& s) {
 
 void repeat(const Step& s) {
     int times = 0;
-    if (!parseInt(s.word(0), times) || times < 1) return s.fail("repeat N", "repeat " + s.written());
+    if (!parseInt(s.word(0), times) || times < 1 || times > Runner::kMostRepeats) {
+        return s.fail("repeat N (1.." + std::to_string(Runner::kMostRepeats) + ")", "repeat " + s.written());
+    }
     // An unclosed repeat was reported when the file was read.
     const Command& cmd = s.command();
     if (cmd.condition.empty()) return;
@@ -105,6 +112,119 @@ void repeat(const Step& s) {
     if (c.ok) s.runner().pass();
     else if (c.malformed) s.fail(c.expected, c.got);
     else s.fail(c.expected + " after " + s.word(0) + " passes", c.got);
+}
+
+// A class named on its own that the registry does not know.
+bool unknownClass(const std::string& w, const Step& s) {
+    if (w.find_first_of(".:/#") != std::string::npos || Registry::global().find(w)) return false;
+    s.fail("a registered class " + w, "none by that name");
+    return true;
+}
+
+// The lines of a frame … end block run inside one frame: after the game's
+// own updates, the UI's and the drawing, before the end-of-frame removals,
+// so several hits land in the frame an enemy dies in.
+class FrameBlock : public System {
+public:
+    FrameBlock(Runner& runner, const Command& block) : m_runner(runner), m_block(block) {}
+    bool ran() const { return m_ran; }
+    void render(Scene&, const Frame&) override {
+        if (m_ran) return;
+        m_ran = true;
+        m_runner.setInFrameBlock(true);
+        for (const auto& inner : m_block.body) m_runner.execute(inner);
+        m_runner.setInFrameBlock(false);
+    }
+
+private:
+    Runner& m_runner;
+    const Command& m_block;
+    bool m_ran = false;
+};
+
+void frame(const Step& s) {
+    // An unclosed frame was reported when the file was read.
+    if (!s.command().closed) return;
+    FrameBlock block(s.runner(), s.command());
+    Engine& e = s.engine();
+    e.addSystem(block);
+    e.step(kFrame);
+    e.removeSystem(block);
+    if (!block.ran()) s.fail("a frame to run the block in", "no scene ran one");
+}
+
+// Keeps a field's (or a preference's) value for `$NAME` in later lines.
+void keep(const Step& s) {
+    const std::string& name = s.word(0);
+    const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (!word) return s.fail("keep NAME TARGET FIELD (a NAME of letters, digits and _)", "keep " + s.written());
+    Runner::Kept kept;
+    double number = 0;
+    if (s.word(1) == "pref") {
+        auto stored = s.engine().prefs().get(s.word(2));
+        if (!stored) {
+            kept.text = "0";
+            kept.isNumber = true;
+        } else if (auto* i = std::get_if<int>(&*stored)) {
+            kept.text = std::to_string(*i);
+            kept.isNumber = true;
+            kept.number = *i;
+        } else if (auto* f = std::get_if<float>(&*stored)) {
+            kept.text = text::floatDefault(*f);
+            kept.isNumber = true;
+            kept.number = *f;
+        } else {
+            kept.text = std::get<std::string>(*stored);
+            kept.quoted = true;
+        }
+        s.runner().keep(name, std::move(kept));
+        return;
+    }
+    Target t;
+    std::string error;
+    if (unknownClass(s.word(1), s)) return;
+    if (!s.finder().target(s.word(1), t, error)) return s.fail("a class or component to keep a field of", error);
+    if (t.viaReference) return s.fail("keep NAME CLASS|OBJECT:CLASS|pref FIELD", "keep " + s.written());
+    Value v;
+    bool isList = false;
+    if (!s.finder().readField(t, s.word(2), v, isList, error)) return s.fail("a field " + s.word(2) + " to keep", error);
+    switch (v.type()) {
+        case ValueType::Bool:
+        case ValueType::Int:
+        case ValueType::Float: {
+            float f = 0;
+            v.toFloat(f);
+            int i = 0;
+            kept.isNumber = true;
+            if (v.type() == ValueType::Float) {
+                kept.number = f;
+                kept.text = text::floatDefault(f);
+            } else {
+                v.toInt(i);
+                kept.number = v.type() == ValueType::Bool ? (std::get<bool>(v.storage()) ? 1 : 0) : i;
+                kept.text = v.type() == ValueType::Bool ? (kept.number ? "true" : "false") : std::to_string(i);
+            }
+            break;
+        }
+        case ValueType::Object: {
+            ObjectRef r;
+            v.toRef(r);
+            kept.text = r.get() ? r.get()->name() : "null";
+            break;
+        }
+        case ValueType::String:
+            kept.text = v.text();
+            kept.quoted = true;
+            break;
+        default:
+            kept.text = v.text();
+            kept.isNumber = isList && parseNumber(kept.text, number);
+            kept.number = number;
+            break;
+    }
+    s.runner().keep(name, std::move(kept));
 }
 
 void expect(const Step& s) {
@@ -123,18 +243,10 @@ Component* receiverOn(const Target& t, const std::string& op, size_t argc) {
     return nullptr;
 }
 
-// A class named on its own that the registry does not know.
-bool unknownClass(const Step& s) {
-    const std::string& w = s.word(0);
-    if (w.find_first_of(".:/") != std::string::npos || Registry::global().find(w)) return false;
-    s.fail("a registered class " + w, "none by that name");
-    return true;
-}
-
 void call(const Step& s) {
     Target t;
     std::string error;
-    if (unknownClass(s)) return;
+    if (unknownClass(s.word(0), s)) return;
     if (!s.finder().target(s.word(0), t, error)) return s.fail("a class or component to call", error);
     const std::string& opName = s.word(1);
     const size_t argc = s.count() - 2;
@@ -171,7 +283,7 @@ void call(const Step& s) {
 void set(const Step& s) {
     Target t;
     std::string error;
-    if (unknownClass(s)) return;
+    if (unknownClass(s.word(0), s)) return;
     if (!s.finder().target(s.word(0), t, error)) return s.fail("a class or component to set a field of", error);
     if (t.viaReference) return s.fail("set CLASS|OBJECT:CLASS FIELD VALUE", "set " + s.written());
     // Where the field is wrong the line says so; where the value is, it says
@@ -179,7 +291,7 @@ void set(const Step& s) {
     std::string base;
     int index = -1;
     splitIndex(s.word(1).substr(0, s.word(1).find('.')), base, index);
-    if (!t.cls->field(base)) return s.fail("a field " + base + " on " + t.cls->name, "none by that name");
+    if (!s.finder().hasField(t, base)) return s.fail("a field " + base + " on " + t.cls->name, "none by that name");
     Value current;
     bool isList = false;
     if (!s.finder().readField(t, s.word(1), current, isList, error)) return s.fail("a field " + s.word(1) + " to set", error);
@@ -316,16 +428,99 @@ void inputButton(const Step& s) {
     s.engine().input().holdButton(s.word(0), seconds);
 }
 
+std::string listed(const std::vector<std::string>& names) {
+    std::string s;
+    for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+bool known(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A key held as the keyboard would hold it: the device mapping turns it into
+// the axes and bound buttons it drives, and the UI reads it as its keys.
 void inputKey(const Step& s) {
     double seconds = 0;
+    if (!known(Input::keyNames(), s.word(0))) return s.fail("a key name (" + listed(Input::keyNames()) + ")", quote(s.word(0)));
     if (!s.seconds(1, seconds)) return s.fail("input.key KEY SECONDS", "input.key " + s.written());
-    s.engine().input().holdButton(Input::keyButton(s.word(0)), seconds);
+    s.engine().input().holdKey(s.word(0), seconds);
+}
+
+void inputPad(const Step& s) {
+    const std::string& name = s.word(0);
+    const bool button = known(Input::padButtonNames(), name);
+    if (!button && !known(Input::padAxisNames(), name)) {
+        return s.fail("a pad button or stick (" + listed(Input::padButtonNames()) + ", " + listed(Input::padAxisNames()) + ")",
+                      quote(name));
+    }
+    double v = 0, seconds = 0;
+    if (!parseNumber(s.word(1), v) || v < -1 || v > 1 || (button && v < 0) || !s.seconds(2, seconds)) {
+        return s.fail(std::string("input.pad ") + (button ? "BUTTON 0|1" : "STICK -1..1") + " SECONDS", "input.pad " + s.written());
+    }
+    s.engine().input().holdPad(name, static_cast<float>(v), seconds);
+}
+
+void inputMouse(const Step& s) {
+    double dx = 0, dy = 0, seconds = 0;
+    constexpr double kMostPixels = 1e6;
+    if (!parseNumber(s.word(0), dx) || !parseNumber(s.word(1), dy) || std::fabs(dx) > kMostPixels || std::fabs(dy) > kMostPixels ||
+        !s.seconds(2, seconds)) {
+        return s.fail("input.mouse DX DY SECONDS (pixels, right and down)", "input.mouse " + s.written());
+    }
+    s.engine().input().moveMouse({static_cast<float>(dx), static_cast<float>(dy)}, seconds);
 }
 
 void timeScale(const Step& s) {
     double v = 0;
     if (!s.seconds(0, v)) return s.fail("time.scale VALUE", "time.scale " + s.written());
     s.engine().time().setTimeScale(static_cast<float>(v));
+}
+
+void mark(const Step& s) {
+    std::string error;
+    auto r = s.finder().object(s.word(0), error);
+    if (!r) return s.fail("an object to mark", error);
+    s.runner().marks()[s.word(0)] = r->get()->transform().position();
+}
+
+// The device's date, as the game's real-world timers read it.
+void clockSet(const Step& s) {
+    const auto when = text::parseGeneral(s.word(0));
+    if (!when || when->year < 1970 || when->year > 2190) {
+        return s.fail("clock.set \"MM/dd/yyyy HH:mm:ss\" (a local date of 1970..2190)", "clock.set " + s.written());
+    }
+    std::tm tm{};
+    tm.tm_year = when->year - 1900;
+    tm.tm_mon = when->month - 1;
+    tm.tm_mday = when->day;
+    tm.tm_hour = when->hour;
+    tm.tm_min = when->minute;
+    tm.tm_sec = when->second;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1)) return s.fail("a date the device can show", quote(s.word(0)));
+    s.runner().movedClock();
+    DeviceClock::set(DeviceClock::Clock::from_time_t(t));
+}
+
+void clockAdvance(const Step& s) {
+    double seconds = 0;
+    constexpr double kCentury = 100.0 * 365.25 * 86400.0;
+    if (!parseNumber(s.word(0), seconds) || std::fabs(seconds) > kCentury) {
+        return s.fail("clock.advance SECONDS (at most a century either way)", "clock.advance " + s.written());
+    }
+    s.runner().movedClock();
+    DeviceClock::advance(seconds);
+}
+
+void screenshot(const Step& s) {
+    std::filesystem::path file;
+    std::string why;
+    if (!s.runner().outputFile(s.word(0), file, why)) return s.fail(why, "screenshot " + s.written());
+    const auto& take = s.runner().pictures().take;
+    if (!take) return s.fail("a drawn run (--render) to take a screenshot in", "this run is headless and draws nothing");
+    if (!take(file, why)) s.fail("a screenshot written to " + file.string(), why);
 }
 
 void log(const Step& s) { s.runner().note(s.command().line, s.written()); }
@@ -335,11 +530,13 @@ constexpr CommandRow kCommands[] = {
     {"prefs.set", "int|float|string KEY VALUE", prefsSet},
     {"prefs.save", "", prefsSave},
     {"scene.load", "NAME", sceneLoad},
-    {"wait", "SECONDS", wait},
-    {"wait.game", "SECONDS", waitGame},
-    {"wait.frames", "N", waitFrames},
-    {"wait.until", "EXPECTATION… timeout SECONDS", waitUntil},
-    {"repeat", "N", repeat},
+    {"wait", "SECONDS", wait, false},
+    {"wait.game", "SECONDS", waitGame, false},
+    {"wait.frames", "N", waitFrames, false},
+    {"wait.until", "EXPECTATION… timeout SECONDS", waitUntil, false},
+    {"repeat", "N", repeat, false},
+    {"frame", "", frame, false},
+    {"keep", "NAME TARGET FIELD", keep},
     {"expect", "EXPECTATION…", expect},
     {"call", "TARGET OPERATION [ARGS…]", call},
     {"set", "TARGET FIELD VALUE", set},
@@ -351,7 +548,13 @@ constexpr CommandRow kCommands[] = {
     {"input.axis", "NAME VALUE SECONDS", inputAxis},
     {"input.button", "NAME SECONDS", inputButton},
     {"input.key", "KEY SECONDS", inputKey},
+    {"input.pad", "BUTTON|STICK VALUE SECONDS", inputPad},
+    {"input.mouse", "DX DY SECONDS", inputMouse},
     {"time.scale", "VALUE", timeScale},
+    {"clock.set", "DATE", clockSet},
+    {"clock.advance", "SECONDS", clockAdvance},
+    {"mark", "OBJECT", mark},
+    {"screenshot", "FILE", screenshot, false},
     {"log", "[TEXT…]", log},
 };
 

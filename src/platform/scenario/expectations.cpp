@@ -1,5 +1,10 @@
 // The expectations of a scenario file (`expect …`, `wait.until …`, `until …`),
 // one row each in the table at the end.
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/common.hpp>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
@@ -7,6 +12,7 @@
 #include "platform/scenario/runner.h"
 #include "platform/scene.h"
 #include "platform/text_format.h"
+#include "platform/transform.h"
 
 namespace platform::scenario {
 namespace {
@@ -211,6 +217,123 @@ Check timeScale(const Step& s) {
     return c;
 }
 
+// Where an OBJECT stands in the world, or why it cannot be found.
+bool positionOf(const Step& s, size_t i, glm::vec3& out, std::string& error) {
+    auto r = s.finder().object(s.word(i), error);
+    if (!r) return false;
+    out = r->get()->transform().position();
+    return true;
+}
+
+std::string metres(double m) { return text::floatDefault(static_cast<float>(m)) + " m"; }
+
+Check distance(const Step& s) {
+    double want = 0;
+    if (!isComparison(s.word(2)) || !parseNumber(s.word(3), want)) return malformed(s, "distance OBJECT OBJECT OP METRES");
+    Check c;
+    c.expected = "distance " + s.written();
+    glm::vec3 a, b;
+    std::string error;
+    if (!positionOf(s, 0, a, error) || !positionOf(s, 1, b, error)) {
+        c.got = error;
+        return c;
+    }
+    const double d = glm::length(b - a);
+    c.got = metres(d);
+    c.ok = compareNumbers(d, s.word(2), want);
+    return c;
+}
+
+Check moved(const Step& s) {
+    double want = 0;
+    if (!isComparison(s.word(1)) || !parseNumber(s.word(2), want)) return malformed(s, "moved OBJECT OP METRES");
+    auto& marks = s.runner().marks();
+    const auto it = marks.find(s.word(0));
+    if (it == marks.end()) return malformed(s, "a mark " + s.word(0) + " line before expect moved " + s.word(0));
+    Check c;
+    c.expected = "moved " + s.written();
+    glm::vec3 now;
+    std::string error;
+    if (!positionOf(s, 0, now, error)) {
+        c.got = error;
+        return c;
+    }
+    const double d = glm::length(now - it->second);
+    c.got = metres(d);
+    c.ok = compareNumbers(d, s.word(1), want);
+    return c;
+}
+
+// Degrees between two directions as a player judges a heading: round the
+// up axis, so a pitched camera or a slope does not count; straight up or
+// down has no heading, and is measured in space instead.
+double headingAngle(glm::vec3 a, glm::vec3 b) {
+    glm::vec3 fa{a.x, 0, a.z}, fb{b.x, 0, b.z};
+    if (glm::length(fa) < 1e-4f || glm::length(fb) < 1e-4f) {
+        fa = a;
+        fb = b;
+    }
+    if (glm::length(fa) < 1e-6f || glm::length(fb) < 1e-6f) return 0.0;
+    const double cosine = glm::clamp(glm::dot(glm::normalize(fa), glm::normalize(fb)), -1.0f, 1.0f);
+    return glm::degrees(std::acos(cosine));
+}
+
+Check facing(const Step& s) {
+    double want = 0;
+    if (!isComparison(s.word(2)) || !parseNumber(s.word(3), want)) return malformed(s, "facing OBJECT OBJECT|DIRECTION OP DEGREES");
+    Check c;
+    c.expected = "facing " + s.written();
+    std::string error;
+    auto r = s.finder().object(s.word(0), error);
+    if (!r) {
+        c.got = error;
+        return c;
+    }
+    const Transform& t = r->get()->transform();
+    // The second is a direction written x,y,z, else an object to turn to.
+    glm::vec3 towards{0.0f};
+    Value direction;
+    std::string notVector;
+    if (readValue(s.token(1), {ValueType::Vec3}, s.finder().resolver(), direction, notVector)) {
+        direction.toVec3(towards);
+    } else {
+        glm::vec3 at;
+        if (!positionOf(s, 1, at, error)) {
+            c.got = error;
+            return c;
+        }
+        towards = at - t.position();
+    }
+    const double angle = headingAngle(t.forward(), towards);
+    c.got = text::floatDefault(static_cast<float>(angle)) + " degrees";
+    c.ok = compareNumbers(angle, s.word(2), want);
+    return c;
+}
+
+Check picture(const Step& s) {
+    const std::string& what = s.word(1);
+    double want = 0;
+    if ((what != "colours" && what != "brightness") || !isComparison(s.word(2)) || !parseNumber(s.word(3), want)) {
+        return malformed(s, "picture FILE colours|brightness OP VALUE");
+    }
+    std::filesystem::path file;
+    std::string why;
+    if (!s.runner().outputFile(s.word(0), file, why)) return malformed(s, why);
+    const auto& read = s.runner().pictures().read;
+    if (!read) return malformed(s, "a run that can read pictures");
+    Check c;
+    c.expected = "picture " + s.written();
+    PictureFacts facts;
+    if (!read(file, facts, why)) {
+        c.got = why;
+        return c;
+    }
+    const double have = what == "colours" ? facts.colours : facts.brightness;
+    c.got = what == "colours" ? std::to_string(facts.colours) + " colours" : "brightness " + text::floatDefault(static_cast<float>(have));
+    c.ok = compareNumbers(have, s.word(2), want);
+    return c;
+}
+
 constexpr ExpectationRow kExpectations[] = {
     {"scene", "==|!= NAME", scene},
     {"pref", "KEY OP VALUE", pref},
@@ -222,6 +345,10 @@ constexpr ExpectationRow kExpectations[] = {
     {"analytics", "contains TEXT", analytics},
     {"log", "contains TEXT", log},
     {"time.scale", "OP VALUE", timeScale},
+    {"distance", "OBJECT OBJECT OP METRES", distance},
+    {"moved", "OBJECT OP METRES", moved},
+    {"facing", "OBJECT OBJECT|DIRECTION OP DEGREES", facing},
+    {"picture", "FILE colours|brightness OP VALUE", picture},
 };
 
 }  // namespace

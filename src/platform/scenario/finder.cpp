@@ -1,10 +1,14 @@
 #include "platform/scenario/finder.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "platform/creation_order.h"
 
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/transform.h"
 
 namespace platform::scenario {
 
@@ -38,7 +42,92 @@ Component* componentOf(Object& o, const ClassInfo& cls) {
     return nullptr;
 }
 
+// `enabled`, which every component has whether or not its class registers it.
+const FieldInfo& enabledField() {
+    static const FieldInfo f = [] {
+        FieldInfo e;
+        e.name = "enabled";
+        e.type = ValueType::Bool;
+        e.count = [](Component*) { return size_t{1}; };
+        e.get = [](Component* self, size_t) { return Value(self->enabled()); };
+        e.set = [](Component* self, size_t, const Value& v) {
+            bool on = false;
+            if (!v.toBool(on)) return false;
+            self->setEnabled(on);
+            return true;
+        };
+        return e;
+    }();
+    return f;
+}
+
+struct TransformField {
+    const char* name;
+    glm::vec3 (*get)(const Transform&);
+    void (*set)(Transform&, const glm::vec3&);  // null: read only
+};
+
+constexpr TransformField kTransformFields[] = {
+    {"position", [](const Transform& t) { return t.position(); }, [](Transform& t, const glm::vec3& v) { t.setPosition(v); }},
+    {"rotation", [](const Transform& t) { return t.eulerAngles(); }, [](Transform& t, const glm::vec3& v) { t.setEulerAngles(v); }},
+    {"localPosition", [](const Transform& t) { return t.localPosition(); },
+     [](Transform& t, const glm::vec3& v) { t.setLocalPosition(v); }},
+    {"localRotation", [](const Transform& t) { return t.localEulerAngles(); },
+     [](Transform& t, const glm::vec3& v) { t.setLocalEulerAngles(v); }},
+    {"localScale", [](const Transform& t) { return t.localScale(); }, [](Transform& t, const glm::vec3& v) { t.setLocalScale(v); }},
+    {"forward", [](const Transform& t) { return t.forward(); }, nullptr},
+};
+
+const TransformField* transformField(const std::string& name) {
+    for (const auto& f : kTransformFields) {
+        if (name == f.name) return &f;
+    }
+    return nullptr;
+}
+
+// A vector's x, y or z, for reading one coordinate of a position.
+bool vectorPart(Value& v, const std::string& sub) {
+    const int i = sub == "x" ? 0 : sub == "y" ? 1 : sub == "z" ? 2 : sub == "w" ? 3 : -1;
+    if (i < 0) return false;
+    glm::vec4 c{0.0f};
+    if (v.type() == ValueType::Vec2) {
+        glm::vec2 x;
+        v.toVec2(x);
+        c = glm::vec4(x, 0, 0);
+        if (i > 1) return false;
+    } else if (v.type() == ValueType::Vec3) {
+        glm::vec3 x;
+        v.toVec3(x);
+        c = glm::vec4(x, 0);
+        if (i > 2) return false;
+    } else {
+        return false;
+    }
+    v = Value(c[i]);
+    return true;
+}
+
 }  // namespace
+
+const ClassInfo& transformClass() {
+    static const ClassInfo info = [] {
+        ClassInfo c;
+        c.name = "Transform";
+        for (const auto& f : kTransformFields) {
+            FieldInfo fi;
+            fi.name = f.name;
+            fi.type = ValueType::Vec3;
+            c.fields.push_back(std::move(fi));
+        }
+        return c;
+    }();
+    return info;
+}
+
+bool Finder::hasField(const Target& t, const std::string& name) const {
+    if (!t.cls) return false;
+    return t.cls->field(name) || (name == "enabled" && t.cls->isComponent && t.self);
+}
 
 std::optional<ObjectRef> Finder::referenceField(const ClassInfo& cls, const std::string& rest, std::string& error) const {
     Scene* scene = m_engine.activeScene();
@@ -81,8 +170,60 @@ std::optional<ObjectRef> Finder::referenceField(const ClassInfo& cls, const std:
     return r;
 }
 
+std::optional<ObjectRef> Finder::numbered(const std::string& base, const std::string& which, std::string& error) const {
+    Scene* scene = m_engine.activeScene();
+    if (which == "newest") {
+        // The instance of the class made last, on any object of the scene.
+        const ClassInfo* ci = Registry::global().find(base);
+        if (!ci || !ci->isComponent) {
+            error = "a registered component class before #newest, not " + quote(base);
+            return std::nullopt;
+        }
+        Component* newest = nullptr;
+        scene->visit([&](Object& o) {
+            if (o.destroying()) return;
+            for (const auto& c : o.components()) {
+                if (ci->isInstance(c.get()) && (!newest || creationSerial(*c) > creationSerial(*newest))) newest = c.get();
+            }
+        });
+        if (!newest) {
+            error = "no " + ci->name + " in scene " + scene->name();
+            return std::nullopt;
+        }
+        ObjectRef r;
+        r.object = Ref<Object>(&newest->object());
+        r.component = Ref<Component>(newest);
+        return r;
+    }
+    int n = 0;
+    if (!parseInt(which, n) || n < 1) {
+        error = "NAME#N with N from 1, or CLASS#newest, not " + quote(base + "#" + which);
+        return std::nullopt;
+    }
+    int seen = 0;
+    Object* found = nullptr;
+    scene->visit([&](Object& x) {
+        if (!found && x.name() == base && !x.destroying() && ++seen == n) found = &x;
+    });
+    if (!found) {
+        error = "only " + std::to_string(seen) + " object(s) named " + quote(base) + " in scene " + scene->name() +
+                ", no #" + std::to_string(n);
+        return std::nullopt;
+    }
+    ObjectRef r;
+    r.object = Ref<Object>(found);
+    return r;
+}
+
 std::optional<ObjectRef> Finder::byName(const std::string& written, std::string& error) const {
     Scene* scene = m_engine.activeScene();
+    // NAME#N: the N-th object of that name in scene order; CLASS#newest.
+    if (const size_t hash = written.rfind('#'); hash != std::string::npos && hash > 0 && hash + 1 < written.size() &&
+                                                written.find('/') == std::string::npos) {
+        const std::string which = written.substr(hash + 1);
+        const bool digits = std::all_of(which.begin(), which.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits || which == "newest") return numbered(written.substr(0, hash), which, error);
+    }
     const size_t dot = written.find('.');
     if (dot != std::string::npos && written.find('/') == std::string::npos) {
         if (const ClassInfo* ci = Registry::global().find(written.substr(0, dot))) {
@@ -126,6 +267,18 @@ bool Finder::target(const std::string& written, Target& out, std::string& error)
     Scene* scene = m_engine.activeScene();
     std::string objectPart, classPart;
     if (splitComponent(written, objectPart, classPart)) {
+        if (classPart == "Transform") {
+            if (!scene) {
+                error = "no active scene";
+                return false;
+            }
+            auto r = byName(objectPart, error);
+            if (!r) return false;
+            out.cls = &transformClass();
+            out.object = r->get();
+            out.transform = true;
+            return true;
+        }
         const ClassInfo* ci = Registry::global().find(classPart);
         if (!ci || !ci->isComponent) {
             error = "a registered component class after ':', not " + quote(classPart);
@@ -144,6 +297,22 @@ bool Finder::target(const std::string& written, Target& out, std::string& error)
             return false;
         }
         out = {ci, c, r->get(), false};
+        return true;
+    }
+    if (written.find('#') != std::string::npos && written.find('.') == std::string::npos) {
+        // CLASS#newest names a component; NAME#N an object, which needs :CLASS.
+        if (!scene) {
+            error = "no active scene";
+            return false;
+        }
+        auto r = byName(written, error);
+        if (!r) return false;
+        Component* c = r->component.get();
+        if (!c) {
+            error = "a component of " + quote(written) + " (name one with " + written + ":CLASS)";
+            return false;
+        }
+        out = {c->classInfo(), c, r->get(), false};
         return true;
     }
     const size_t dot = written.find('.');
@@ -193,6 +362,7 @@ bool Finder::resolvePath(const Target& t, const std::string& path, FieldPath& ou
         return false;
     }
     out.field = t.cls->field(name);
+    if (!out.field && name == "enabled" && t.cls->isComponent && t.self) out.field = &enabledField();
     if (!out.field) {
         error = "no field " + name + " on " + t.cls->name;
         return false;
@@ -221,6 +391,7 @@ bool Finder::resolvePath(const Target& t, const std::string& path, FieldPath& ou
 namespace {
 
 bool descend(Value& v, const std::string& sub, std::string& error) {
+    if (vectorPart(v, sub)) return true;
     const RecordInfo* info = Registry::global().recordOf(v);
     if (!info) {
         error = "a record to read ." + sub + " of, not " + std::string(valueTypeName(v.type()));
@@ -266,9 +437,38 @@ bool writeInside(Value& v, const std::vector<std::string>& subs, size_t at, cons
 
 }  // namespace
 
+namespace {
+
+bool transformPath(const std::string& path, const TransformField*& field, std::string& sub, std::string& error) {
+    const size_t dot = path.find('.');
+    const std::string name = path.substr(0, dot);
+    sub = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    field = transformField(name);
+    if (!field) {
+        std::string names;
+        for (const auto& f : kTransformFields) names += (names.empty() ? "" : ", ") + std::string(f.name);
+        error = "no field " + name + " on Transform (" + names + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Finder::readField(const Target& t, const std::string& path, Value& out, bool& isList, std::string& error) const {
     FieldPath p;
     isList = false;
+    if (t.transform) {
+        const TransformField* f = nullptr;
+        std::string sub;
+        if (!transformPath(path, f, sub, error)) return false;
+        out = Value(f->get(t.object->transform()));
+        if (!sub.empty() && !vectorPart(out, sub)) {
+            error = "x, y or z of Transform." + std::string(f->name) + ", not " + quote(sub);
+            return false;
+        }
+        return true;
+    }
     if (!resolvePath(t, path, p, error)) return false;
     Component* self = p.field->isStatic ? nullptr : t.self;
     if (p.field->isList && p.index < 0) {
@@ -285,6 +485,26 @@ bool Finder::readField(const Target& t, const std::string& path, Value& out, boo
 
 bool Finder::writeField(const Target& t, const std::string& path, const Token& value, std::string& error) const {
     FieldPath p;
+    if (t.transform) {
+        const TransformField* f = nullptr;
+        std::string sub;
+        if (!transformPath(path, f, sub, error)) return false;
+        if (!sub.empty()) {
+            error = "a whole Transform." + std::string(f->name) + " to set (x,y,z)";
+            return false;
+        }
+        if (!f->set) {
+            error = "Transform.forward follows rotation; set that instead";
+            return false;
+        }
+        Value v;
+        if (!readValue(value, {ValueType::Vec3}, resolver(), v, error)) return false;
+        glm::vec3 x{0.0f};
+        v.toVec3(x);
+        Engine::CallScope scope(m_engine);
+        f->set(t.object->transform(), x);
+        return true;
+    }
     if (!resolvePath(t, path, p, error)) return false;
     Component* self = p.field->isStatic ? nullptr : t.self;
     if (p.field->isList && p.index < 0) {

@@ -24,7 +24,13 @@ struct Target {
     // CLASS.FIELD: the object a reference field points at, and the component
     // the reference named, if any. Operations pick their receiver on it.
     bool viaReference = false;
+    // OBJECT:Transform: the object's own transform, which every object has.
+    bool transform = false;
 };
+
+// The class `Transform` as scripts name it after a colon: position, rotation
+// (Euler degrees), localPosition, localRotation, localScale and forward.
+const ClassInfo& transformClass();
 
 class Finder {
 public:
@@ -43,6 +49,9 @@ public:
     // A whole list reads as its length (`isList` set).
     bool readField(const Target& t, const std::string& path, Value& out, bool& isList, std::string& error) const;
     bool writeField(const Target& t, const std::string& path, const Token& value, std::string& error) const;
+    // Whether the target has a field of that name: a registered one, or
+    // `enabled`, which every component has.
+    bool hasField(const Target& t, const std::string& name) const;
 
     ObjectResolver resolver() const {
         return [this](const std::string& written, std::string& error) { return object(written, error); };
@@ -53,6 +62,7 @@ private:
     bool resolvePath(const Target& t, const std::string& path, FieldPath& out, std::string& error) const;
     std::optional<ObjectRef> referenceField(const ClassInfo& cls, const std::string& rest, std::string& error) const;
     std::optional<ObjectRef> byName(const std::string& written, std::string& error) const;
+    std::optional<ObjectRef> numbered(const std::string& base, const std::string& which, std::string& error) const;
     Engine& m_engine;
 };
 

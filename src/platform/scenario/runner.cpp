@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/device_clock.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 
@@ -38,16 +39,57 @@ Arity arityOf(std::string_view shape) {
 
 Runner::Runner(Engine& engine, std::ostream& out) : m_engine(engine), m_finder(engine), m_out(out) {}
 
+Runner::~Runner() {
+    if (m_movedClock) DeviceClock::reset();
+}
+
+bool Runner::outputFile(const std::string& written, std::filesystem::path& out, std::string& why) const {
+    const std::filesystem::path name(written);
+    if (written.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory()) {
+        why = "a file name relative to the output folder, not " + quote(written);
+        return false;
+    }
+    for (const auto& part : name) {
+        if (part == "..") {
+            why = "a file name inside the output folder, not " + quote(written);
+            return false;
+        }
+    }
+    std::filesystem::path folder = m_outputDir;
+    if (folder.empty()) folder = m_engine.device().dataDirectory();
+    out = folder / name;
+    return true;
+}
+
 bool Runner::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
     m_file = file.string();
+    // A folder, a device or an endless stream is no script: only a regular
+    // file of a bounded size is read, and never past that size.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        fail(0, "a readable scenario file", "cannot open " + m_file);
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        fail(0, "a scenario file", m_file + (std::filesystem::is_directory(status) ? " is a folder" : " is not a regular file"));
+        return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kLargestFile) {
+        fail(0, "a scenario file of at most " + std::to_string(kLargestFile / (1024 * 1024)) + " MB",
+             ec ? "cannot tell its size" : "one of " + std::to_string(size) + " bytes");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         fail(0, "a readable scenario file", "cannot open " + m_file);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadText(ss.str(), file.string());
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return loadText(text, file.string());
 }
 
 bool Runner::loadText(const std::string& text, std::string fileName) {
@@ -113,17 +155,69 @@ std::string form(std::string_view name, std::string_view shape) {
 
 }  // namespace
 
-void Runner::execute(const Command& command) {
+bool Runner::substitute(std::vector<Token>& tokens, size_t from, std::string& error) const {
+    for (size_t i = from; i < tokens.size(); ++i) {
+        Token& t = tokens[i];
+        if (t.quoted || t.text.size() < 2 || t.text[0] != '$') continue;
+        // $NAME, $NAME+N or $NAME-N.
+        const size_t sign = t.text.find_first_of("+-", 1);
+        const std::string name = t.text.substr(1, sign == std::string::npos ? std::string::npos : sign - 1);
+        const auto it = m_kept.find(name);
+        if (it == m_kept.end()) {
+            error = "a kept value $" + name + " (keep " + name + " TARGET FIELD first)";
+            return false;
+        }
+        if (sign == std::string::npos) {
+            t.text = it->second.text;
+            t.quoted = it->second.quoted;
+            continue;
+        }
+        double offset = 0;
+        if (!it->second.isNumber || !parseNumber(t.text.substr(sign + 1), offset)) {
+            error = "$" + name + (it->second.isNumber ? " with + or - a number, not " : " to be a number for ") + quote(t.text);
+            return false;
+        }
+        const double v = it->second.number + (t.text[sign] == '+' ? offset : -offset);
+        std::ostringstream out;
+        out.precision(17);
+        out << v;
+        t.text = out.str();
+        t.quoted = false;
+    }
+    return true;
+}
+
+void Runner::execute(const Command& written) {
     settle();
-    const std::string& name = command.tokens[0].text;
+    const std::string& name = written.tokens[0].text;
     const CommandRow* row = lookUp(commands(), name);
-    if (!row) return fail(command.line, "a command", "unknown command " + quote(name));
+    if (!row) return fail(written.line, "a command", "unknown command " + quote(name));
+    if (m_inFrameBlock && !row->inFrame) {
+        return fail(written.line, "a line that runs inside one frame (no waits, blocks or screenshots)", join(written.tokens));
+    }
+    // Kept values stand in for $NAME as the line runs, not as it was read,
+    // so a repeat sees each pass's value (a block's lines and its until are
+    // read again as they run). keep's first word names a value.
+    Command command = written;
+    std::string error;
+    if (!substitute(command.tokens, name == "keep" ? 2 : 1, error)) return fail(written.line, error, join(written.tokens));
     const Step step(*this, command, 1);
-    if (!fits(row->shape, step.count())) return fail(command.line, form(row->name, row->shape), join(command.tokens));
+    if (!fits(row->shape, step.count())) return fail(written.line, form(row->name, row->shape), join(written.tokens));
     row->run(step);
 }
 
-Check Runner::evaluate(const Command& command, size_t first) {
+Check Runner::evaluate(const Command& unsubstituted, size_t first) {
+    Command command;
+    command.line = unsubstituted.line;
+    command.tokens = unsubstituted.tokens;
+    std::string error;
+    if (!substitute(command.tokens, first, error)) {
+        Check c;
+        c.malformed = true;
+        c.expected = error;
+        c.got = join(unsubstituted.tokens, first);
+        return c;
+    }
     Check c;
     const std::string name = first < command.tokens.size() ? command.tokens[first].text : std::string();
     const ExpectationRow* row = lookUp(expectations(), name);

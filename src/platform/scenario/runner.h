@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +63,7 @@ struct CommandRow {
     std::string_view name;
     std::string_view shape;
     void (*run)(const Step& step);
+    bool inFrame = true;  // may run inside a frame … end block
 };
 
 // An expectation, the same way; `evaluate` reads the game without changing it.
@@ -79,12 +84,28 @@ struct Arity {
 };
 Arity arityOf(std::string_view shape);
 
+// What the program lends the runner for pictures: taking one of the next
+// frame drawn (left empty in a headless run, which draws nothing) and reading
+// one back as the number of its colours and its mean brightness (0..1).
+struct PictureFacts {
+    int colours = 0;
+    double brightness = 0.0;
+};
+struct Pictures {
+    std::function<bool(const std::filesystem::path& file, std::string& why)> take;
+    std::function<bool(const std::filesystem::path& file, PictureFacts& out, std::string& why)> read;
+};
+
 // Plays a scenario file against the running game. The format is in
 // docs/scenarios.md, whose tables list exactly the commands and expectations
 // above.
 class Runner {
 public:
     Runner(Engine& engine, std::ostream& out);
+    // A script that moved the device clock gives it back to the system.
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
     bool loadFile(const std::filesystem::path& file);
     bool loadText(const std::string& text, std::string fileName = "<text>");
@@ -94,6 +115,8 @@ public:
     int passed() const { return m_passed; }
     int failed() const { return m_failed; }
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr uintmax_t kLargestFile = 16u * 1024u * 1024u;
+    static constexpr int kMostRepeats = 1000000;
 
     Engine& engine() const { return m_engine; }
     const Finder& finder() const { return m_finder; }
@@ -103,9 +126,31 @@ public:
     void pass() { ++m_passed; }
     void fail(int line, const std::string& expected, const std::string& got);
     void note(int line, const std::string& text);
+    void movedClock() { m_movedClock = true; }
+    // Values of `keep NAME …`, which `$NAME` stands for in later lines.
+    struct Kept {
+        std::string text;
+        bool quoted = false;
+        bool isNumber = false;
+        double number = 0.0;
+    };
+    void keep(const std::string& name, Kept value) { m_kept[name] = std::move(value); }
+    // Whether the lines run now are those of a frame … end block.
+    bool inFrameBlock() const { return m_inFrameBlock; }
+    void setInFrameBlock(bool on) { m_inFrameBlock = on; }
+    void setPictures(Pictures pictures) { m_pictures = std::move(pictures); }
+    const Pictures& pictures() const { return m_pictures; }
+    // Where screenshots go and pictures are read from (the data folder by default).
+    void setOutputDirectory(std::filesystem::path folder) { m_outputDir = std::move(folder); }
+    // A FILE of a script inside the output folder: a relative name that does
+    // not climb out of it. False with the reason otherwise.
+    bool outputFile(const std::string& written, std::filesystem::path& out, std::string& why) const;
+    // Where `mark OBJECT` found each object, by the OBJECT as written.
+    std::map<std::string, glm::vec3>& marks() { return m_marks; }
 
 private:
     void settle();
+    bool substitute(std::vector<Token>& tokens, size_t from, std::string& error) const;
 
     Engine& m_engine;
     Finder m_finder;
@@ -114,6 +159,12 @@ private:
     std::vector<Command> m_commands;
     int m_passed = 0;
     int m_failed = 0;
+    std::map<std::string, glm::vec3> m_marks;
+    Pictures m_pictures;
+    bool m_movedClock = false;
+    bool m_inFrameBlock = false;
+    std::map<std::string, Kept> m_kept;
+    std::filesystem::path m_outputDir;
 };
 
 }  // namespace scenario

@@ -100,38 +100,71 @@ std::vector<Command> parse(const std::string& text, std::vector<ParseError>& err
     std::vector<Command> commands;
     std::vector<std::vector<Command>*> stack{&commands};
     std::vector<Command*> open;
+    // Inside a block nested too deep every line is left out; openers and
+    // closers are still counted so the block ends where it was meant to.
+    size_t skipping = 0;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (line.size() > kLongestLine) {
+            errors.push_back({lineNo, "a line of at most " + std::to_string(kLongestLine) + " bytes",
+                              "one of " + std::to_string(line.size())});
+            continue;
+        }
         Command c;
         c.line = lineNo;
         std::string error;
         if (!tokenize(line, c.tokens, error)) {
-            errors.push_back({lineNo, error, line});
+            if (!skipping) errors.push_back({lineNo, error, line});
             continue;
         }
         if (c.tokens.empty()) continue;
         const std::string& word = c.tokens[0].text;
-        if (word == "repeat") {
+        const bool opens = word == "repeat" || word == "frame";
+        const bool closes = word == "until" || word == "end";
+        if (skipping) {
+            if (opens) ++skipping;
+            else if (closes) --skipping;
+            continue;
+        }
+        if (opens && open.size() >= kMostNesting) {
+            errors.push_back({lineNo, "blocks nested at most " + std::to_string(kMostNesting) + " deep",
+                              "a " + word + " at depth " + std::to_string(open.size() + 1)});
+            skipping = 1;
+            continue;
+        }
+        if (opens) {
             stack.back()->push_back(std::move(c));
             open.push_back(&stack.back()->back());
             stack.push_back(&open.back()->body);
-        } else if (word == "until") {
-            if (open.empty()) {
-                errors.push_back({lineNo, "a repeat before until", "until without repeat"});
+        } else if (closes) {
+            const std::string wants = word == "until" ? "repeat" : "frame";
+            if (open.empty() || open.back()->tokens[0].text != wants) {
+                const std::string got = open.empty() ? word + " without " + wants
+                                                     : word + " closing a " + open.back()->tokens[0].text;
+                errors.push_back({lineNo, "a " + wants + " before " + word, got});
                 continue;
             }
-            if (c.tokens.size() == 1) errors.push_back({lineNo, "until EXPECTATION", "an empty until"});
-            open.back()->condition.assign(c.tokens.begin() + 1, c.tokens.end());
+            if (word == "until") {
+                if (c.tokens.size() == 1) errors.push_back({lineNo, "until EXPECTATION", "an empty until"});
+                open.back()->condition.assign(c.tokens.begin() + 1, c.tokens.end());
+            } else if (c.tokens.size() > 1) {
+                errors.push_back({lineNo, "end on its own", join(c.tokens)});
+            }
+            open.back()->closed = true;
             open.pop_back();
             stack.pop_back();
         } else {
             stack.back()->push_back(std::move(c));
         }
     }
-    for (Command* c : open) errors.push_back({c->line, "an until closing this repeat", "end of file"});
+    for (Command* c : open) {
+        const bool isRepeat = c->tokens[0].text == "repeat";
+        errors.push_back({c->line, std::string(isRepeat ? "an until closing this repeat" : "an end closing this frame"),
+                          "end of file"});
+    }
     return commands;
 }
 

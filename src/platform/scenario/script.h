@@ -10,13 +10,14 @@ struct Token {
     bool quoted = false;
 };
 
-// One line of a scenario file; a repeat line carries its body and the
-// expectation of its closing until.
+// One line of a scenario file; a block's opening line (repeat, frame)
+// carries its body, and a repeat the expectation of its closing until.
 struct Command {
     int line = 0;
     std::vector<Token> tokens;
     std::vector<Command> body;
     std::vector<Token> condition;
+    bool closed = false;  // a block's closing line was found
 };
 
 struct ParseError {
@@ -31,8 +32,15 @@ struct ParseError {
 // outside quotes and braces starts a comment.
 bool tokenize(const std::string& line, std::vector<Token>& out, std::string& error);
 
-// The commands of a whole file, repeat … until blocks nested. Errors are
-// collected with their line; lines that fail to parse are left out.
+// Blocks nest at most this deep; a deeper one is one failing line, and the
+// lines inside it are left out.
+constexpr size_t kMostNesting = 64;
+// The longest line a scenario may have, in bytes.
+constexpr size_t kLongestLine = 64 * 1024;
+
+// The commands of a whole file, repeat … until and frame … end blocks
+// nested. Errors are collected with their line; lines that fail to parse are
+// left out.
 std::vector<Command> parse(const std::string& text, std::vector<ParseError>& errors);
 
 // The tokens as written, for messages.

@@ -343,6 +343,21 @@ bool compareValue(const Value& have, const std::string& op, const Token& want, c
             ObjectRef r;
             have.toRef(r);
             got = r.get() ? quote(r.get()->name()) : "null";
+            // A bare name compares by name; a path, NAME#N, CLASS#newest,
+            // OBJECT:CLASS or CLASS.FIELD names one object, and the two
+            // sides must be that very object.
+            const bool namesOne = !want.quoted && want.text != "null" && want.text.find_first_of("/#:.") != std::string::npos;
+            if (namesOne && (op == "==" || op == "!=")) {
+                std::string why;
+                auto other = objects(want.text, why);
+                if (!other) {
+                    error = why;
+                    return false;
+                }
+                const bool same = r.get() && r.get() == other->get();
+                if (!same && r.get()) got += " (another object than " + want.text + ")";
+                return op == "==" ? same : !same;
+            }
             return compareText(r.get() ? r.get()->name() : "null", op, want.text);
         }
         case ValueType::Any: {

@@ -32,7 +32,16 @@ const Layout kHuds[] = {
     {"CarCanvas",
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
       "RobotButton", "FlyButton", "PauseButton"}},
-    {"FlyingCarCanvas", {"ThrottleCaption", "Throttle"}},
+    {"FlyingCarCanvas",
+     {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
+      "PointsPanel", "PauseButton", "ThrottleCaption", "Throttle", "CarButton", "RobotButton", "MissileButton"}},
+    {"HeliCanvas",
+     {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
+      "PointsPanel", "PauseButton", "RobotButton"}},
+    {"DragonCanvas",
+     {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "ObjectivePanel",
+      "PointsPanel", "PauseButton", "RobotButton"}},
+    {"RaceCanvas", {"Figures/Position", "Figures/Lap", "Figures/RaceClock", "Figures/PauseButton"}},
 };
 
 }  // namespace
@@ -76,6 +85,36 @@ TEST(HudLayout, NoTwoPartsOverlapAndAllAreOnScreen) {
             }
             canvas->setActive(false);
         }
+    }
+    Log::setEcho(true);
+}
+
+// The flying car is drawn in the middle of the screen, low, under the
+// crosshair: its buttons keep to the columns at the side, clear of it.
+TEST(HudLayout, TheFlyingCarsButtonsLeaveTheCarInView) {
+    Log::setEcho(false);
+    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2340, 1080)}) {
+        Engine engine;
+        UiSystem ui(engine);
+        ui.setScreenSize(screen.x, screen.y);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        Scene& scene = *engine.activeScene();
+        Object* hud = scene.findPath("FlyingCarCanvas");
+        ASSERT_NE(hud, nullptr);
+        hud->setActive(true);
+        ui.layout(scene);
+        const ScreenRect middle{{screen.x * 0.4f, screen.y * 0.3f}, {screen.x * 0.6f, screen.y * 0.9f}};
+        for (const char* name : {"MissileButton", "CarButton", "RobotButton", "Throttle"}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            const UiSystem::Element* e = ui.find(*hud->findChild(name));
+            ASSERT_NE(e, nullptr);
+            EXPECT_FALSE(overlap(e->rect, middle)) << "over the car";
+        }
+        // The missile button sits in the column of the other buttons.
+        const ScreenRect missile = ui.find(*hud->findChild("MissileButton"))->rect;
+        const ScreenRect land = ui.find(*hud->findChild("CarButton"))->rect;
+        EXPECT_NEAR(missile.min.x, land.min.x, 1.0f);
+        EXPECT_NEAR(missile.max.x, land.max.x, 1.0f);
     }
     Log::setEcho(true);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <set>
 #include <string>
 
@@ -221,6 +222,16 @@ TEST_F(LevelLayoutTest, TracksAreClosedLoopsAlongTheRoads) {
         }
     }
     EXPECT_EQ(names.size(), s_levels.multiplayer.size());
+    // A longer lap pays more, and every track pays at least a level's base reward.
+    for (const auto& t : s_levels.multiplayer) EXPECT_GE(t.reward, LevelRules{}.baseReward) << t.name;
+    const auto lap = [](const TrackLayout& t) {
+        float sum = 0.0f;
+        for (size_t i = 0; i < t.path.size(); ++i) sum += glm::distance(t.path[i], t.path[(i + 1) % t.path.size()]);
+        return sum;
+    };
+    const auto longest = std::max_element(s_levels.multiplayer.begin(), s_levels.multiplayer.end(),
+                                          [&](const auto& a, const auto& b) { return lap(a) < lap(b); });
+    for (const auto& t : s_levels.multiplayer) EXPECT_LE(t.reward, longest->reward) << t.name;
 }
 
 TEST_F(LevelLayoutTest, WritesTheLevelsFileForm) {
@@ -241,6 +252,7 @@ TEST_F(LevelLayoutTest, WritesTheLevelsFileForm) {
     EXPECT_NEAR(first["objectives"][0]["position"][0].get<float>(), s_levels.career[0].objectives[0].position.x, 0.05f);
     EXPECT_TRUE(j["point"][0]["objectives"].is_array());
     EXPECT_EQ(j["multiplayer"][0]["spawnPoints"][0].size(), 4u);
+    EXPECT_EQ(j["multiplayer"][0]["reward"], s_levels.multiplayer[0].reward);
     EXPECT_EQ(j["openWorldSpawn"].size(), 4u);
 }
 

@@ -27,11 +27,12 @@ protected:
     MenuTest() {
         kits::AdService::setAvailable(true);
         MainMenu::mode_selection_on = false;
-        BonusReward::now = [this] { return clock; };
+        platform::DeviceClock::reset();
+        platform::DeviceClock::setSource([this] { return clock; });
     }
     ~MenuTest() override {
         MainMenu::mode_selection_on = false;
-        BonusReward::now = [] { return Clock::now(); };
+        platform::DeviceClock::setSource(nullptr);
     }
 
     static platform::Ref<platform::Object> ref(platform::Object* o) { return platform::Ref<platform::Object>(o); }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/device_clock.h"
 #include "platform/platform.h"
 #include "platform/scenario/runner.h"
 #include "support/engine_fixture.h"
@@ -41,6 +47,8 @@ public:
     std::vector<SrNote> notes{SrNote{}, SrNote{}};
     glm::vec4 tint{1.0f};
     bool keyHeld = false;
+    bool padHeld = false;
+    float stick = 0.0f;
 
     void Add(int n) { count += n; }
     void Take(const SrNote& note) { lastNote = note; }
@@ -56,6 +64,10 @@ public:
         title = "leaving " + scene().name();
     }
     static void Bump() { ++bumps; }
+    void Vanish() {
+        if (Object* o = target.get()) scene().destroy(*o);
+    }
+    void ReadClock() { title = text::generalText(text::DateTime::now()); }
 
 protected:
     void onStart() override { started = true; }
@@ -64,6 +76,8 @@ protected:
         fireHeld = scene().engine().input().getButton("Fire");
         axis = scene().engine().input().getAxis("Horizontal");
         keyHeld = scene().engine().input().getKey("R");
+        padHeld = scene().engine().input().getPadButton(0, "A");
+        stick = scene().engine().input().getPadAxis(0, "LeftX");
     }
 
 private:
@@ -103,6 +117,8 @@ MECHDRIVE_CLASS(SrProbe) {
         .field("notes", &SrProbe::notes)
         .field("tint", &SrProbe::tint)
         .field("keyHeld", &SrProbe::keyHeld)
+        .field("padHeld", &SrProbe::padHeld)
+        .field("stick", &SrProbe::stick)
         .op("Add", &SrProbe::Add)
         .op("Take", &SrProbe::Take)
         .op("Scale", &SrProbe::Scale)
@@ -112,7 +128,9 @@ MECHDRIVE_CLASS(SrProbe) {
         .op("Say", &SrProbe::Say)
         .op("Report", &SrProbe::Report)
         .op("Go", &SrProbe::Go)
-        .op("Bump", &SrProbe::Bump);
+        .op("Bump", &SrProbe::Bump)
+        .op("Vanish", &SrProbe::Vanish)
+        .op("ReadClock", &SrProbe::ReadClock);
 }
 MECHDRIVE_CLASS(SrNote) {
     cls.field("amount", &SrNote::amount).field("text", &SrNote::text).field("from", &SrNote::from).field("tint", &SrNote::tint);
@@ -143,6 +161,8 @@ void buildHome(Scene& s) {
     locked.interactable = false;
     locked.bind(probe, "Add", Value(100));
     s.createObject("Plain", &canvas);
+    s.createObject("Twin");
+    s.createObject("Twin");
 }
 
 void buildAway(Scene& s) { s.createObject("Manager").addComponent<SrProbe>().title = "away"; }
@@ -334,6 +354,105 @@ const ScriptCase kScripts[] = {
     // held keys
     {"input_key_held", "input.key R 0.5\nwait.frames 1\nexpect field SrProbe keyHeld == true\nwait 1\n"
      "expect field SrProbe keyHeld == false", 2, 0, ""},
+    {"input_key_unknown_lists_the_known", "input.key Wkey 1", 0, 1, "expected a key name (A, B, C,"},
+    {"input_key_malformed", "input.key W forever", 0, 1, "expected input.key KEY SECONDS"},
+    {"input_pad_held", "input.pad A 1 0.5\ninput.pad LeftX -0.5 0.5\nwait.frames 1\nexpect field SrProbe padHeld == true\n"
+     "expect field SrProbe stick == -0.5\nwait 1\nexpect field SrProbe padHeld == false\nexpect field SrProbe stick == 0", 4, 0, ""},
+    {"input_pad_unknown", "input.pad Z 1 1", 0, 1, "expected a pad button or stick (A, B, X,"},
+    {"input_pad_out_of_range", "input.pad LeftX 2 1\ninput.pad A -1 1", 0, 2, "expected input.pad STICK -1..1 SECONDS"},
+    {"input_mouse_parses", "input.mouse 120 -40 0.5\ninput.mouse 5 5 0", 0, 0, ""},
+    {"input_mouse_malformed", "input.mouse left 0 1\ninput.mouse 1e30 0 1", 0, 2, "expected input.mouse DX DY SECONDS"},
+    // transforms, distances and headings
+    {"transform_set_and_read",
+     "set Lamp:Transform position 1,2,3\nexpect field Lamp:Transform position == 1,2,3\n"
+     "expect field Lamp:Transform position.y == 2\nexpect field Lamp:Transform localPosition == 1,2,3\n"
+     "set Lamp:Transform rotation 0,90,0\nexpect field Lamp:Transform rotation.y == 90\n"
+     "expect field Lamp:Transform forward.x > 0.999\nset Lamp:Transform localScale 2,2,2\n"
+     "expect field Lamp:Transform localScale == 2,2,2",
+     6, 0, ""},
+    {"transform_unknown_field", "expect field Lamp:Transform size == 1", 0, 1, "no field size on Transform (position, rotation,"},
+    {"transform_forward_is_read_only", "set Lamp:Transform forward 1,0,0", 0, 1, "Transform.forward follows rotation"},
+    {"transform_bad_vector", "set Lamp:Transform position 1,2", 0, 1, "set Lamp:Transform position 1,2"},
+    {"transform_of_nothing", "expect field Nowhere:Transform position == 0,0,0", 0, 1, "no object \"Nowhere\""},
+    {"distance_between_objects",
+     "set Lamp:Transform position 3,0,4\nexpect distance Lamp Lamp2 == 5\nexpect distance Lamp Lamp2 < 1", 1, 1,
+     "expected distance Lamp Lamp2 < 1 got 5 m"},
+    {"distance_to_nothing", "expect distance Lamp Nowhere < 1", 0, 1, "no object \"Nowhere\""},
+    {"distance_malformed", "expect distance Lamp Lamp2 near 1", 0, 1, "expected distance OBJECT OBJECT OP METRES"},
+    {"moved_since_the_mark",
+     "mark Lamp\nset Lamp:Transform position 0,0,2\nexpect moved Lamp == 2\nexpect moved Lamp > 3", 1, 1,
+     "expected moved Lamp > 3 got 2 m"},
+    {"moved_without_a_mark", "expect moved Lamp2 > 0", 0, 1, "expected a mark Lamp2 line before expect moved Lamp2"},
+    {"mark_nothing", "mark Nowhere", 0, 1, "expected an object to mark"},
+    {"facing_an_object_and_a_direction",
+     "set Lamp2:Transform position 0,5,10\nexpect facing Lamp Lamp2 < 1\nexpect facing Lamp 1,0,0 == 90\n"
+     "set Lamp:Transform rotation 0,180,0\nexpect facing Lamp Lamp2 == 180\nexpect facing Lamp Lamp2 < 20",
+     3, 1, "expected facing Lamp Lamp2 < 20 got 180 degrees"},
+    {"facing_malformed", "expect facing Lamp Lamp2 about 1", 0, 1, "expected facing OBJECT OBJECT|DIRECTION OP DEGREES"},
+    // every component can be switched off and on
+    {"enabled_on_any_component",
+     "set Lamp:SrLamp enabled false\nexpect field Lamp:SrLamp enabled == false\nexpect count SrLamp == 1\n"
+     "set Lamp:SrLamp enabled true\nexpect count SrLamp == 2",
+     3, 0, ""},
+    {"enabled_takes_a_bool", "set Lamp:SrLamp enabled maybe", 0, 1, "set Lamp:SrLamp enabled maybe"},
+    // pictures: a headless run draws nothing; names stay in the output folder
+    {"screenshot_headless", "screenshot shot.png", 0, 1, "got this run is headless and draws nothing"},
+    {"screenshot_climbing_out", "screenshot ../shot.png\nscreenshot /shot.png", 0, 2, "expected a file name inside the output folder"},
+    {"picture_without_a_reader", "expect picture shot.png colours > 1", 0, 1, "expected a run that can read pictures"},
+    {"picture_malformed", "expect picture shot.png hue > 1", 0, 1, "expected picture FILE colours|brightness OP VALUE"},
+    // the device clock, which real-world timers read
+    {"clock_set_and_advance",
+     "clock.set \"01/02/2027 23:59:00\"\ncall SrProbe ReadClock\nexpect field SrProbe title == \"01/02/2027 23:59:00\"\n"
+     "clock.advance 90\ncall SrProbe ReadClock\nexpect field SrProbe title == \"01/03/2027 00:00:30\"\n"
+     "wait 1.5\ncall SrProbe ReadClock\nexpect field SrProbe title == \"01/03/2027 00:00:31\"\n"
+     "clock.advance -86400\ncall SrProbe ReadClock\nexpect field SrProbe title == \"01/02/2027 00:00:31\"",
+     4, 0, ""},
+    {"clock_set_malformed", "clock.set tomorrow\nclock.set \"02/30/2027 10:00:00\"\nclock.set \"01/01/1900 00:00:00\"", 0, 3,
+     "expected clock.set \"MM/dd/yyyy HH:mm:ss\""},
+    {"clock_advance_malformed", "clock.advance soon\nclock.advance 1e12", 0, 2, "expected clock.advance SECONDS"},
+    // one frame
+    {"frame_runs_its_lines_in_one_frame",
+     "frame\n  expect field SrProbe frames == 1\n  call SrProbe Add 1\n  call SrProbe Add 1\nend\n"
+     "expect field SrProbe frames == 1\nexpect field SrProbe count == 2",
+     3, 0, ""},
+    {"frame_before_the_removals",
+     "frame\n  call SrProbe Vanish\n  call SrProbe.target Toggle\nend\nexpect field SrProbe target == null", 1, 0, ""},
+    {"frame_refuses_waits", "frame\n  wait 1\n  repeat 2\n  until scene == SrHome\nend", 0, 2,
+     "expected a line that runs inside one frame"},
+    // telling objects apart
+    {"numbered_objects",
+     "set Twin#2:Transform position 1,0,0\nexpect field Twin#2:Transform position.x == 1\n"
+     "expect field Twin#1:Transform position.x == 0\nexpect distance Twin#1 Twin#2 == 1",
+     3, 0, ""},
+    {"numbered_past_the_count", "mark Twin#3", 0, 1, "only 2 object(s) named \"Twin\" in scene SrHome, no #3"},
+    {"numbered_from_one", "mark Twin#0", 0, 1, "NAME#N with N from 1"},
+    {"newest_instance",
+     "expect field SrLamp#newest lit == false\nset Lamp2:SrLamp lit true\nexpect field SrLamp#newest lit == true", 2, 0, ""},
+    {"newest_of_no_class", "expect field Ghost#newest lit == true", 0, 1, "a registered component class before #newest"},
+    {"references_by_identity",
+     "call SrProbe Aim Twin#2\nexpect field SrProbe target == Twin\nexpect field SrProbe target == Twin#2\n"
+     "expect field SrProbe target != Twin#1\nexpect field SrProbe target == Twin#1",
+     3, 1, "got \"Twin\" (another object than Twin#1)"},
+    // kept values
+    {"keep_a_field",
+     "call SrProbe Add 5\nkeep n SrProbe count\ncall SrProbe Add 3\nexpect field SrProbe count == $n+3\n"
+     "expect field SrProbe count > $n\ncall SrProbe Add $n\nexpect field SrProbe count == 13\n"
+     "expect field SrProbe count == $n-1",
+     3, 1, "expected field SrProbe count == 4 got 13"},
+    {"keep_a_pref", "prefs.set int Coins 100\nkeep coins pref Coins\nprefs.set int Coins 900\nexpect pref Coins == $coins+800", 1, 0,
+     ""},
+    {"keep_a_text", "call SrProbe SetTitle \"two words\"\nkeep t SrProbe title\nexpect field SrProbe title == $t", 1, 0, ""},
+    {"keep_a_vector_for_a_heading",
+     "set Lamp2:Transform rotation 0,90,0\nkeep look Lamp2:Transform forward\nexpect facing Lamp $look == 90", 1, 0, ""},
+    {"kept_unknown", "expect field SrProbe count == $nothing", 0, 1, "expected a kept value $nothing"},
+    {"kept_text_is_no_number", "call SrProbe SetTitle x\nkeep t SrProbe title\nexpect field SrProbe count == $t+1", 0, 1,
+     "$t to be a number"},
+    {"keep_bad_name", "keep bad-name SrProbe count", 0, 1, "keep NAME TARGET FIELD (a NAME of letters"},
+    {"keep_unknown_field", "keep n SrProbe nothing", 0, 1, "no field nothing on SrProbe"},
+    // limits
+    {"repeat_too_many", "repeat 1000001\n  call SrProbe Add 1\nuntil field SrProbe count > 0", 0, 1, "expected repeat N (1..1000000)"},
+    {"time_scale_held_to_100", "time.scale 1000\nexpect time.scale == 100\nwait.frames 3\nexpect log contains \"is more than 100\"",
+     2, 0, ""},
     {"click_without_a_ui_needs_a_button", "click Canvas/Plain 0.5", 0, 1, "none is installed"},
     // blocks, comments, the rest
     {"repeat_until_holds",
@@ -387,6 +506,10 @@ TEST_F(Scenario, BrokenBlocksAndQuotesFailAtLoadNamingTheirLine) {
         {"until field SrProbe count == 1", 1, "case.scenario:1: expected a repeat before until"},
         {"call SrProbe Take SrNote{amount=1", 1, "case.scenario:1: expected a closing '}'"},
         {"expect scene == SrHome\nexpect text Canvas/Label == \"open", 1, "case.scenario:2: expected a closing quote"},
+        {"frame\n  call SrProbe Add 1", 1, "case.scenario:1: expected an end closing this frame got end of file"},
+        {"end", 1, "case.scenario:1: expected a frame before end got end without frame"},
+        {"repeat 2\n  call SrProbe Add 1\nend", 2, "case.scenario:3: expected a frame before end got end closing a repeat"},
+        {"frame\nuntil scene == SrHome\nend", 1, "case.scenario:2: expected a repeat before until got until closing a frame"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -415,3 +538,79 @@ TEST_F(Scenario, AGameWaitWhilePausedGivesUpWithinABoundedNumberOfFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string nested(int depth) {
+    // Every until holds from the start, so however deep, a block runs once.
+    std::string text = "call SrProbe Add 1\n";
+    for (int i = 0; i < depth; ++i) text += "repeat 2\n";
+    text += "log innermost\n";
+    for (int i = 0; i < depth; ++i) text += "until field SrProbe count > 0\n";
+    return text + "expect scene == SrHome\n";
+}
+
+}  // namespace
+
+TEST_F(Scenario, BlocksNestSixtyFourDeepAndADeeperOneIsOneLine) {
+    const Result ok = play(nested(64));
+    EXPECT_TRUE(ok.loaded) << ok.out;
+    EXPECT_EQ(ok.failed, 0) << ok.out;
+    // Deep enough to overflow the stack if it were run: one line, the lines
+    // inside left out, the rest of the file read as written.
+    for (int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        const Result r = play(nested(depth));
+        EXPECT_FALSE(r.loaded);
+        EXPECT_EQ(r.failed, 1) << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find("case.scenario:66: expected blocks nested at most 64 deep got a repeat at depth 65"), std::string::npos)
+            << r.out.substr(0, 400);
+    }
+}
+
+TEST_F(Scenario, ALineLongerThanSixtyFourKilobytesIsOneLine) {
+    const Result r = play("expect scene == SrHome\nlog " + std::string(70000, 'x') + "\nexpect scene == SrHome");
+    EXPECT_FALSE(r.loaded);
+    EXPECT_EQ(r.passed, 2);
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_NE(r.out.find("case.scenario:2: expected a line of at most 65536 bytes got one of 70004"), std::string::npos) << r.out;
+}
+
+TEST_F(Scenario, OnlyARegularFileOfBoundedSizeIsReadAsAScenario) {
+    const auto folder = std::filesystem::temp_directory_path() / ("scenario-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto huge = folder / "huge.scenario";
+    { std::ofstream(huge) << "expect scene == SrHome\n"; }
+    std::filesystem::resize_file(huge, 17u * 1024u * 1024u);  // sparse: no 17 MB written
+    const auto fine = folder / "fine.scenario";
+    { std::ofstream(fine) << "expect scene == SrHome\n"; }
+    struct Case {
+        std::filesystem::path file;
+        bool loads;
+        const char* output;
+    };
+    const Case cases[] = {
+        {folder, false, "is a folder"},
+        {"/dev/urandom", false, "is not a regular file"},
+        {huge, false, "expected a scenario file of at most 16 MB got one of 17825792 bytes"},
+        {folder / "missing.scenario", false, "cannot open"},
+        {fine, true, "1 passed, 0 failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::ostringstream out;
+        ScenarioRunner runner(engine, out);
+        EXPECT_EQ(runner.loadFile(c.file), c.loads);
+        runner.run();
+        EXPECT_EQ(runner.failed(), c.loads ? 0 : 1);
+        EXPECT_NE(out.str().find(c.output), std::string::npos) << out.str();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Scenario, TheDeviceClockGoesBackToTheSystemWhenTheRunEnds) {
+    const Result r = play("clock.set \"06/01/1980 12:00:00\"\ncall SrProbe ReadClock\nexpect field SrProbe title == \"06/01/1980 12:00:00\"");
+    EXPECT_EQ(r.passed, 1) << r.out;
+    const auto drift = DeviceClock::now() - DeviceClock::Clock::now();
+    EXPECT_LT(std::chrono::abs(drift), std::chrono::seconds(5));
+}
