@@ -219,11 +219,8 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Ray& ray, float radius
         seen.push_back(c);
     }
 
-    btSphereShape sphere(radius);
-    const btTransform from(btQuaternion::getIdentity(), toBt(ray.origin));
-    const btTransform to(btQuaternion::getIdentity(), toBt(ray.origin + dir * maxDistance));
     SweepCollector cb({layerMask, triggers == QueryTriggers::Collide});
-    m_impl->world.convexSweepTest(&sphere, from, to, cb);
+    sphereSweep(m_impl->world, toBt(ray.origin), toBt(ray.origin + dir * maxDistance), radius, cb);
     auto& hits = cb.hits;
     std::sort(hits.begin(), hits.end(), [](const SweepCollector::Hit& a, const SweepCollector::Hit& b) {
         if (a.raw.fraction != b.raw.fraction) return a.raw.fraction < b.raw.fraction;
