@@ -8,6 +8,9 @@ BUILD_TYPE ?= RelWithDebInfo
 BUILD_DIR ?= build/$(BUILD_TYPE)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# Settings for the configure step (CI: -DMECHDRIVE_TEST_WERROR=ON); when
+# given they are applied to an existing build folder as well.
+CMAKE_ARGS ?=
 
 .PHONY: run test configure deps bench clean
 
@@ -15,8 +18,8 @@ deps:
 	bash scripts/install-deps
 
 configure: deps
-	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then \
-	  cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); fi
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] || [ -n "$(CMAKE_ARGS)" ]; then \
+	  cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS); fi
 
 run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target mechdrive

@@ -29,7 +29,9 @@ struct CombatTuning {
         float range = 120.0f;
         float speed = 100.0f;
     };
-    std::vector<Gun> robotGuns{{20, 0.15f, 120, 100}, {35, 0.25f, 140, 100}, {60, 0.5f, 160, 100}};
+    // One per gun the robot gun shop sells, in its order.
+    std::vector<Gun> robotGuns{{20, 0.15f, 120, 100}, {35, 0.25f, 140, 100}, {60, 0.5f, 160, 100},
+                               {90, 0.6f, 80, 100},   {70, 0.35f, 170, 100}, {24, 0.08f, 150, 100}};
     std::vector<Gun> carGuns{{25, 0.12f, 120, 120}, {40, 0.3f, 120, 90}, {80, 0.8f, 120, 60}};
     Gun missileGun{150, 1.0f, 120, 70};
 

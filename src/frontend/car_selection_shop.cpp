@@ -63,7 +63,9 @@ Sequence StatBars::fill(Ref<Image> bar, float amount) {
 
 bool spendCoins(float price) {
     const float coins = PlayerPrefsManager::GetPlayerCoins();
-    if (coins < price) return false;
+    // Every comparison with NaN is false: a balance or price that is not a
+    // number must not buy anything.
+    if (!std::isfinite(coins) || !std::isfinite(price) || coins < price) return false;
     PlayerPrefsManager::SetPlayerCoins(coins - price);
     return true;
 }

@@ -2,6 +2,7 @@
 // placing the robot, the opening sequence and the mission dialog.
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <string>
 
@@ -108,6 +109,8 @@ void GameManager::onStart() {
     switch (mode_is) {
         case kPoint:
             if (siren_btn) siren_btn->setActive(false);
+            // A point level counts points, not objectives: its HUD shows only those.
+            if (objectCount && objectCount->object().parent()) objectCount->object().parent()->setActive(false);
             unlockedWepaons = Prefs::getInt("CurrentGun");
             currentWeapon = PlayerPrefsManager::GetRobotGun();
             levelNo_point = validIndex(storedIndex("selected_point_level_is"), Levels_Point.size(),
@@ -133,6 +136,9 @@ void GameManager::onStart() {
                         if (levelNo == 2) anim->setEnabled(false);
                         else if (levelNo == 1 || levelNo == 3 || levelNo == 13 || levelNo == 24 || levelNo == 34)
                             anim->setEnabled(true);
+                    } else {
+                        Log::warning("GameManager: no Animator on \"" + transform_button->name() +
+                                     "\" to draw the player to it");
                     }
                 }
                 showLevelNumber(levelNo);
@@ -163,7 +169,7 @@ void GameManager::onStart() {
 
     if (Map && activePlayer) {
         Map->setTarget(activePlayer.get());
-        Map->setMaxRadarDistance(1000.0f);
+        Map->setMaxRadarDistance(levelRadarDistance());
     }
     ApplyMats();
     ApplyCarMats();
@@ -173,6 +179,27 @@ void GameManager::onStart() {
         scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
     if (Prefs::getInt("NewOpenWorld") == 1 && adsLoader) adsLoader->setActive(true);
     if (kits::AdService::exists()) kits::AdService::showBanner();
+}
+
+// The map's furthest range, scaled to the level: its longest leg (start to
+// the first objective, then one objective to the next) with room to spare,
+// so each objective fits on the map from where the last one was, up to
+// 1000. Levels without objectives fight round the player.
+float GameManager::levelRadarDistance() const {
+    constexpr float kMost = 1000.0f;
+    constexpr float kLeast = 150.0f;
+    constexpr float kFightRange = 300.0f;
+    constexpr float kSpare = 1.25f;
+    if (levelObj.empty() || !activePlayer) return kFightRange;
+    glm::vec3 from = activePlayer->transform().position();
+    float longest = 0.0f;
+    for (const auto& goal : levelObj) {
+        if (!goal) continue;
+        const glm::vec3 to = goal->transform().position();
+        longest = std::max(longest, glm::length(glm::vec2(to.x - from.x, to.z - from.z)));
+        from = to;
+    }
+    return std::clamp(longest * kSpare, kLeast, kMost);
 }
 
 std::string GameManager::startEventText() const {

@@ -428,6 +428,7 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     note.setActive(false);
 
     Object& loadingRoot = shade(scene, canvas, "Loading", {0.02f, 0.03f, 0.06f, 0.94f});
+    loadingRoot.addComponent<Dialog>();
     label(scene, loadingRoot, "Title", "LOADING", 90, 0.5f, 0.5f, 0.0f, 60.0f, 1000.0f, kOrange);
     label(scene, loadingRoot, "Hint", "Tip: a robot shoots, a car rams. Change often.", 40, 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f,
           kPaper);
@@ -437,6 +438,7 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     // menu shows none of its own there; the derby is not in this build, so
     // its button shows nothing).
     Object& leavingRoot = shade(scene, canvas, "LeavingCard", {0.02f, 0.03f, 0.06f, 0.94f});
+    leavingRoot.addComponent<Dialog>();
     label(scene, leavingRoot, "Title", "LOADING", 90, 0.5f, 0.5f, 0.0f, 60.0f, 1000.0f, kOrange);
     label(scene, leavingRoot, "Hint", "Tip: change into the car to outrun a crowd.", 40, 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f,
           kPaper);

@@ -56,6 +56,7 @@ Button& button(Scene& scene, Object& parent, const std::string& name, const std:
 
 Object& dialog(Scene& scene, Object& canvas, const std::string& name, const std::string& title, float w, float h) {
     Object& root = shade(scene, canvas, name);
+    root.addComponent<Dialog>();
     // Nearly opaque: a dialog may open over another one.
     Object& c = card(scene, root, "Card", 0.5f, 0.5f, 0.0f, 0.0f, w, h, kDialog);
     label(scene, c, "Title", title, 64, 0.5f, 1.0f, 0.0f, -40.0f, w - 80.0f, kOrange);

@@ -92,6 +92,7 @@ Text& coinBox(Scene& scene, Object& parent) {
 
 Object& loadingPanel(Scene& scene, Object& parent, const std::string& caption, Image** filler) {
     Object& panel = screen(scene, parent, "LoadingDailog", {0.02f, 0.03f, 0.06f, 0.96f});
+    panel.addComponent<Dialog>();
     text(scene, panel, "Title", caption, 84, 0.5f, 0.5f, 0.0f, 90.0f, 1200.0f, 120.0f, kOrange);
     Object& bar = box(scene, panel, "LoadingFiller", 0.5f, 0.5f, 0.0f, -40.0f, 900.0f, 34.0f);
     auto& img = bar.addComponent<Image>();

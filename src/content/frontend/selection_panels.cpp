@@ -21,6 +21,7 @@
 #include "content/frontend/selection_stage.h"
 #include "content/frontend/selection_turntable.h"
 #include "content/frontend/selection_video_button.h"
+#include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
 #include "frontend/car_gun_selection_manager.h"
@@ -124,6 +125,7 @@ Text& titleBar(Scene& scene, Object& panel, const std::string& name, const std::
 Object& notEnoughPanel(Scene& scene, Object& panel, const ::frontend::ShopCatalog& shop, Component& target,
                        bool paysForVideos) {
     Object& shade = look::screen(scene, panel, "NotEnoughCoins", look::kShade);
+    shade.addComponent<Dialog>();
     Object& c = look::card(scene, shade, "Card", 0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, 460.0f);
     look::text(scene, c, "Title", shop.text("notEnough"), 68, 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 100.0f, look::kOrange);
     look::text(scene, c, "Hint", shop.text("notEnoughHint"), 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 70.0f, look::kPaper);
@@ -273,29 +275,10 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
 
 // ---- robot guns ---------------------------------------------------------------------------------------------
 
-// Six guns of rising size, each its own silhouette.
+// A gun on the turntable, the look the robot holds in a level.
 Object& robotGunModel(Scene& scene, Object& parent, int gun) {
-    static const glm::vec4 kColours[] = {{0.3f, 0.32f, 0.36f, 1}, {0.18f, 0.45f, 0.8f, 1}, {0.85f, 0.55f, 0.15f, 1},
-                                         {0.55f, 0.2f, 0.18f, 1}, {0.2f, 0.72f, 0.68f, 1}, {0.45f, 0.25f, 0.7f, 1}};
-    const glm::vec4 main = kColours[gun % 6];
-    const glm::vec4 dark{0.12f, 0.12f, 0.14f, 1.0f};
-    Object& g = scene.createObject("Gun" + std::to_string(gun), &parent);
+    Object& g = *content::buildRobotGunLook(scene, parent, gun, "Gun" + std::to_string(gun)).root;
     g.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
-    const float len = 1.2f + 0.18f * static_cast<float>(gun);
-    part(scene, "Body", g, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {0.28f, 0.32f, len}, main);
-    part(scene, "Grip", g, PrimitiveShape::Box, {0.0f, -0.32f, -0.25f * len}, {0.2f, 0.45f, 0.22f}, dark, {-15, 0, 0});
-    part(scene, "Sight", g, PrimitiveShape::Box, {0.0f, 0.24f, 0.05f}, {0.1f, 0.14f, 0.35f}, dark);
-    const int barrels = gun == 1 ? 2 : gun == 5 ? 4 : 1;
-    for (int b = 0; b < barrels; ++b) {
-        const float x = barrels == 1 ? 0.0f : (static_cast<float>(b) - (static_cast<float>(barrels) - 1.0f) * 0.5f) * 0.14f;
-        const float r = gun == 3 ? 0.24f : 0.1f;
-        part(scene, "Barrel" + std::to_string(b), g, PrimitiveShape::Cylinder, {x, 0.04f, 0.5f * len + 0.3f},
-             {r, 0.35f + 0.05f * static_cast<float>(gun), r}, dark, {90, 0, 0});
-    }
-    if (gun == 2 || gun == 4) {
-        part(scene, "Coil", g, PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.2f}, {0.4f, 0.12f, 0.4f}, look::kTeal, {90, 0, 0});
-    }
-    if (gun >= 3) part(scene, "Magazine", g, PrimitiveShape::Box, {0.0f, -0.3f, 0.1f}, {0.18f, 0.35f, 0.3f}, dark);
     g.setActive(false);
     return g;
 }

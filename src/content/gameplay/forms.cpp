@@ -10,6 +10,7 @@
 #include "combat/damage_manager.h"
 #include "content/gameplay/draw_gun_on_fire.h"
 #include "content/gameplay/enemies.h"
+#include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
 #include "kits/aircraft/aircraft.h"
@@ -50,6 +51,7 @@ constexpr glm::vec4 kCrosshairColour{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr int kHudText = 36;
 constexpr glm::vec3 kCarHalf{0.9f, 0.45f, 2.0f};
 constexpr float kWheelRadius = 0.35f;
+constexpr float kHeldGunScale = 0.5f;  // the shop's gun models in the robot's hand
 constexpr float kChangeSeconds = 2.0f;
 constexpr float kModelSeconds = 1.0f;
 constexpr int kSkins = 3;
@@ -100,12 +102,13 @@ Object& buildRobot(Scene& scene, const char* name) {
     Object& looks = spawnModel(scene, Model::Robot, kRobotColour, &robot);
     looks.transform().setLocalPosition({0.0f, -0.9f, 0.0f});
     looks.transform().setLocalScale(glm::vec3(0.85f));
-    Object& guns = group(scene, "Guns", robot, {0.55f, 0.1f, 0.35f});
+    // Every gun the robot gun shop sells, each the shop's model at the robot's scale.
+    // Held out by the right hand, clear of the arm, so it reads from the camera behind.
+    Object& guns = group(scene, "Guns", robot, {0.8f, -0.05f, 0.45f});
     auto& weapons = robot.addComponent<kits::WeaponSwitch>();
-    for (int i = 0; i < 3; ++i) {
-        Object& gun = part(scene, ("Gun" + std::to_string(i)).c_str(), guns, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f},
-                           {0.12f, 0.15f + 0.05f * static_cast<float>(i), 0.6f + 0.2f * static_cast<float>(i)},
-                           kGunColour);
+    for (int i = 0; i < content::kRobotGuns; ++i) {
+        Object& gun = *content::buildRobotGunLook(scene, guns, i, "Gun" + std::to_string(i)).root;
+        gun.transform().setLocalScale(glm::vec3(kHeldGunScale));
         gun.setActive(false);
         weapons.weapons.emplace_back(&gun);
     }
@@ -480,10 +483,8 @@ void buildSkins(Scene& scene, GameManager& gm) {
         *heads[i] = Ref<Object>(model->findChild("Robot/Head"));
         *carModels[i] = Ref<Object>(model->findChild("Car"));
     }
-    // The robots' own guns take the gun set too, so the car gun's colour shows in robot form.
-    for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
-        if (robot) gm.guns_skin.emplace_back(robot->findChild("Guns"));
-    }
+    // The robots' own guns keep the colours they have in the robot gun shop,
+    // so they take no gun set: the car gun sets paint the cars' guns only.
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "level/level_stats.h"
 #include "level/rotate_checkpoint.h"
 #include "level/timer.h"
+#include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle.h"
@@ -37,7 +38,8 @@ using namespace platform;
 namespace {
 
 constexpr glm::vec4 kRingColour{0.2f, 0.9f, 0.5f, 0.8f};
-constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
+constexpr glm::vec4 kDialogColour{0.08f, 0.1f, 0.16f, 0.98f};
+constexpr glm::vec4 kDialogShade{0.03f, 0.04f, 0.07f, 0.72f};
 constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kBarColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBloodColour{0.8f, 0.0f, 0.0f, 0.35f};
@@ -105,6 +107,7 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
         auto& blip = goal.addComponent<kits::MinimapMarker>();
         blip.color = kRingColour;
         blip.size = 30.0f;
+        blip.keepInView = true;
         goal.setActive(false);
         stats.objectives.emplace_back(&goal);
     }
@@ -180,6 +183,19 @@ Object& button(Scene& scene, const char* name, Object& parent, float ax, float a
     return o;
 }
 
+// The transform button calling for the player's thumb on the levels that
+// teach it: it swells by a fifth and flares gold, a beat every 0.8 s.
+std::shared_ptr<const AnimatorController> attentionPulse() {
+    constexpr float kBeat = 0.8f;
+    const glm::vec4 rest = kButtonColour, flare{1.0f, 0.82f, 0.2f, 1.0f};
+    AnimatorController c;
+    c.addLayer("Base")
+        .addState("Pulse", kBeat, true)
+        .track({"", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {kBeat * 0.5f, glm::vec3(1.2f)}, {kBeat, glm::vec3(1.0f)}}})
+        .track({"", AnimProperty::Colour, {{0.0f, rest}, {kBeat * 0.5f, flare}, {kBeat, rest}}});
+    return std::make_shared<const AnimatorController>(std::move(c));
+}
+
 // A form button of the bottom-right stack: slot 0 lowest, its key in the caption.
 Object& formButton(Scene& scene, const char* name, Object& parent, int slot, const char* caption) {
     return button(scene, name, parent, 1.0f, 0.0f, -kMargin, 260.0f + slot * (kFormButtonH + 20.0f), caption, kFormButtonW,
@@ -250,6 +266,25 @@ void buildStatus(Scene& scene, GameManager& gm, Object& hud) {
     addClock(scene, hud, rows);
 }
 
+// The map under the status rows. It turns with the player, so the player is
+// the dot in its middle, heading up; it zooms to keep the objective and the
+// nearest enemies well inside its edge.
+kits::Minimap& minimap(Scene& scene, Object& hud) {
+    Object& map = uiObject(scene, "Minimap", hud, 0.0f, 1.0f, kMargin, -kMargin - 2.0f * kRowH - 50.0f, 260.0f, 260.0f);
+    auto& mapImage = map.addComponent<Image>();
+    mapImage.sprite = "Circle";
+    mapImage.color = kMapColour;
+    auto& m = map.addComponent<kits::Minimap>();
+    m.autoRange = true;
+    m.minRadarDistance = 50.0f;
+    Object& you = uiObject(scene, "PlayerDot", map, 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f);
+    auto& dot = you.addComponent<Image>();
+    dot.sprite = "Circle";
+    dot.color = kInk;
+    dot.raycastTarget = false;
+    return m;
+}
+
 void mirror(Scene& scene, Object& on, Object* source, Object* target) {
     auto& m = scene.createObject("Mirror", &on).addComponent<HudMirror>();
     m.source = Ref<Object>(source);
@@ -267,14 +302,16 @@ void buildFormStatus(Scene& scene, Object& robotHud, Object& formHud) {
            Text::Alignment::MiddleLeft);
     Text& count = textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0", kHudText,
                          Text::Alignment::MiddleRight, kCoinColour);
-    Object& pointsPanel = chip(scene, "PointsPanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin - 136.0f, 420.0f, 64.0f);
+    Object& pointsPanel = chip(scene, "PointsPanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
     textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
            Text::Alignment::MiddleLeft);
     Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
                           Text::Alignment::MiddleRight, kCoinColour);
     pointsPanel.setActive(false);
+    Object& map = minimap(scene, formHud).object();
     Object& mirrors = scene.createObject("Mirrors", &formHud);
     const std::pair<const char*, Object*> pairs[] = {
+        {"Minimap", &map},
         {"HealthBar", &rows.health->object()},  {"HealthPercent", &rows.percent->object()},
         {"Clock", &rows.clock->object()},
         {"ObjectivePanel", &objectives},        {"ObjectivePanel/ObjectiveCount", &count.object()},
@@ -310,7 +347,8 @@ void buildCounters(Scene& scene, GameManager& gm, Object& hud) {
     Object& levelPanel = chip(scene, "LevelPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 74.0f, 300.0f, 52.0f);
     gm.level_number_text = Ref<Text>(&textAt(scene, "LevelNumber", levelPanel, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 52.0f, "",
                                              kSmallText));
-    Object& pointsPanel = chip(scene, "PointsPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 136.0f, 420.0f, 64.0f);
+    // Points take the objectives' place: a level counts one or the other.
+    Object& pointsPanel = chip(scene, "PointsPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
     textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
            Text::Alignment::MiddleLeft);
     Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
@@ -353,9 +391,18 @@ void buildCorner(Scene& scene, GameManager& gm, Object& hud) {
 }
 
 void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
+    // The dialog is the one thing to read while it is up: a shade over the
+    // whole HUD dims it and takes the presses meant for it, and the card is
+    // solid, so no button shows through or half across its edge.
+    Object& backdrop = uiObject(scene, "MissionBackdrop", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f);
+    backdrop.getComponent<RectLayout>()->stretch();
+    backdrop.addComponent<Image>().color = kDialogShade;
+    backdrop.setActive(false);
     Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 1200.0f, 560.0f);
+    dialog.addComponent<ShowWhileShown>().other = Ref<Object>(&backdrop);
+    dialog.addComponent<Dialog>();
     auto& face = dialog.addComponent<Image>();
-    face.color = kPanelColour;
+    face.color = kDialogColour;
     face.sprite = "Rounded";
     textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, 1100.0f, 90.0f, "Mission", kTitleText,
            Text::Alignment::MiddleCenter, kCoinColour);
@@ -414,9 +461,11 @@ void buildHud(Scene& scene, GameManager& gm) {
 
     Object& transform = formButton(scene, "TransformButton", hud, 0, "Car  [T]");
     transform.getComponent<Button>()->bind(gm, "TransformToCar");
+    // Off unless the level asks for it (the level manager switches it at start).
+    auto& pulse = transform.addComponent<Animator>();
+    pulse.setController(attentionPulse());
+    pulse.setEnabled(false);
     gm.transform_button = Ref<Object>(&transform);
-    Object& siren = formButton(scene, "SirenButton", hud, 1, "Siren");
-    gm.siren_btn = Ref<Object>(&siren);
     Object& leave = formButton(scene, "LeaveMeAlone", hud, 2, "Enemies off");
     leave.getComponent<Button>()->bind(gm, "LeaveMeAlone");
     Object& mark = uiObject(scene, "Off", leave, 1.0f, 1.0f, -8.0f, -8.0f, 28.0f, 28.0f);
@@ -427,18 +476,8 @@ void buildHud(Scene& scene, GameManager& gm) {
     leave.setActive(false);
     gm.LeaveMeAloneBtn = Ref<Object>(&leave);
 
-    Object& map = uiObject(scene, "Minimap", hud, 0.0f, 1.0f, kMargin, -kMargin - 2.0f * kRowH - 50.0f, 260.0f, 260.0f);
-    auto& mapImage = map.addComponent<Image>();
-    mapImage.sprite = "Circle";
-    mapImage.color = kMapColour;
-    gm.Map = Ref<kits::Minimap>(&map.addComponent<kits::Minimap>());
+    gm.Map = Ref<kits::Minimap>(&minimap(scene, hud));
     gm.Map->setMaxRadarDistance(250.0f);
-    // The map turns with the player, so the player is the dot in its middle, heading up.
-    Object& you = uiObject(scene, "PlayerDot", map, 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f);
-    auto& dot = you.addComponent<Image>();
-    dot.sprite = "Circle";
-    dot.color = kInk;
-    dot.raycastTarget = false;
 
     Object& overlays = canvas(scene, "OverlayCanvas", 5);
     Object& blood = panel(scene, "BloodPanel", overlays, kBloodColour);
@@ -450,8 +489,9 @@ void buildHud(Scene& scene, GameManager& gm) {
     buildMissionDialog(scene, gm, dialogCanvas);
 
     Object& result = uiObject(scene, "MultiplayerResult", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 800.0f, 400.0f);
+    result.addComponent<Dialog>();
     auto& resultFace = result.addComponent<Image>();
-    resultFace.color = kPanelColour;
+    resultFace.color = kDialogColour;
     resultFace.sprite = "Rounded";
     textAt(scene, "Title", result, 0.5f, 1.0f, 0.0f, -24.0f, 700.0f, 80.0f, "Your place", kHudText);
     gm.rank_text = Ref<Text>(&textAt(scene, "Rank", result, 0.5f, 0.5f, 0.0f, 50.0f, 360.0f, 100.0f, "", kTitleText,
@@ -469,6 +509,9 @@ void buildHud(Scene& scene, GameManager& gm) {
     toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
     Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
     fly.getComponent<Button>()->bind(gm, "TransformToFlyingCar");
+    // The siren is the car's: the change into the car shows it, the change back hides it.
+    Object& siren = formButton(scene, "SirenButton", carHud, 2, "Siren  [H]");
+    gm.siren_btn = Ref<Object>(&siren);
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
     Object& flyHud = hudCanvas(scene, "FlyingCarCanvas", 0);
@@ -496,6 +539,7 @@ void buildShortcuts(Scene& scene, GameManager& gm) {
              {transform, toRobot, scene.findPath("HeliCanvas/RobotButton"), scene.findPath("DragonCanvas/RobotButton")});
     shortcut(scene, keys, "Fly", {"G"}, "", {fly});
     shortcut(scene, keys, "Gun", {"Q"}, "SwitchGun", {scene.findPath("RobotCanvas/GunButton")});
+    shortcut(scene, keys, "Siren", {"H"}, "", {gm.siren_btn.get()});
     // The pause panel's Resume first, then whichever HUD is up.
     std::vector<Object*> pauseTargets{gm.pauseButton.get()};
     for (const char* path : {"CarCanvas/PauseButton", "FlyingCarCanvas/PauseButton", "HeliCanvas/PauseButton",

@@ -31,6 +31,7 @@ constexpr glm::vec4 kFireButtonColour{0.85f, 0.25f, 0.2f, 1.0f};
 constexpr glm::vec4 kCrosshairColour{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr glm::vec4 kGunColour{0.6f, 0.6f, 0.65f, 1.0f};  // reads on a black car too
 constexpr int kButtonText = 36;
+constexpr size_t kMiniGun = 5;  // the last robot gun of the shop
 
 ParticleSystem& burst(Object& o, const glm::vec4& from, const glm::vec4& to, float speed, int count) {
     auto& p = o.addComponent<ParticleSystem>();
@@ -161,14 +162,18 @@ void armRobot(Scene& scene, Object& robot, const Ref<Object>& camera) {
         Object* model = guns->weapons[i].get();
         if (!model) continue;
         const CombatTuning::Gun& f = figures[std::min(i, figures.size() - 1)];
-        Object& muzzle = scene.createObject("Muzzle", model);
-        muzzle.transform().setLocalPosition({0.0f, 0.0f, 0.5f});
+        // The gun's look marks where its barrels end; a plain model gets a muzzle at its front.
+        Object* muzzle = model->findChild("Muzzle");
+        if (!muzzle) {
+            muzzle = &scene.createObject("Muzzle", model);
+            muzzle->transform().setLocalPosition({0.0f, 0.0f, 0.5f});
+        }
         auto& gun = model->addComponent<kits::ShooterGun>();
         gun.damage = f.damage;
         gun.fireRate = f.fireRate;
         gun.range = f.range;
         gun.triggerButton = "Fire1";
-        gun.muzzle = Ref<Object>(&muzzle);
+        gun.muzzle = Ref<Object>(muzzle);
         gun.aim = camera;
         gun.shooter = Ref<Object>(&robot);
         gun.tracer = &kTracer;
@@ -177,6 +182,11 @@ void armRobot(Scene& scene, Object& robot, const Ref<Object>& camera) {
         auto& sounds = model->addComponent<GunsClipSoundManager>();
         sounds.gunSound = "shot";
         sounds.fireRateSound = std::min(0.2f, f.fireRate);
+        // The minigun's barrels spin while it fires.
+        if (i == kMiniGun) {
+            sounds.isMiniGun = true;
+            sounds.frontRotater = Ref<Object>(model->findChild("Barrels"));
+        }
         Ref<GunsClipSoundManager> soundRef(&sounds);
         gun.onShot.add(sounds, [soundRef] {
             if (soundRef) soundRef->soundPlay();

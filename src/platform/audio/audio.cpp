@@ -172,6 +172,11 @@ void AudioSource::onAwake() {
     if (playOnAwake) play();
 }
 
+void AudioSource::onEnable() {
+    // On the first activation the wake has just started it.
+    if (playOnAwake && loop && !m_mainPlaying) play();
+}
+
 void AudioSource::play() {
     const AudioClip* c = ClipLibrary::find(clip);
     if (!c) {

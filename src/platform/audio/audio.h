@@ -81,6 +81,11 @@ public:
 
 protected:
     void onAwake() override;
+    // A looping source that plays on waking starts again each time it is
+    // enabled (its object shown again, the source switched back on), as on
+    // its first wake: an engine hum or a siren is not silenced for good by
+    // one hiding. A clip that plays once does not replay.
+    void onEnable() override;
     void onFrame(const Frame& frame) override;
     void onDisable() override;
 

@@ -222,8 +222,9 @@ void UiSystem::setScreenSize(int width, int height) {
     m_screen = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
 }
 
-void UiSystem::collect(Object& o, ScreenRect parent, float scale, int order) {
+void UiSystem::collect(Object& o, ScreenRect parent, float scale, int order, int dialogs) {
     if (!o.activeInHierarchy()) return;
+    if (auto* d = o.getComponent<Dialog>(); d && d->enabled()) ++dialogs;
     ScreenRect rect = parent;
     if (auto* c = o.getComponent<Canvas>()) {
         if (!c->enabled()) return;
@@ -237,9 +238,19 @@ void UiSystem::collect(Object& o, ScreenRect parent, float scale, int order) {
         const auto [min, max] = layoutRect(*r, parent.size() / scale);
         rect.min = {parent.min.x + min.x * scale, parent.max.y - max.y * scale};
         rect.max = {parent.min.x + max.x * scale, parent.max.y - min.y * scale};
+        // The object's own scale grows or shrinks it and everything on it about
+        // its pivot, so a pulse or a pop-up animated on the transform shows.
+        const glm::vec3 own = o.transform().localScale();
+        if ((own.x != 1.0f || own.y != 1.0f) && own.x >= 0.0f && own.y >= 0.0f) {
+            const glm::vec2 size = rect.size();
+            const glm::vec2 pivot{rect.min.x + size.x * r->pivot.x, rect.max.y - size.y * r->pivot.y};
+            rect.min = pivot + (rect.min - pivot) * glm::vec2(own);
+            rect.max = pivot + (rect.max - pivot) * glm::vec2(own);
+            scale *= std::max(std::min(own.x, own.y), 1e-4f);
+        }
     }
-    m_elements.push_back({Ref<Object>(&o), rect, scale, order, 0});
-    for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), rect, scale, order);
+    m_elements.push_back({Ref<Object>(&o), rect, scale, order, 0, dialogs});
+    for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), rect, scale, order, dialogs);
 }
 
 void UiSystem::layout(Scene& scene) {
@@ -248,13 +259,22 @@ void UiSystem::layout(Scene& scene) {
         root->visit([&](Object& o) {
             // Start at each outermost canvas; collect() walks its tree.
             if (o.getComponent<Canvas>() && !(o.parent() && o.parent()->getComponentInParent<Canvas>())) {
-                collect(o, {{0, 0}, m_screen}, 1.0f, 0);
+                collect(o, {{0, 0}, m_screen}, 1.0f, 0, 0);
             }
         }, false);
     }
-    std::stable_sort(m_elements.begin(), m_elements.end(),
-                     [](const Element& a, const Element& b) { return a.canvasOrder < b.canvasOrder; });
-    for (size_t i = 0; i < m_elements.size(); ++i) m_elements[i].drawIndex = static_cast<int>(i);
+    // A shown dialog goes over the rest of its sorting order, one opened
+    // inside another over that one; otherwise scene order holds.
+    std::stable_sort(m_elements.begin(), m_elements.end(), [](const Element& a, const Element& b) {
+        return a.canvasOrder != b.canvasOrder ? a.canvasOrder < b.canvasOrder : a.dialogs < b.dialogs;
+    });
+    m_topDialog = -1;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        Element& e = m_elements[i];
+        e.drawIndex = static_cast<int>(i);
+        const Object* o = e.object.get();
+        if (const auto* d = o ? o->getComponent<Dialog>() : nullptr; d && d->enabled()) m_topDialog = e.drawIndex;
+    }
     if (Dropdown* d = m_open.get(); d && (!d->canPress() || !find(d->object()))) m_open.reset();
 }
 
@@ -265,6 +285,7 @@ void UiSystem::afterLate(Scene& scene, const Frame&) {
 
 void UiSystem::sceneUnloading(Scene&) {
     m_elements.clear();
+    m_topDialog = -1;
     m_presses.clear();
     m_hovers.clear();
     m_focus.reset();
@@ -302,9 +323,18 @@ int UiSystem::optionAt(glm::vec2 p) const {
     return -1;
 }
 
+Object* UiSystem::topDialog() const {
+    if (m_topDialog < 0 || m_topDialog >= static_cast<int>(m_elements.size())) return nullptr;
+    Object* o = m_elements[static_cast<size_t>(m_topDialog)].object.get();
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
 Object* UiSystem::pick(glm::vec2 p) const {
     if (optionAt(p) >= 0) return &m_open->object();
+    Object* dialog = topDialog();
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
+        // Everything drawn before the dialog on top lies beneath it.
+        if (dialog && it->drawIndex < m_topDialog) return dialog;
         Object* o = it->object.get();
         if (!o || !o->activeInHierarchy() || !it->rect.contains(p)) continue;
         if (takesPointer(*o)) return o;
@@ -946,6 +976,7 @@ MECHDRIVE_CLASS(RectLayout) {
         .op("Stretch", &RectLayout::stretch);
 }
 MECHDRIVE_CLASS(BackControl) {}
+MECHDRIVE_CLASS(Dialog) {}
 MECHDRIVE_CLASS(Toggle) {
     cls.field("isOn", &Toggle::isOn).field("interactable", &Toggle::interactable).op("SetIsOn", &Toggle::setIsOn).op("Toggle", &Toggle::toggle);
 }

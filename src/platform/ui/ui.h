@@ -111,6 +111,15 @@ private:
     uint64_t m_activation = 0;
 };
 
+// Marks a shown message or dialog (a panel over the screen that waits for an
+// answer). While it shows it lies over every other part of its canvas, drawn
+// after them, and it takes every press beneath it: on its own canvas and on
+// every canvas under it, wherever the press lands, nothing but the dialog's
+// own controls can be pressed, by pointer or keys. Canvases drawn over it
+// (an advert, a loading card) keep their presses. Of several dialogs the one
+// drawn last is the one on top.
+class Dialog : public Component {};
+
 struct PointerEvent {
     int pointerId = 0;          // 0 the mouse, then one per finger
     glm::vec2 position{0.0f};   // pixels from the top-left
@@ -170,6 +179,7 @@ public:
         float scale = 1.0f;       // pixels per layout unit
         int canvasOrder = 0;      // the canvas's sorting order
         int drawIndex = 0;        // position in drawing order
+        int dialogs = 0;          // how many shown dialogs it lies in (itself included)
     };
     // Active UI objects in drawing order (last drawn is on top).
     const std::vector<Element>& elements() const { return m_elements; }
@@ -182,8 +192,10 @@ public:
     // with raycastTarget, a button, toggle, slider, input field, dropdown or
     // pointer handler, or the dropdown whose open list covers the point.
     // Inactive objects are never hit; a disabled control still blocks what
-    // lies beneath it.
+    // lies beneath it. Beneath a shown dialog every point picks the dialog.
     Object* pick(glm::vec2 position) const;
+    // The shown dialog on top, or null.
+    Object* topDialog() const;
 
     // The dropdown whose option list is open, if any; the screen rectangle of
     // one of its rows (a row is as tall and wide as the dropdown, the list
@@ -241,7 +253,7 @@ private:
         int pointerId;
         Ref<Object> target;  // the control the pointer is over
     };
-    void collect(Object& o, ScreenRect parent, float scale, int order);
+    void collect(Object& o, ScreenRect parent, float scale, int order, int dialogs);
     Press* press(int pointerId);
     void dragSlider(Slider& s, const Element& e, glm::vec2 p);
     void setFocus(InputField* field);
@@ -263,6 +275,7 @@ private:
     Engine& m_engine;
     glm::vec2 m_screen{1280.0f, 720.0f};
     std::vector<Element> m_elements;
+    int m_topDialog = -1;  // the element of the shown dialog on top, or -1
     std::vector<Press> m_presses;
     std::vector<Hover> m_hovers;
     Ref<InputField> m_focus;

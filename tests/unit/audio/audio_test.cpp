@@ -97,6 +97,51 @@ TEST(Sources, DisabledOrUnknownClipsDoNotPlay) {
     EXPECT_FALSE(s.isPlaying);
 }
 
+// Hiding an object stops its sources; a looping one that plays on waking
+// starts again when the object shows again, as it did on its first wake.
+TEST(Sources, ALoopThatPlaysOnWakingPlaysAgainEachTimeItIsEnabled) {
+    struct Case {
+        const char* name;
+        bool loop, playOnAwake, enabledAtWake;
+        bool playsAfterShowing;
+    };
+    const Case cases[] = {
+        {"hum", true, true, true, true},
+        {"hum switched off at wake", true, true, false, true},
+        {"one-shot on waking", false, true, true, false},
+        {"loop started by code", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneCatalog catalog;
+        catalog.add("A", 0, [&c](Scene& scene) {
+            auto& src = scene.createObject("Engine").addComponent<AudioSource>();
+            src.clip = "engine";
+            src.loop = c.loop;
+            src.playOnAwake = c.playOnAwake;
+            src.setEnabled(c.enabledAtWake);
+        });
+        Engine engine{catalog};
+        engine.loadScene("A");
+        AudioSource& s = *engine.activeScene()->findFirst<AudioSource>(true);
+        const auto run = [&](double seconds) {
+            for (int i = 0; i < static_cast<int>(std::ceil(seconds * 60)); ++i) engine.step(1.0 / 60);
+        };
+        run(ClipLibrary::length("engine") + 0.1);
+        if (!c.enabledAtWake) s.setEnabled(true);
+
+        s.object().setActive(false);
+        EXPECT_FALSE(s.isPlaying);
+        s.object().setActive(true);
+        EXPECT_EQ(s.isPlaying, c.playsAfterShowing);
+        run(0.5);
+        EXPECT_EQ(s.isPlaying, c.playsAfterShowing) << "a loop keeps playing";
+        s.setEnabled(false);
+        s.setEnabled(true);
+        EXPECT_EQ(s.isPlaying, c.playsAfterShowing) << "switching the source itself back on";
+    }
+}
+
 TEST(Sources, PlayClipAtPointLeavesNothingBehind) {
     AudioWorld w;
     AudioSource* s = AudioSource::playClipAtPoint(w.scene(), "coin", {1, 2, 3});

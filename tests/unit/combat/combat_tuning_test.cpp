@@ -45,7 +45,7 @@ TEST_F(TuningTest, TheGamesFileHoldsTheDesignedFiguresWithoutComplaint) {
     EXPECT_EQ(t.byLevel(t.bullet, 3), 4);
     EXPECT_EQ(t.byLevel(t.bullet, -5), 4) << "a nonsense level counts as the first";
     EXPECT_NEAR(t.enemyMissileRobotPerLevel * 20.0f, 1.05f, 1e-5f);
-    EXPECT_EQ(t.robotGuns.size(), 3u);
+    EXPECT_EQ(t.robotGuns.size(), 6u) << "one for each gun the robot gun shop sells";
     EXPECT_EQ(t.carGuns.size(), 3u);
 }
 

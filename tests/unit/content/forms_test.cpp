@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/epsilon.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vector_relational.hpp>
 #include <string>
 #include <vector>
 
+#include "combat/combat_tuning.h"
 #include "combat/damage_manager.h"
 #include "level/game_manager.h"
 #include "level/rotateme.h"
 #include "level/vehicle_audio_off.h"
+#include "kits/shooter/shooter.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/prefs.h"
+#include "platform/physics/physics.h"
+#include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
 
@@ -104,7 +111,7 @@ TEST_F(GamePlayForms, TheChangeButtonsCallTheirChanges) {
     const std::vector<Row> rows = {
         {"RobotCanvas/TransformButton", "TransformToCar"},   {"RobotCanvas/HeliButton", "transformToheli"},
         {"RobotCanvas/DragonButton", "TransformToDragon"},   {"RobotCanvas/GunButton", "SwitchGun"},
-        {"RobotCanvas/SirenButton", "siren_on_off"},         {"CarCanvas/RobotButton", "TransformToRobot"},
+        {"CarCanvas/SirenButton", "siren_on_off"},         {"CarCanvas/RobotButton", "TransformToRobot"},
         {"CarCanvas/FlyButton", "TransformToFlyingCar"},     {"FlyingCarCanvas/CarButton", "TransformToCar"},
         {"FlyingCarCanvas/RobotButton", "TransformToRobot"}, {"HeliCanvas/RobotButton", "TransformToRobotBtn"},
         {"DragonCanvas/RobotButton", "DragonToRobot"},
@@ -139,6 +146,110 @@ TEST(GamePlayPointLevels, TheLevelBeingPlayedIsFoundByItsSharedName) {
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found, gm->Levels_Point[static_cast<size_t>(index)].get());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// One part of a gun's look: where it sits in the gun, its shape and colour.
+struct GunPart {
+    std::string path;
+    PrimitiveShape shape;
+    glm::vec4 colour;
+    glm::vec3 position, scale;
+    bool operator==(const GunPart& o) const {
+        return path == o.path && shape == o.shape && colour == o.colour && glm::all(glm::epsilonEqual(position, o.position, 1e-4f)) &&
+               glm::all(glm::epsilonEqual(scale, o.scale, 1e-4f));
+    }
+};
+
+// The gun's parts relative to the gun itself, whatever size it is shown at.
+std::vector<GunPart> gunParts(Object& gun) {
+    std::vector<GunPart> out;
+    const glm::mat4 toGun = gun.transform().worldToLocal();
+    const glm::vec3 size = gun.transform().lossyScale();
+    for (MeshRenderer* mr : gun.getComponentsInChildren<MeshRenderer>(true)) {
+        std::string path;
+        for (Object* o = &mr->object(); o && o != &gun; o = o->parent()) path = "/" + o->name() + path;
+        const glm::vec3 at = glm::vec3(toGun * glm::vec4(mr->transform().position(), 1.0f));
+        out.push_back({path, mr->shape, mr->material.color, at, mr->transform().lossyScale() / size});
+    }
+    return out;
+}
+
+// A gun bought in the robot gun shop is the gun the robot holds: every robot
+// carries one of each, each the shop's model at the robot's size.
+TEST(GamePlayRobotGuns, EveryRobotHoldsEachShopGunAsTheShopShowsIt) {
+    Engine engine;
+    ASSERT_TRUE(engine.loadScene("SelectionPreview"));
+    std::vector<std::vector<GunPart>> shop;
+    for (int i = 0;; ++i) {
+        Object* gun = engine.activeScene()->findPath("RobotGunStage/Turntable/Gun" + std::to_string(i));
+        if (!gun) break;
+        shop.push_back(gunParts(*gun));
+    }
+    ASSERT_EQ(shop.size(), 6u);
+
+    Prefs::setInt("mode_is", GameManager::kCareer);
+    ASSERT_TRUE(engine.loadScene("GamePlay"));
+    engine.step(1.0 / 60.0);  // the level's start, skins painted
+    for (const char* robot : {"Player1Obj", "Player2Obj"}) {
+        Object* holder = engine.activeScene()->findPath(robot);
+        ASSERT_NE(holder, nullptr);
+        const auto* guns = holder->getComponent<kits::WeaponSwitch>();
+        ASSERT_NE(guns, nullptr);
+        ASSERT_EQ(guns->weapons.size(), shop.size()) << robot;
+        for (size_t i = 0; i < shop.size(); ++i) {
+            SCOPED_TRACE(std::string(robot) + " gun " + std::to_string(i));
+            Object* gun = guns->weapons[i].get();
+            ASSERT_NE(gun, nullptr);
+            EXPECT_EQ(gun->name(), "Gun" + std::to_string(i));
+            EXPECT_TRUE(gunParts(*gun) == shop[i]);
+            EXPECT_LT(gun->transform().lossyScale().x, 1.0f) << "held smaller than the turntable shows it";
+            EXPECT_NE(gun->findChild("Muzzle"), nullptr);
+            EXPECT_NE(gun->getComponent<kits::ShooterGun>(), nullptr);
+        }
+    }
+}
+
+// The gun the player chose is the one the gun button draws, and its rounds
+// hurt what lies under the crosshair by the gun's own figure.
+TEST(GamePlayRobotGuns, TheChosenGunIsDrawnAndHurtsWhatItHits) {
+    for (int chosen : {4, 5}) {
+        SCOPED_TRACE("gun " + std::to_string(chosen));
+        Engine engine;
+        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("CurrentLevel", 2);
+        Prefs::setInt("currentRobotGun", chosen);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        engine.step(1.0 / 60.0);
+        auto* gm = engine.activeScene()->findPath("GameManager")->getComponent<GameManager>();
+        gm->DeactiveMissionDialog();
+        gm->SwitchGun();
+        const auto* guns = gm->Player1Obj->getComponent<kits::WeaponSwitch>();
+        ASSERT_NE(guns->currentWeapon(), nullptr);
+        EXPECT_EQ(guns->currentWeapon()->name(), "Gun" + std::to_string(chosen));
+        auto* gun = guns->currentWeapon()->getComponent<kits::ShooterGun>();
+        ASSERT_NE(gun, nullptr);
+        engine.step(1.0 / 60.0);
+
+        // A crate right under the crosshair.
+        const Transform& eye = gun->aim->transform();
+        Object& crate = engine.activeScene()->createObject("Crate");
+        crate.transform().setPosition(eye.position() + eye.forward() * 6.0f);
+        crate.addComponent<BoxCollider>().size = glm::vec3(2.0f);
+        auto& receiver = crate.addComponent<DamageManager>();
+        receiver.HP = 100000.0f;
+        engine.input().holdButton("Fire1", 0.5);
+        for (int i = 0; i < 30; ++i) engine.step(1.0 / 60.0);
+        ASSERT_GT(gun->shotsFired, 0);
+        EXPECT_EQ(gun->lastHit.get(), &crate);
+        EXPECT_FLOAT_EQ(receiver.HP, 100000.0f - gun->damage * static_cast<float>(gun->shotsFired));
+        EXPECT_FLOAT_EQ(gun->damage, CombatTuning::get().robotGuns[static_cast<size_t>(chosen)].damage);
+    }
+    Prefs::setInt("currentRobotGun", 0);
+    Prefs::setInt("CurrentLevel", 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "content/gameplay/city_plan.h"
@@ -181,17 +182,33 @@ TEST_F(LevelLayoutTest, MissionTextsAreSentencesAndVary) {
             EXPECT_TRUE(t.front() >= 'A' && t.front() <= 'Z');
             EXPECT_EQ(t.back(), '.');
             EXPECT_EQ(t.find("  "), std::string::npos);
-            if (i > 0) EXPECT_NE(t, (*set)[i - 1].missionText);
+            if (i > 0) { EXPECT_NE(t, (*set)[i - 1].missionText); }
             texts.insert(t);
         }
         EXPECT_GE(texts.size(), set->size() * 3 / 4);
+    }
+    // Read as sentences: no word twice in a row ("closing in in the"), and a
+    // single objective is never spoken of as many ("one mast … switch them").
+    for (const auto* set : {&s_levels.career, &s_levels.truck, &s_levels.point}) {
+        for (const auto& l : *set) {
+            SCOPED_TRACE(l.missionText);
+            std::istringstream words(l.missionText);
+            std::string word, last;
+            while (words >> word) {
+                EXPECT_NE(word, last);
+                last = word;
+            }
+            if (l.objectives.size() == 1) {
+                for (const char* plural : {" them back", " all ", "the last of"}) EXPECT_EQ(l.missionText.find(plural), std::string::npos) << plural;
+            }
+        }
     }
     // The count in a text matches the checkpoints: "one" only for a single one.
     for (const auto& l : s_levels.career) {
         SCOPED_TRACE(l.missionText);
         const bool saysOne = l.missionText.find(" one ") != std::string::npos && l.missionText.find("one clock") == std::string::npos;
-        if (saysOne) EXPECT_EQ(l.objectives.size(), 1u);
-        if (l.objectives.size() == 3) EXPECT_NE(l.missionText.find("three"), std::string::npos);
+        if (saysOne) { EXPECT_EQ(l.objectives.size(), 1u); }
+        if (l.objectives.size() == 3) { EXPECT_NE(l.missionText.find("three"), std::string::npos); }
     }
 }
 

@@ -148,7 +148,7 @@ TEST(LevelSelectionScene, OneButtonPerLevelOfTheStoredMode) {
         const auto* sel = engine.activeScene()->findPath("LevelSelection")->getComponent<LevelSelection>();
         ASSERT_NE(sel, nullptr);
         EXPECT_EQ(sel->LevelButtons.size(), buttons);
-        if (mode != 1) EXPECT_EQ(sel->halfs.size(), (buttons + 7) / 8);
+        if (mode != 1) { EXPECT_EQ(sel->halfs.size(), (buttons + 7) / 8); }
         for (const auto& b : sel->LevelButtons) {
             ASSERT_TRUE(b);
             ASSERT_GE(b->childCount(), 2u);

@@ -88,7 +88,7 @@ TEST_F(MatchTest, WinningTheNewestLevelUnlocksTheNextAndAnOlderOneNothing) {
         level.counts = {{LevelSet::Career, c.count}, {LevelSet::Zombie, c.count}, {LevelSet::Titan, c.count}};
         ui->UnlockLevel();
         EXPECT_EQ(Prefs::getInt(c.unlockKey), c.expected) << c.name;
-        if (c.flagKey) EXPECT_EQ(Prefs::getInt("UnlockedLevels"), 0) << c.name << ": the career key stays";
+        if (c.flagKey) { EXPECT_EQ(Prefs::getInt("UnlockedLevels"), 0) << c.name << ": the career key stays"; }
     }
 }
 

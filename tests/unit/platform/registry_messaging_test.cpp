@@ -284,7 +284,7 @@ TEST_F(Registered, EachFormOfOperationIsInstanceOrStaticByItsCallable) {
         Value result;
         ASSERT_TRUE(mech->callWith(c.op, c.args, &result));
         EXPECT_EQ(result.text(), c.result);
-        if (c.isStatic) EXPECT_EQ(op->invoke(nullptr, c.args).text(), c.result);
+        if (c.isStatic) { EXPECT_EQ(op->invoke(nullptr, c.args).text(), c.result); }
     }
 }
 

@@ -162,3 +162,21 @@ TEST_F(Folders, WindowSettingsSurviveARunAndABrokenFileReadsAsDefaults) {
     }
     platform::Log::setEcho(true);
 }
+
+TEST_F(Folders, WindowSettingsKeepTheRenderScaleBesideFullscreenAndRefuseOneOutOfRange) {
+    const fs::path file = m_root / "data" / WindowSettings::kFileName;
+    EXPECT_EQ(WindowSettings::load(file).renderScale, 1.0f);
+    WindowSettings s;
+    s.fullscreen = true;
+    s.renderScale = 0.6f;
+    ASSERT_TRUE(s.save(file));
+    const WindowSettings back = WindowSettings::load(file);
+    EXPECT_TRUE(back.fullscreen);
+    EXPECT_FLOAT_EQ(back.renderScale, 0.6f);
+    const std::pair<const char*, float> contents[] = {{"{\"renderScale\": 0.5}", 0.5f}, {"{\"renderScale\": 0.2}", 1.0f},
+                                                      {"{\"renderScale\": 7}", 1.0f}, {"{\"renderScale\": \"0.6\"}", 1.0f}};
+    for (const auto& [text, scale] : contents) {
+        std::ofstream(file, std::ios::trunc) << text;
+        EXPECT_FLOAT_EQ(WindowSettings::load(file).renderScale, scale) << text;
+    }
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/input/devices.h"
@@ -190,6 +193,82 @@ TEST(Pointer, ClickObjectSaysWhyItCannot) {
     EXPECT_FALSE(w.ui.clickObject(target.object(), &why));
     EXPECT_EQ(why, "it is inactive");
     EXPECT_EQ(a, 1);
+}
+
+// A shown dialog: a card in the middle of the screen with its own button,
+// and a button built after it (so drawn over it, were it not a dialog), a
+// button beneath it on a lower canvas, and one on a canvas above it.
+TEST(Pointer, AShownDialogTakesEveryPressBeneathIt) {
+    UiWorld w;
+    int ok = 0, after = 0, lower = 0, above = 0, nested = 0;
+    Object& dialog = w.add("Message", 0.5f, 0.5f, 0, 0, 600, 400);
+    dialog.addComponent<Dialog>();
+    dialog.addComponent<Image>();
+    Button& okButton = w.button("Ok", 20, 20, &ok, &dialog);  // the card's top-left corner
+    Button& later = w.button("Later", 0, 0, &after);                           // the screen's top-left corner
+    Button& laterOver = w.add("LaterOver", 0.5f, 0.5f, 0, 0, 100, 50).addComponent<Button>();  // over the card's middle
+    laterOver.addListener([&after] { ++after; });
+    Object& low = w.scene().createObject("LowCanvas");
+    low.addComponent<Canvas>().sortingOrder = -5;
+    w.button("Lower", 300, 0, &lower, &low);
+    Object& high = w.scene().createObject("HighCanvas");
+    high.addComponent<Canvas>().sortingOrder = 10;
+    w.button("Above", 0, 200, &above, &high);
+
+    struct Press {
+        Object* control;
+        bool reaches;
+    };
+    const auto check = [&](const std::vector<Press>& presses) {
+        w.ui.layout(w.scene());
+        for (const Press& p : presses) {
+            SCOPED_TRACE(p.control->name());
+            std::string why;
+            EXPECT_EQ(w.ui.clickObject(*p.control, &why), p.reaches) << why;
+            if (!p.reaches) {
+                ASSERT_NE(w.ui.topDialog(), nullptr);
+                EXPECT_NE(why.find(w.ui.topDialog()->name()), std::string::npos) << why;
+            }
+        }
+    };
+    // The keys reach the controls of the topmost canvas they can reach at all.
+    const auto keysReach = [&] {
+        high.setActive(false);
+        w.ui.layout(w.scene());
+        const auto keys = w.ui.navigableControls();
+        high.setActive(true);
+        return keys;
+    };
+    check({{&later.object(), false}, {&laterOver.object(), false}, {w.scene().find("Lower"), false},
+           {&okButton.object(), true}, {w.scene().find("Above"), true}});
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(keysReach(), std::vector<Object*>{&okButton.object()});
+    // A bare press outside the card is the dialog's too: nothing beneath hears it.
+    w.click({20, 20});
+    EXPECT_EQ(after, 0);
+    // The dialog is drawn after everything else of its canvas, its button over it.
+    const auto* card = w.ui.find(dialog);
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(card->drawIndex, w.ui.find(laterOver.object())->drawIndex);
+    EXPECT_GT(w.ui.find(okButton.object())->drawIndex, card->drawIndex);
+
+    // A dialog opened inside the first one is the one on top.
+    Object& inner = w.add("Confirm", 0.5f, 0.5f, 0, 0, 300, 200, &dialog);
+    inner.addComponent<Dialog>();
+    w.button("Yes", 50, 50, &nested, &inner);
+    check({{&okButton.object(), false}, {w.scene().find("Yes"), true}});
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(keysReach(), std::vector<Object*>{w.scene().find("Yes")});
+
+    // Hidden, it takes nothing any more.
+    dialog.setActive(false);
+    check({{&later.object(), true}, {&laterOver.object(), true}, {w.scene().find("Lower"), true}});
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(keysReach().size(), 2u) << "the two buttons of the canvas above the low one";
 }
 
 TEST(Widgets, SliderDragAndToggleClickRaiseTheirEvents) {
