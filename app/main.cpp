@@ -1,10 +1,14 @@
 // mechdrive: the game. Windowed by default; --headless runs the same scenes
 // on a simulated clock for tests, scenario files, benchmarks and soak runs.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -72,6 +76,52 @@ int runHeadless(platform::Engine& engine, const app::Options& options) {
     return 0;
 }
 
+// One game per data folder: two would each overwrite the other's progress.
+// The lock is the system's own (flock), so a game that dies however it dies,
+// killed included, leaves nothing behind that keeps the next one out.
+class DataFolderLock {
+public:
+    ~DataFolderLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    // Empty when this game now holds the folder; otherwise the line to print.
+    std::string take(const fs::path& folder) {
+        const fs::path file = folder / "mechdrive.lock";
+        m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder the game may not write to cannot be saved to either; the
+        // store says so itself, and there is nothing for two games to spoil.
+        if (m_fd < 0) m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            platform::Log::warning("cannot open the lock file '" + file.string() + "': " + std::strerror(errno) +
+                                   "; nothing stops a second game on this data folder");
+            return {};
+        }
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            const bool noted = ::ftruncate(m_fd, 0) == 0 &&
+                               ::pwrite(m_fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+            // The lock holds either way; only a second game's message would lack the pid.
+            (void)noted;
+            return {};
+        }
+        if (errno != EWOULDBLOCK) {
+            platform::Log::warning("cannot lock '" + file.string() + "': " + std::strerror(errno) +
+                                   "; nothing stops a second game on this data folder");
+            return {};
+        }
+        char buf[32] = {};
+        const ssize_t n = ::pread(m_fd, buf, sizeof buf - 1, 0);
+        std::string holder = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        return "the data folder '" + folder.string() + "' is in use by another game (" +
+               (holder.empty() ? std::string("pid unknown") : "pid " + holder) +
+               "); one data folder serves one game at a time";
+    }
+
+private:
+    int m_fd = -1;
+};
+
 // Windowed runs learn their drivers only once the window and the sound device
 // are open; the first frame is the first moment both are known.
 class DriverNote : public platform::System {
@@ -133,6 +183,13 @@ int main(int argc, char** argv) {
     if (ec) {
         std::cerr << "mechdrive: cannot create the data folder '" << options.dataDir.string() << "': " << ec.message()
                   << "\n";
+        return kExitDataFolder;
+    }
+    // Taken before anything in the folder is opened, so a second game writes
+    // nothing there, not even to the log.
+    DataFolderLock folderLock;
+    if (const std::string busy = folderLock.take(options.dataDir); !busy.empty()) {
+        std::cerr << "mechdrive: " << busy << "\n";
         return kExitDataFolder;
     }
     platform::Log::openFile(options.dataDir / "mechdrive.log");

@@ -90,6 +90,9 @@ std::string usage(const platform::SceneCatalog& scenes) {
            "  --screenshot FILE  write the last frame drawn as a PNG (windowed runs;\n"
            "                     stops after 60 frames unless --frames says otherwise)\n"
            "  --size WxH         the window's size in pixels (default 1280x720)\n"
+           "  --render-scale F   draw the 3D scene at F (0.5 to 1) of the window's size\n"
+           "                     and scale it up, the HUD at full size; for slow\n"
+           "                     machines (default 1, remembered for the next run)\n"
            "An option's value may also follow '=' (--seed=7).\n"
            "scenes:\n";
     const std::string names = sceneNames(scenes, "  ", 78);
@@ -203,6 +206,15 @@ ParseResult parseOptions(int argc, char** argv, Options& out, std::string& error
                 return ParseResult::Error;
             }
             out.sizeGiven = true;
+        } else if (a == "--render-scale") {
+            if (!value(v)) return ParseResult::Error;
+            float f = 0.0f;
+            if (!number(v, f) || !(f >= 0.5f && f <= 1.0f)) {
+                error = "--render-scale needs a number from 0.5 to 1, not \"" + v + "\"";
+                return ParseResult::Error;
+            }
+            out.renderScale = f;
+            out.renderScaleGiven = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return ParseResult::Error;

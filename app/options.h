@@ -25,6 +25,8 @@ struct Options {
     int width = 1280;                  // the window's first size
     int height = 720;
     bool sizeGiven = false;            // --size was on the command line
+    float renderScale = 1.0f;          // the 3D scene's share of the window along each side
+    bool renderScaleGiven = false;     // --render-scale was on the command line (and is remembered)
 };
 
 enum class ParseResult { Run, Help, Version, ListScenes, Error };

@@ -39,8 +39,8 @@ bool set(const char* name) {
 // onGui pass, presents, and gathers the events the next frame will see.
 class Presenter : public platform::System {
 public:
-    Presenter(platform::Engine& engine, SDL_Window* window, platform::Renderer& renderer, platform::UiSystem& ui)
-        : m_engine(engine), m_window(window), m_renderer(renderer), m_ui(ui) {
+    Presenter(platform::Engine& engine, platform::GlWindow& gl, platform::Renderer& renderer, platform::UiSystem& ui)
+        : m_engine(engine), m_gl(gl), m_window(gl.window()), m_renderer(renderer), m_ui(ui) {
         m_painter.loadFont();
         resize();
         // The devices write this frame's input as the frame begins, from the
@@ -75,7 +75,9 @@ public:
             m_shotKey = false;
             savePicture();
         }
-        SDL_GL_SwapWindow(m_window);
+        // Bounded: at most two frames wait in the driver, so a frame's time
+        // between presents is what the player sees.
+        m_gl.swap();
         pump();
     }
 
@@ -192,6 +194,7 @@ private:
     }
 
     platform::Engine& m_engine;
+    platform::GlWindow& m_gl;
     SDL_Window* m_window;
     platform::Renderer& m_renderer;
     platform::UiSystem& m_ui;
@@ -242,8 +245,14 @@ int runWindowed(platform::Engine& engine, const Options& options) {
     SDL_Window* window = gl.window();
     // A window of a size asked for on the command line stays a window.
     const auto settingsFile = engine.device().dataDirectory() / platform::WindowSettings::kFileName;
-    if (!options.sizeGiven && platform::WindowSettings::load(settingsFile).fullscreen) {
+    platform::WindowSettings remembered = platform::WindowSettings::load(settingsFile);
+    if (!options.sizeGiven && remembered.fullscreen) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    // A scale asked for is kept for the runs after this one.
+    if (options.renderScaleGiven && remembered.renderScale != options.renderScale) {
+        remembered.renderScale = options.renderScale;
+        remembered.save(settingsFile);
     }
 
     IMGUI_CHECKVERSION();
@@ -255,18 +264,20 @@ int runWindowed(platform::Engine& engine, const Options& options) {
     int code = 0;
     {
         platform::Renderer renderer;
+        renderer.setRenderScale(remembered.renderScale);
         if (!renderer.initGraphics()) {
             std::cerr << "mechdrive: the renderer could not start; see the log\n";
             code = 1;
         }
         platform::UiSystem ui(engine);
+        renderer.setCoverCheck([&ui] { return platform::opaqueCover(ui).has_value(); });
         platform::AudioSystem audio;
         // Drawing offscreen means a server: no speakers to look for.
         if (const char* video = std::getenv("SDL_VIDEODRIVER"); video && std::string(video) == "offscreen" && !set("SDL_AUDIODRIVER")) {
             SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
         audio.openDevice();
-        Presenter presenter(engine, window, renderer, ui);
+        Presenter presenter(engine, gl, renderer, ui);
         presenter.rememberWindowIn(settingsFile);
         app::DebugOverlay overlay(engine);
         engine.addSystem(overlay);
@@ -278,8 +289,12 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         engine.device().setSharer(&shareText);
         presenter.pump();
 
+        // Frame times run from one present to the next; with the frames in
+        // flight bounded, that is the rate the pictures really appear at.
         std::vector<double> frameTimes;
         std::vector<int> drawCalls;
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const Uint64 runStart = SDL_GetPerformanceCounter();
         if (code == 0 && !options.scenario.empty()) {
             platform::ScenarioRunner runner(engine, std::cout);
             runner.setOutputDirectory(options.outDir);
@@ -299,27 +314,35 @@ int runWindowed(platform::Engine& engine, const Options& options) {
                 engine.step(platform::ScenarioRunner::kFrameSeconds);
             }
         } else if (code == 0) {
-            const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-            Uint64 last = SDL_GetPerformanceCounter();
+            Uint64 last = runStart;
             for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
                 if (presenter.closed() || engine.device().quitRequested()) break;
                 if (!options.screenshot.empty() && frame == options.frames - 1) presenter.requestScreenshot(options.screenshot);
-                const Uint64 now = SDL_GetPerformanceCounter();
-                const double measured = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / frequency;
-                last = now;
+                const double sinceLast = frame == 0 ? 1.0 / 60.0 : static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
                 // A frame budget is a length of play: frame N of a screenshot
                 // run shows the game N/60 s in, however fast this machine draws.
-                engine.step(options.frames < 0 ? measured : 1.0 / 60.0);
-                if (frame > 0) frameTimes.push_back(measured);
+                engine.step(options.frames < 0 ? sinceLast : 1.0 / 60.0);
+                const Uint64 presented = SDL_GetPerformanceCounter();
+                frameTimes.push_back(static_cast<double>(presented - last) / frequency);
+                last = presented;
                 drawCalls.push_back(renderer.stats().drawCalls);
             }
+            // The frames still in the driver count too: the last one ends when its pixels exist.
+            gl.finish();
+            if (!frameTimes.empty()) frameTimes.back() += static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
         }
         if (presenter.screenshotFailed()) code = 1;
-        if (!frameTimes.empty()) {
-            std::sort(frameTimes.begin(), frameTimes.end());
-            platform::Log::info("frames: " + std::to_string(frameTimes.size() + 1) + ", median frame " +
-                                std::to_string(frameTimes[frameTimes.size() / 2] * 1000.0) + " ms, " +
-                                std::to_string(drawCalls.back()) + " draw calls, " +
+        // The first frame carries the start-up (shaders, the font atlas): the
+        // median leaves it out, the wall clock does not.
+        if (frameTimes.size() > 1) {
+            const double wall = static_cast<double>(SDL_GetPerformanceCounter() - runStart) / frequency;
+            const size_t frames = frameTimes.size();
+            std::vector<double> steady(frameTimes.begin() + 1, frameTimes.end());
+            std::sort(steady.begin(), steady.end());
+            platform::Log::info("frames: " + std::to_string(frames) + ", median frame " +
+                                std::to_string(steady[steady.size() / 2] * 1000.0) + " ms, " +
+                                std::to_string(static_cast<double>(frames) / wall) + " fps over " + std::to_string(wall) +
+                                " s, " + std::to_string(drawCalls.back()) + " draw calls, " +
                                 std::to_string(renderer.stats().instances) + " meshes drawn");
         }
         engine.device().setUrlOpener(nullptr);
@@ -328,6 +351,7 @@ int runWindowed(platform::Engine& engine, const Options& options) {
         if (auto* scene = engine.activeScene()) {
             for (platform::System* s : std::initializer_list<platform::System*>{&audio, &renderer, &ui, &presenter}) s->sceneUnloading(*scene);
         }
+        renderer.setCoverCheck(nullptr);
         for (platform::System* s : std::initializer_list<platform::System*>{&overlay, &audio, &renderer, &ui, &presenter}) engine.removeSystem(*s);
         renderer.shutdownGraphics();
         audio.closeDevice();

@@ -74,9 +74,9 @@ public:
         ImGui_ImplOpenGL3_RenderDrawData(data);
         uiDrawCalls = 0;
         for (int i = 0; i < data->CmdListsCount; ++i) uiDrawCalls += data->CmdLists[i]->CmdBuffer.Size;
+        // As the game's window does: at most two frames queued in the driver.
+        // A run's figure ends with GlWindow::finish, so every frame it counts was drawn.
         m_window.swap();
-        // A frame counts once its pixels exist, not when the driver has queued them.
-        glFinish();
         SDL_Event e;
         while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
     }

@@ -1,69 +1,51 @@
 #include "combat/combat_tuning.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
-#include "platform/log.h"
-
-using nlohmann::json;
+#include "platform/data_file.h"
 
 namespace {
 
-struct Reader {
-    std::string file;
+using platform::DataField;
+using platform::DataFile;
 
-    void bad(const std::string& entry, const std::string& why) const {
-        platform::Log::error("combat tuning " + file + ": " + entry + " " + why + ", the default is kept");
-    }
+// What the figures may be. The player has 500 health, so one hit of more
+// than 500 is a slip; a gun's damage is against enemies of a few hundred
+// health (a robot's bullet that kills outright is the gun's own rule, not a
+// figure here). Fire rates are seconds between shots, ranges and speeds
+// metres and metres a second.
+constexpr int kMaxPlayerDamage = 500;
+constexpr float kMaxPlayerDamageF = 500.0f;
+constexpr int kMaxLevelsPerStep = 100;
+constexpr float kMaxGunDamage = 10000.0f;
+constexpr float kMinFireRate = 0.01f, kMaxFireRate = 60.0f;
+constexpr float kMinReach = 1.0f, kMaxReach = 5000.0f;
 
-    template <class T>
-    void read(const json& parent, const char* key, const std::string& where, T& out, bool positive = false) const {
-        if (!parent.is_object()) return;
-        auto it = parent.find(key);
-        const std::string entry = where.empty() ? std::string(key) : where + "." + key;
-        if (it == parent.end()) {
-            bad(entry, "is missing");
-            return;
-        }
-        const bool whole = std::is_integral_v<T>;
-        if (!it->is_number() || (whole && !it->is_number_integer())) {
-            bad(entry, whole ? "is not a whole number" : "is not a number");
-            return;
-        }
-        const double v = it->get<double>();
-        if (!std::isfinite(v) || v < 0.0 || (positive && v <= 0.0)) {
-            bad(entry, "is out of range");
-            return;
-        }
-        out = static_cast<T>(v);
+void gun(const DataField& j, CombatTuning::Gun& g, bool ranged) {
+    if (!j.isObject()) {
+        j.bad(j.present() ? "is not an object; keeping the built-in gun" : "is missing; keeping the built-in gun");
+        return;
     }
+    j["damage"].read(g.damage, 0.0f, kMaxGunDamage);
+    j["fireRate"].read(g.fireRate, kMinFireRate, kMaxFireRate);
+    if (ranged) j["range"].read(g.range, kMinReach, kMaxReach);
+    else j["speed"].read(g.speed, kMinReach, kMaxReach);
+}
 
-    void gun(const json& j, const std::string& where, CombatTuning::Gun& g, bool ranged) const {
-        if (!j.is_object()) {
-            bad(where, "is not an object");
-            return;
-        }
-        read(j, "damage", where, g.damage);
-        read(j, "fireRate", where, g.fireRate, true);
-        read(j, ranged ? "range" : "speed", where, ranged ? g.range : g.speed, true);
+void guns(const DataField& root, const char* key, std::vector<CombatTuning::Gun>& out, bool ranged) {
+    const DataField list = root[key];
+    if (!list.isList()) {
+        list.bad(list.present() ? "is not a list; keeping the built-in guns" : "is missing; keeping the built-in guns");
+        return;
     }
-
-    void guns(const json& root, const char* key, std::vector<CombatTuning::Gun>& out, bool ranged) const {
-        auto it = root.find(key);
-        if (it == root.end() || !it->is_array()) {
-            bad(key, "is not a list");
-            return;
-        }
-        for (size_t i = 0; i < it->size() && i < out.size(); ++i)
-            gun((*it)[i], std::string(key) + "[" + std::to_string(i) + "]", out[i], ranged);
-        if (it->size() != out.size())
-            bad(key, "lists " + std::to_string(it->size()) + " guns instead of " + std::to_string(out.size()));
-    }
-};
+    for (size_t i = 0; i < list.size() && i < out.size(); ++i) gun(list[i], out[i], ranged);
+    if (list.size() != out.size())
+        list.bad("lists " + std::to_string(list.size()) + " guns instead of " + std::to_string(out.size()) +
+                 "; the others keep the built-in figures");
+}
 
 std::unique_ptr<CombatTuning>& current() {
     static std::unique_ptr<CombatTuning> tuning;
@@ -79,42 +61,34 @@ std::optional<std::filesystem::path>& chosenFile() {
 
 int CombatTuning::byLevel(int base, int level) const {
     const int every = levelsPerStep > 0 ? levelsPerStep : 4;
-    return perStep * (std::max(level, 0) / every) + base;
+    // In 64 bits: a stored level in the billions must not wrap the damage.
+    const long long v = static_cast<long long>(perStep) * (std::max(level, 0) / every) + base;
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 CombatTuning CombatTuning::load(const std::filesystem::path& file) {
     CombatTuning t;
-    const Reader r{file.filename().string()};
-    std::ifstream in(file);
-    if (!in) {
-        platform::Log::error("combat tuning " + r.file + ": cannot be read, every default is kept");
-        return t;
-    }
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        platform::Log::error("combat tuning " + r.file + ": is not a JSON object, every default is kept");
-        return t;
-    }
-    if (auto it = root.find("playerDamage"); it != root.end() && it->is_object()) {
-        const json& p = *it;
-        const std::string w = "playerDamage";
-        r.read(p, "levelsPerStep", w, t.levelsPerStep, true);
-        r.read(p, "perStep", w, t.perStep);
-        r.read(p, "bullet", w, t.bullet);
-        r.read(p, "missile", w, t.missile);
-        r.read(p, "ray", w, t.ray);
-        r.read(p, "robotHealth", w, t.robotHealth);
-        r.read(p, "enemyMissileParticle", w, t.enemyMissileParticle);
-        r.read(p, "enemyMissileContact", w, t.enemyMissileContact);
-        r.read(p, "enemyMissileRobotPerLevel", w, t.enemyMissileRobotPerLevel);
-        r.read(p, "aiShooterPerLevel", w, t.aiShooterPerLevel);
+    const DataFile data = DataFile::open(file, file.filename().string());
+    if (!data.usable()) return t;
+    const DataField root = data.root();
+    const DataField p = root["playerDamage"];
+    if (p.isObject()) {
+        p["levelsPerStep"].read(t.levelsPerStep, 1, kMaxLevelsPerStep);
+        p["perStep"].read(t.perStep, 0, kMaxPlayerDamage);
+        p["bullet"].read(t.bullet, 0, kMaxPlayerDamage);
+        p["missile"].read(t.missile, 0, kMaxPlayerDamage);
+        p["ray"].read(t.ray, 0, kMaxPlayerDamage);
+        p["robotHealth"].read(t.robotHealth, 0, kMaxPlayerDamage);
+        p["enemyMissileParticle"].read(t.enemyMissileParticle, 0, kMaxPlayerDamage);
+        p["enemyMissileContact"].read(t.enemyMissileContact, 0.0f, kMaxPlayerDamageF);
+        p["enemyMissileRobotPerLevel"].read(t.enemyMissileRobotPerLevel, 0.0f, kMaxPlayerDamageF);
+        p["aiShooterPerLevel"].read(t.aiShooterPerLevel, 0.0f, kMaxPlayerDamageF);
     } else {
-        r.bad("playerDamage", "is not an object");
+        p.bad(p.present() ? "is not an object; keeping the built-in figures" : "is missing; keeping the built-in figures");
     }
-    r.guns(root, "robotGuns", t.robotGuns, true);
-    r.guns(root, "carGuns", t.carGuns, false);
-    if (auto it = root.find("missile"); it != root.end()) r.gun(*it, "missile", t.missileGun, false);
-    else r.bad("missile", "is missing");
+    guns(root, "robotGuns", t.robotGuns, true);
+    guns(root, "carGuns", t.carGuns, false);
+    gun(root["missile"], t.missileGun, false);
     return t;
 }
 

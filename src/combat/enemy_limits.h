@@ -43,12 +43,16 @@ struct EnemyLimits {
     static int rowOf(int index) { return index < 0 || index >= kRows - 1 ? kRows - 1 : index; }
     const EnemyPlacement& of(EnemyKind k) const { return placement[static_cast<size_t>(k)]; }
 
-    // The game's data, read once and kept; a file that cannot be read gives
-    // tables that place nothing, with one log line.
+    // The game's data, read once and kept.
     static const EnemyLimits& game();
-    // Reads `text` (named `fileName` in the log). A bad entry is one log line
-    // naming the file and the entry; its rows place nothing and the rest of
-    // the file still counts. Nothing at all when the text is not JSON.
+    // The tables of the copy of enemy_director.json this build shipped, with
+    // the director's own placement figures: what a bad entry falls back on.
+    static const EnemyLimits& builtIn();
+    // Reads `text` (named `fileName` in the log) over the built-in tables.
+    // A bad figure is one log line naming the file and the entry, and keeps
+    // the built-in row's figure; an entry whose rows cannot be read is left
+    // out, and a row no entry gives keeps the built-in row; the rest of the
+    // file still counts. A text that is not JSON keeps every built-in table.
     static std::optional<EnemyLimits> parse(const std::string& text, const std::string& fileName);
     static std::optional<EnemyLimits> load(const std::filesystem::path& file);
 };

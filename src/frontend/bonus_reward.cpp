@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -121,6 +122,8 @@ void BonusReward::ClaimPrize() {
     }
     cancelInvoke("CheckReward");
     m_due = false;
+    // The claim, what it gives and the next timer's start are one save.
+    PrefsTransaction save;
     if (is_mode_unlock) {
         if (Object* mode = mode_btn.get()) setPressable(*mode, true);
         Prefs::setInt("is_mode_unlock_claimed", 1);
@@ -135,6 +138,7 @@ void BonusReward::ClaimPrize() {
     }
     object().setActive(false);
     Prefs::setString(startKey(), text::generalText(momentOf(now()).local));
+    save.commit();
 }
 
 void BonusReward::off_celeberation() { object().setActive(false); }

@@ -4,6 +4,7 @@
 
 #include "kits/ads/ad_service.h"
 #include "platform/audio/audio.h"
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -103,8 +104,10 @@ void CarGunSelectionManager::CheckWeaponStatus(int index) {
 
 void CarGunSelectionManager::Buy() {
     PlayClickSound();
+    PrefsTransaction save;
     if (frontend::spendCoins(frontend::valueAt(coinPrices, temp))) PlayerPrefsManager::SetCarGunStatus(temp, true);
     else NotEnoughCoin();
+    save.commit();
     UpdatePlayerCoinsText();
     CheckWeaponStatus(temp);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "kits/ads/ad_service.h"
 #include "platform/audio/audio.h"
 #include "frontend/loading.h"
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -140,7 +142,10 @@ void CarSelection::CheckRobotStatus(int index) {
 void CarSelection::Buy() {
     PlayClickSound();
     const float price = frontend::valueAt(coinPrices, temp);
-    if (PlayerPrefsManager::GetPlayerCoins() >= price) {
+    const float coins = PlayerPrefsManager::GetPlayerCoins();
+    // The coins, the robot and its first-purchase mark are one save.
+    PrefsTransaction save;
+    if (std::isfinite(coins) && std::isfinite(price) && coins >= price) {
         if (temp == 1 && !PlayerPrefsManager::GetRobotStatus(1)) {
             Prefs::setInt(kFirstTimeKey, 1);
             CheckRobotStatus(1);
@@ -152,6 +157,7 @@ void CarSelection::Buy() {
     } else {
         NotEnoughCoin();
     }
+    save.commit();
     UpdatePlayerCoinsText();
     CheckRobotStatus(temp);
 }
@@ -165,11 +171,13 @@ void CarSelection::SelectCar() {
         Log::warning("Robot " + std::to_string(temp) + " has no body or skin in a level; the stored choice stays");
     } else {
         const Choice c = choiceFor(temp);
+        PrefsTransaction save;
         if (c.skinOfBody1 >= 0) Prefs::setInt("player_1_selected_skin_is", c.skinOfBody1);
         if (c.skinOfBody2 >= 0) Prefs::setInt("player_2_selected_skin_is", c.skinOfBody2);
         if (c.body >= 0) PlayerPrefsManager::SetCurrentPlayer(c.body);
         Prefs::setInt("MyRobotTex", temp);
         Prefs::setInt("MyCarTex", temp);
+        save.commit();
     }
     show(GunSelection, false);
     show(mainMenuNewObject, true);
@@ -181,10 +189,12 @@ void CarSelection::CarSelected() {
         Log::warning("Robot " + std::to_string(temp) + " has no body or skin in a level; the stored choice stays");
         return;
     }
+    PrefsTransaction save;
     Prefs::setInt("MyRobotTex", temp);
     Prefs::setInt("MyCarTex", temp);
     // The body is the one SelectCar stores, so the skin painted and the body played agree.
     if (const Choice c = choiceFor(temp); c.body >= 0) PlayerPrefsManager::SetCurrentPlayer(c.body);
+    save.commit();
     Prefs::save();
 }
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/assets.h"
+#include "platform/data_file.h"
 #include "platform/audio/audio.h"
 #include "progress/player_prefs_manager.h"
 
@@ -65,7 +63,9 @@ Sequence StatBars::fill(Ref<Image> bar, float amount) {
 
 bool spendCoins(float price) {
     const float coins = PlayerPrefsManager::GetPlayerCoins();
-    if (coins < price) return false;
+    // Every comparison with NaN is false: a balance or price that is not a
+    // number must not buy anything.
+    if (!std::isfinite(coins) || !std::isfinite(price) || coins < price) return false;
     PlayerPrefsManager::SetPlayerCoins(coins - price);
     return true;
 }
@@ -78,87 +78,83 @@ namespace frontend {
 
 namespace {
 
-using nlohmann::json;
+using platform::DataField;
+using platform::DataFile;
 
-void bad(const std::string& file, const std::string& entry, const std::string& why) {
-    Log::error("shop data " + file + ": " + entry + " " + why + "; the built-in value stays");
-}
-
-bool readNumber(const json& j, const std::string& file, const std::string& entry, float lo, float hi, float& out) {
-    if (!j.is_number()) {
-        bad(file, entry, "is not a number");
-        return false;
-    }
-    const double v = j.get<double>();
-    if (!(v >= lo && v <= hi)) {
-        bad(file, entry, "is outside " + std::to_string(static_cast<int>(lo)) + ".." + std::to_string(static_cast<int>(hi)));
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
-}
-
+// Coins are counted in thousands; ten million is past anything a player can
+// save up, so a price above it is a slip that would lock the item for good.
 constexpr float kMaxPrice = 1.0e7f;
 
 // Reads a list of items over the built-in ones, entry by entry; an entry past
 // the built-in list has no place on the panel and is left out.
-void readItems(const json& root, const char* key, const std::vector<const char*>& statNames, const std::string& file,
+void readItems(const DataField& root, const char* key, const std::vector<const char*>& statNames,
                std::vector<ShopItem>& items) {
-    auto it = root.find(key);
-    if (it == root.end()) {
-        bad(file, std::string("\"") + key + "\"", "is missing");
+    const DataField list = root[key];
+    if (!list.isList()) {
+        list.bad(list.present() ? "is not a list; keeping the built-in items" : "is missing; keeping the built-in items");
         return;
     }
-    if (!it->is_array()) {
-        bad(file, std::string("\"") + key + "\"", "is not a list");
-        return;
+    if (list.size() != items.size()) {
+        list.bad("holds " + std::to_string(list.size()) + " entries, not " + std::to_string(items.size()) +
+                 "; the others keep the built-in values");
     }
-    if (it->size() != items.size()) {
-        bad(file, std::string("\"") + key + "\"",
-            "holds " + std::to_string(it->size()) + " entries, not " + std::to_string(items.size()));
-    }
-    for (size_t i = 0; i < it->size() && i < items.size(); ++i) {
-        const json& e = (*it)[i];
-        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-        if (!e.is_object()) {
-            bad(file, where, "is not an object");
+    for (size_t i = 0; i < list.size() && i < items.size(); ++i) {
+        const DataField e = list[i];
+        if (!e.isObject()) {
+            e.bad("is not an object; keeping the built-in item");
             continue;
         }
         ShopItem& item = items[i];
-        if (auto n = e.find("name"); n != e.end()) {
-            if (n->is_string() && !n->get<std::string>().empty()) item.name = n->get<std::string>();
-            else bad(file, where + ".name", "is not a text");
-        }
-        if (auto p = e.find("price"); p != e.end()) readNumber(*p, file, where + ".price", 0.0f, kMaxPrice, item.price);
-        else bad(file, where + ".price", "is missing");
-        for (size_t s = 0; s < statNames.size() && s < item.stats.size(); ++s) {
-            auto v = e.find(statNames[s]);
-            if (v == e.end()) bad(file, where + "." + statNames[s], "is missing");
-            else readNumber(*v, file, where + "." + statNames[s], 0.0f, 1.0f, item.stats[s]);
-        }
+        e["name"].readIf(item.name);
+        e["price"].read(item.price, 0.0f, kMaxPrice);
+        for (size_t s = 0; s < statNames.size() && s < item.stats.size(); ++s) e[statNames[s]].read(item.stats[s], 0.0f, 1.0f);
     }
 }
 
-void readProfiles(const json& root, const std::string& file, ShopCatalog& c) {
-    auto it = root.find("robotStats");
-    if (it == root.end() || !it->is_object()) {
-        bad(file, "\"robotStats\"", "is not an object of stat lists");
+void readProfiles(const DataField& root, ShopCatalog& c) {
+    const DataField stats = root["robotStats"];
+    if (!stats.isObject()) {
+        stats.bad(stats.present() ? "is not an object of stat lists; keeping the built-in stats"
+                                  : "is missing; keeping the built-in stats");
         return;
     }
     const std::pair<const char*, std::vector<float>*> lists[] = {
         {"power", &c.power}, {"weight", &c.weight}, {"grip", &c.grip}, {"shiftTime", &c.shiftTime}};
     for (const auto& [name, out] : lists) {
-        const std::string where = std::string("robotStats.") + name;
-        auto l = it->find(name);
-        if (l == it->end() || !l->is_array()) {
-            bad(file, where, "is not a list");
+        const DataField l = stats[name];
+        if (!l.isList()) {
+            l.bad(l.present() ? "is not a list; keeping the built-in stats" : "is missing; keeping the built-in stats");
             continue;
         }
-        for (size_t i = 0; i < l->size() && i < out->size(); ++i) {
-            readNumber((*l)[i], file, where + "[" + std::to_string(i) + "]", 0.0f, 1.0f, (*out)[i]);
-        }
-        if (l->size() != out->size()) bad(file, where, "does not hold " + std::to_string(out->size()) + " profiles");
+        for (size_t i = 0; i < l.size() && i < out->size(); ++i) l[i].read((*out)[i], 0.0f, 1.0f);
+        if (l.size() != out->size())
+            l.bad("does not hold " + std::to_string(out->size()) + " profiles; the others keep the built-in stats");
     }
+}
+
+ShopCatalog catalogOf(const DataFile& file) {
+    ShopCatalog c = ShopCatalog::defaults();
+    if (!file.usable()) return c;
+    const DataField root = file.root();
+    readItems(root, "robots", {}, c.robots);
+    readProfiles(root, c);
+    readItems(root, "robotGuns", {"damage", "range", "recoil"}, c.robotGuns);
+    readItems(root, "carGuns", {"damage", "range"}, c.carGuns);
+    const DataField texts = root["texts"];
+    if (texts.present() && !texts.isObject()) texts.bad("is not an object; keeping the built-in texts");
+    for (const std::string& key : texts.keys()) {
+        std::string value;
+        if (!texts[key].read(value)) continue;
+        bool known = false;
+        for (auto& [k, v] : c.texts) {
+            if (k == key) {
+                v = value;
+                known = true;
+            }
+        }
+        if (!known) c.texts.emplace_back(key, value);
+    }
+    return c;
 }
 
 }  // namespace
@@ -201,55 +197,14 @@ ShopCatalog ShopCatalog::defaults() {
 }
 
 ShopCatalog parseShopCatalog(const std::string& text, const std::string& file) {
-    ShopCatalog c = ShopCatalog::defaults();
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        bad(file, "the file", std::string("is not valid JSON (") + e.what() + ")");
-        return c;
-    }
-    if (!root.is_object()) {
-        bad(file, "the top level", "is not an object");
-        return c;
-    }
-    readItems(root, "robots", {}, file, c.robots);
-    readProfiles(root, file, c);
-    readItems(root, "robotGuns", {"damage", "range", "recoil"}, file, c.robotGuns);
-    readItems(root, "carGuns", {"damage", "range"}, file, c.carGuns);
-    if (auto t = root.find("texts"); t != root.end()) {
-        if (!t->is_object()) {
-            bad(file, "\"texts\"", "is not an object");
-        } else {
-            for (const auto& [key, value] : t->items()) {
-                if (!value.is_string() || value.get<std::string>().empty()) {
-                    bad(file, "texts." + key, "is not a text");
-                    continue;
-                }
-                bool known = false;
-                for (auto& [k, v] : c.texts) {
-                    if (k == key) {
-                        v = value.get<std::string>();
-                        known = true;
-                    }
-                }
-                if (!known) c.texts.emplace_back(key, value.get<std::string>());
-            }
-        }
-    }
-    return c;
+    return catalogOf(DataFile::parse(text, file));
 }
 
 ShopCatalog loadShopCatalog() {
-    const std::filesystem::path file = assetPath("frontend_shop.json");
-    std::ifstream in(file);
-    if (file.empty() || !in) {
-        bad("frontend_shop.json", "the file", "cannot be read");
-        return ShopCatalog::defaults();
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseShopCatalog(text.str(), "frontend_shop.json");
+    // Read once per run: every panel that opens asks again, and a bad entry
+    // is worth one line, not one per panel.
+    static const ShopCatalog catalog = catalogOf(DataFile::open(assetPath("frontend_shop.json"), "frontend_shop.json"));
+    return catalog;
 }
 
 }  // namespace frontend

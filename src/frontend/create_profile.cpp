@@ -82,8 +82,13 @@ void create_profile::pictures_clicked(int i) {
 void create_profile::create() {
     std::string name = cleanName(inputField ? inputField->text : std::string());
     if (name.empty() || name == kPlaceholder) name = kUnnamed;
+    PrefsTransaction save;
     Prefs::setString("PlayerName", name);
-    Prefs::setInt("profile_pic", profile_pic_selected_no);
+    // The picture is the player's own choice: saving a new name without
+    // picking one keeps the picture stored before. Only a first profile
+    // with no picture at all stores "none" (-1), which the screen shows as 0.
+    if (profile_pic_selected_no >= 0 || !Prefs::hasKey("profile_pic")) Prefs::setInt("profile_pic", profile_pic_selected_no);
+    save.commit();
     close();
 }
 

@@ -6,6 +6,7 @@
 
 #include "frontend/bonus_reward.h"
 #include "frontend/manger.h"
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -45,8 +46,12 @@ void GiveCoins::GiveReward() {
             return;
         }
     }
+    // The day and the coins are one save: the gift is paid once a day, never
+    // twice and never lost.
+    PrefsTransaction save;
     Prefs::setString(kDayKey, text::generalText(now));
     PlayerPrefsManager::SetPlayerCoins(PlayerPrefsManager::GetPlayerCoins() + kGift);
+    save.commit();
     if (Object* m = manager.get()) {
         if (auto* screen = m->getComponent<manger>()) screen->UpdatePlayerCoinsText();
     }

@@ -4,6 +4,7 @@
 #include "kits/ads/ad_service.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -39,8 +40,10 @@ int LevelSelection::levelIndexFor(int mode, int levelNo, int page) {
 }
 
 void LevelSelection::onStart() {
+    PrefsTransaction firstOpening;
     if (!Prefs::hasKey("UnlockedLevels_multi_levels")) Prefs::setInt("UnlockedLevels_multi_levels", 0);
     if (!Prefs::hasKey("UnlockedLevels_point")) Prefs::setInt("UnlockedLevels_point", 0);
+    firstOpening.commit();
     for (size_t i = 0; i < LevelButtons.size(); ++i) {
         Object* b = LevelButtons[i].get();
         if (!b) continue;

@@ -3,6 +3,7 @@
 #include "frontend/loading.h"
 #include "frontend/main_menu_links.h"
 #include "kits/ads/ad_service.h"
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -30,9 +31,11 @@ void MainMenu::onStart() {
 
     // Every start, not only the first: a store that lost these (or never had
     // them) still leaves the player something to play with.
+    PrefsTransaction save;
     PlayerPrefsManager::SetCarGunStatus(0, true);
     PlayerPrefsManager::SetRobotGunStatus(0, true);
     PlayerPrefsManager::SetRobotStatus(0, true);
+    save.commit();
 
     scene().engine().analytics().progressionEvent(ProgressionStatus::Start, "MainMenu");
 

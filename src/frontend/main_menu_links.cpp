@@ -1,9 +1,9 @@
 #include "frontend/main_menu_links.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/assets.h"
+#include "platform/data_file.h"
 #include "platform/input/devices.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -17,24 +17,33 @@ namespace {
 
 constexpr const char* kSettingsFile = "frontend_menu.json";
 
-std::string fromFile(const char* entry) {
-    const auto path = platform::assetPath(kSettingsFile);
-    std::ifstream in(path);
-    if (!in) {
-        Log::warning(std::string(kSettingsFile) + ": cannot be read, so links." + entry + " is unset");
-        return {};
-    }
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::warning(std::string(kSettingsFile) + ": not a JSON object, so links." + entry + " is unset");
-        return {};
-    }
-    const auto links = doc.find("links");
-    if (links == doc.end() || !links->is_object() || !links->contains(entry) || !(*links)[entry].is_string()) {
-        Log::warning(std::string(kSettingsFile) + ": links." + entry + " is missing or not a text");
-        return {};
-    }
-    return (*links)[entry].get<std::string>();
+// The file's links, read once per run: a button pressed again asks again,
+// and a bad entry is worth one line, not one per press. An address that is
+// not https:// is refused here too, so the line names the entry at fault.
+struct FileLinks {
+    std::string developerPage, storePage;
+};
+
+const FileLinks& fileLinks() {
+    static const FileLinks links = [] {
+        FileLinks out;
+        const platform::DataFile file = platform::DataFile::open(platform::assetPath(kSettingsFile), kSettingsFile);
+        if (!file.usable()) return out;
+        const platform::DataField list = file.root()["links"];
+        if (!list.isObject()) {
+            list.bad(list.present() ? "is not an object; no link is set" : "is missing; no link is set");
+            return out;
+        }
+        for (auto [key, slot] : {std::pair{"developerPage", &out.developerPage}, std::pair{"storePage", &out.storePage}}) {
+            const platform::DataField f = list[key].keeping("no link");
+            std::string url;
+            if (!f.read(url)) continue;
+            if (!platform::isOpenableLink(url)) f.bad("\"" + url + "\" is not an https:// address");
+            else *slot = url;
+        }
+        return out;
+    }();
+    return links;
 }
 
 }  // namespace
@@ -43,7 +52,10 @@ std::string storeLink(StoreLink which) {
     const bool developer = which == StoreLink::DeveloperPage;
     const std::string stored = platform::Prefs::getString(developer ? kDeveloperPageKey : kStorePageKey);
     if (!stored.empty()) return stored;
-    return fromFile(developer ? "developerPage" : "storePage");
+    const std::string& fromFile = developer ? fileLinks().developerPage : fileLinks().storePage;
+    if (fromFile.empty())
+        Log::warning(std::string(developer ? kDeveloperPageKey : kStorePageKey) + " is unset: no setting names an address");
+    return fromFile;
 }
 
 bool openStoreLink(platform::Device& device, const std::string& url) {

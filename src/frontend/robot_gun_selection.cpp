@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio.h"
 #include "frontend/loading.h"
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -104,8 +105,10 @@ void RobotGunSelection::CheckWeaponStatus(int index) {
 
 void RobotGunSelection::Buy() {
     PlayClickSound();
+    PrefsTransaction save;
     if (frontend::spendCoins(frontend::valueAt(coinPrices, temp))) PlayerPrefsManager::SetRobotGunStatus(temp, true);
     else NotEnoughCoin();
+    save.commit();
     UpdatePlayerCoinsText();
     CheckWeaponStatus(temp);
 }
@@ -115,11 +118,11 @@ void RobotGunSelection::WatchVideoAdToUnlock() {
     if (PlayerPrefsManager::GetRobotGunStatus(temp)) return;
     const std::string key = videoKey(temp);
     const int watched = std::min(Prefs::getInt(key) + 1, kVideosToUnlock);
+    PrefsTransaction save;
     Prefs::setInt(key, watched);
-    if (watched >= kVideosToUnlock) {
-        PlayerPrefsManager::SetRobotGunStatus(temp, true);
-        CheckWeaponStatus(temp);
-    }
+    if (watched >= kVideosToUnlock) PlayerPrefsManager::SetRobotGunStatus(temp, true);
+    save.commit();
+    if (watched >= kVideosToUnlock) CheckWeaponStatus(temp);
     showVideoCount();
 }
 

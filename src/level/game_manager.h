@@ -326,6 +326,7 @@ private:
     void applySensitivity();
     void showLevelNumber(int index);
     void showObjectiveCount();
+    float levelRadarDistance() const;
     void placeActivePlayer(platform::Object& player, const platform::Object* at);
     void takeRobotForm();
     void win();
@@ -339,6 +340,10 @@ private:
     // A change may start only from its own forms and never while another
     // change's staged show is still waiting.
     bool mayChange(std::initializer_list<Form> from) const;
+    // Once the run's end has taken the screen (a win, or an open-world loss,
+    // whose end hides the HUD), a form change still finishing shows no HUD.
+    bool handOverBegun() const;
+    void showHud(const platform::Ref<platform::Object>& canvas);
     platform::Object* selectedCar() const;
     platform::Object* transformationModel(int skin) const;
     void trackActivePlayer();

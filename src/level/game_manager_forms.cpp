@@ -85,6 +85,12 @@ bool GameManager::mayChange(std::initializer_list<Form> from) const {
     return false;
 }
 
+bool GameManager::handOverBegun() const { return winReported || (lossReported && isOpenWorld()); }
+
+void GameManager::showHud(const Ref<Object>& canvas) {
+    if (!handOverBegun()) show(canvas);
+}
+
 Object* GameManager::selectedCar() const {
     const int s = skinIndex();
     if (s < 0 || s >= static_cast<int>(vehiclePlayer.size())) return nullptr;
@@ -269,7 +275,7 @@ Sequence GameManager::robotToCarTransformation(Ref<Object> car, int skin) {
     }
     activeCanvas = vehiclePlayerCanvas;
     co_await waitGame(1.0);
-    show(vehiclePlayerCanvas);
+    showHud(vehiclePlayerCanvas);
     trackActivePlayer();
     zombieRetarget();
     UnHoking();
@@ -279,7 +285,7 @@ Sequence GameManager::robotToCarTransformation(Ref<Object> car, int skin) {
 Sequence GameManager::vehicleCar() {
     co_await waitGame(0.75);
     hide(flyingCarCanvas);
-    show(vehiclePlayerCanvas);
+    showHud(vehiclePlayerCanvas);
     m_formChanging = false;
 }
 
@@ -311,7 +317,7 @@ Sequence GameManager::carToRobotTransformation(int skin) {
     if (Object* model = transformationModel(skin)) model->setActive(false);
     robotTakesOver();
     co_await waitGame(1.5);
-    show(robotPlayerCanvas);
+    showHud(robotPlayerCanvas);
     trackActivePlayer();
     zombieRetarget();
     UnHoking();
@@ -392,7 +398,7 @@ void GameManager::TransformToFlyingCar() {
 Sequence GameManager::flyingCar() {
     co_await waitGame(1.0);
     if (trottle_slider) trottle_slider->setValue(kTakeOffThrottle);
-    show(flyingCarCanvas);
+    showHud(flyingCarCanvas);
     m_formChanging = false;
 }
 
@@ -461,7 +467,7 @@ void GameManager::setHeliPlayer() {
     }
     show(heliObjects);
     show(heliPlayer);
-    show(heliCanvas);
+    showHud(heliCanvas);
     activeCanvas = heliCanvas;
     trackActivePlayer();
     hide(Crosshair_obj);
@@ -474,7 +480,7 @@ void GameManager::flyingFormToRobot(const Ref<Object>& form, const Ref<Object>& 
     hide(group);
     if (form) robotPlayer->transform().setPosition(form->transform().position());
     robotTakesOver();
-    show(robotPlayerCanvas);
+    showHud(robotPlayerCanvas);
     trackActivePlayer();
     UnHoking();
     zombieRetarget();
@@ -531,7 +537,7 @@ void GameManager::setDragonPlayer() {
         }
         activeCamera = Ref<Object>(camera);
     }
-    show(dragonCanvas);
+    showHud(dragonCanvas);
     activeCanvas = dragonCanvas;
     trackActivePlayer();
     hide(Crosshair_obj);

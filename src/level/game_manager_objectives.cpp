@@ -161,16 +161,14 @@ void GameManager::stop_victory_sounds() {
     if (win_audio_source) win_audio_source->stop();
 }
 
-// The race's end is the only outcome of a multiplayer run: first place wins.
+// The race's end is the only outcome of a multiplayer run: first place wins,
+// any other loses. Either way the place reads on its own screen for the
+// win's lead-in before the end panels come.
 void GameManager::multiplayer_race_end(int rank) {
     if (multiplayer_new_screen) multiplayer_new_screen->setActive(true);
     if (rank_text) rank_text->text = std::to_string(rank);
-    if (rank == 1) {
-        gameOver = true;
-        handOver(true, kWinDelay);
-    } else {
-        lose(0.0f);
-    }
+    gameOver = true;
+    handOver(rank == 1, kWinDelay);
 }
 
 void GameManager::off_multiplayer_race_end() {

@@ -2,12 +2,15 @@
 // placing the robot, the opening sequence and the mission dialog.
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <string>
 
 #include "kits/ads/ad_service.h"
 #include "kits/minimap/minimap.h"
+#include "kits/car/car_camera.h"
 #include "kits/racing/race_manager.h"
+#include "kits/shooter/character_motor.h"
 #include "kits/shooter/third_person_camera.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -87,9 +90,18 @@ void GameManager::onStart() {
         if (player == 0 && Player1Obj) robotPlayer = Player1Obj;
         else if (player == 1 && Player2Obj) robotPlayer = Player2Obj;
     }
+    Ref<Object> view = robotPlayerCamera;
     if (robotPlayer && robotPlayerCamera) {
-        if (auto* cam = robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true))
+        if (auto* cam = robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true)) {
             cam->target = robotPlayer;
+            view = Ref<Object>(&cam->object());
+        }
+    }
+    // Whichever robot is chosen walks by its camera: forward on the keys and
+    // sticks is where the player looks.
+    for (const Ref<Object>& robot : {Player1Obj, Player2Obj, robotPlayer}) {
+        if (!robot || !view) continue;
+        if (auto* motor = robot->getComponent<kits::CharacterMotor>()) motor->viewpoint = view;
     }
     if (robotPlayer) robotPlayer->setActive(true);
 
@@ -97,6 +109,8 @@ void GameManager::onStart() {
     switch (mode_is) {
         case kPoint:
             if (siren_btn) siren_btn->setActive(false);
+            // A point level counts points, not objectives: its HUD shows only those.
+            if (objectCount && objectCount->object().parent()) objectCount->object().parent()->setActive(false);
             unlockedWepaons = Prefs::getInt("CurrentGun");
             currentWeapon = PlayerPrefsManager::GetRobotGun();
             levelNo_point = validIndex(storedIndex("selected_point_level_is"), Levels_Point.size(),
@@ -155,7 +169,7 @@ void GameManager::onStart() {
 
     if (Map && activePlayer) {
         Map->setTarget(activePlayer.get());
-        Map->setMaxRadarDistance(1000.0f);
+        Map->setMaxRadarDistance(levelRadarDistance());
     }
     ApplyMats();
     ApplyCarMats();
@@ -165,6 +179,27 @@ void GameManager::onStart() {
         scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
     if (Prefs::getInt("NewOpenWorld") == 1 && adsLoader) adsLoader->setActive(true);
     if (kits::AdService::exists()) kits::AdService::showBanner();
+}
+
+// The map's furthest range, scaled to the level: its longest leg (start to
+// the first objective, then one objective to the next) with room to spare,
+// so each objective fits on the map from where the last one was, up to
+// 1000. Levels without objectives fight round the player.
+float GameManager::levelRadarDistance() const {
+    constexpr float kMost = 1000.0f;
+    constexpr float kLeast = 150.0f;
+    constexpr float kFightRange = 300.0f;
+    constexpr float kSpare = 1.25f;
+    if (levelObj.empty() || !activePlayer) return kFightRange;
+    glm::vec3 from = activePlayer->transform().position();
+    float longest = 0.0f;
+    for (const auto& goal : levelObj) {
+        if (!goal) continue;
+        const glm::vec3 to = goal->transform().position();
+        longest = std::max(longest, glm::length(glm::vec2(to.x - from.x, to.z - from.z)));
+        from = to;
+    }
+    return std::clamp(longest * kSpare, kLeast, kMost);
 }
 
 std::string GameManager::startEventText() const {
@@ -305,7 +340,8 @@ void GameManager::multiplayer_mode_level_components_assing() {
     mulitpler_selected_level_is =
         validIndex(storedIndex("selected_multi_level_is"), multiplayer_env.size(), "selected_multi_level_is");
     showLevelNumber(mulitpler_selected_level_is);
-    if (Object* env = entry(multiplayer_env, mulitpler_selected_level_is)) {
+    Object* env = entry(multiplayer_env, mulitpler_selected_level_is);
+    if (env) {
         env->setActive(true);
         Object* path = env->child(0);
         Object* grid = env->child(1);
@@ -314,13 +350,13 @@ void GameManager::multiplayer_mode_level_components_assing() {
         if (race_manager) {
             race_manager->setPathContainer(path);
             race_manager->setSpawnPointContainer(grid);
-            race_manager->startRace();
         }
     } else {
         Log::error("level set-up: no multiplayer track for index " + std::to_string(mulitpler_selected_level_is));
     }
     const int skin = validIndex(selectedSkin(), vehiclePlayer.size(), "player_selected_skin_is");
-    if (Object* car = entry(vehiclePlayer, skin)) {
+    Object* car = entry(vehiclePlayer, skin);
+    if (car) {
         activePlayer = Ref<Object>(car);
         car->setActive(true);
         vehiclePlayerActive = true;
@@ -331,6 +367,16 @@ void GameManager::multiplayer_mode_level_components_assing() {
     }
     for (auto& go : multiplayer_GO)
         if (go) go->setActive(true);
+    // The grid is filled from the racers out on the track, so the race starts
+    // once the player's car and the rivals are; the camera then sits behind
+    // the car where the grid put it.
+    if (env && race_manager) race_manager->startRace();
+    if (vehiclePlayerCamera) {
+        if (auto* follow = vehiclePlayerCamera->getComponent<kits::CarCamera>()) {
+            follow->target = Ref<Object>(car);
+            follow->reset();
+        }
+    }
 }
 
 void GameManager::reset_level_no() {

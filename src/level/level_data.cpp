@@ -1,164 +1,199 @@
 #include "level/level_data.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <map>
+#include <tuple>
 
 #include "platform/assets.h"
-#include "platform/log.h"
+#include "platform/built_in_files.h"
+#include "platform/data_file.h"
 
-using nlohmann::json;
+using platform::DataField;
+using platform::DataFile;
 
 namespace {
 
-// One bad entry: what the log line says.
-struct Bad {
-    std::string what;
-};
+// What a level's figures may be. A clock is given in seconds (the longest
+// level runs about nine minutes); a reward is coins; the enemy set picks a
+// row of the enemy director's tables, whose last row serves every index past
+// it, so a set in the thousands is a slip, not a harder level.
+constexpr float kMinTime = 1.0f, kMaxTime = 3600.0f;
+constexpr int kMaxReward = 1000000;
+constexpr int kMaxEnemySet = 100;
+constexpr float kMinRadius = 0.5f, kMaxRadius = 50.0f;
+constexpr float kMaxYaw = 360.0f;
 
-float number(const json& j, const std::string& where) {
-    if (!j.is_number()) throw Bad{where + " is not a number"};
-    return j.get<float>();
+bool readSpawn(const DataField& f, SpawnPoint& out, const LevelBounds& b) {
+    if (!f.isList() || f.size() != 4) {
+        f.bad(f.present() ? "is not [x, y, z, yawDeg]" : "is missing");
+        return false;
+    }
+    SpawnPoint s;
+    if (!f[0].read(s.position.x, b.min.x, b.max.x) || !f[1].read(s.position.y, b.min.y, b.max.y) ||
+        !f[2].read(s.position.z, b.min.z, b.max.z) || !f[3].read(s.yawDeg, -kMaxYaw, kMaxYaw))
+        return false;
+    out = s;
+    return true;
 }
 
-int integer(const json& j, const std::string& where) {
-    if (!j.is_number_integer()) throw Bad{where + " is not a whole number"};
-    return j.get<int>();
+// A list of spawn points is taken whole or not at all: half the file's
+// points and half the built-in ones would start the player anywhere.
+void readSpawns(const DataField& field, std::vector<SpawnPoint>& out, const LevelBounds& b) {
+    const DataField f = field.keeping("the built-in spawn points");
+    if (!f.isList() || f.size() == 0) {
+        f.bad(!f.present() ? "is missing" : f.isList() ? "has no spawn point" : "is not a list of spawn points");
+        return;
+    }
+    std::vector<SpawnPoint> read(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (!readSpawn(f[i], read[i], b)) return;
+    }
+    out = std::move(read);
 }
 
-std::string textOf(const json& j, const std::string& where) {
-    if (!j.is_string()) throw Bad{where + " is not a text"};
-    return j.get<std::string>();
-}
-
-const json& member(const json& j, const char* key, const std::string& where) {
-    if (!j.is_object()) throw Bad{where + " is not an object"};
-    auto it = j.find(key);
-    if (it == j.end()) throw Bad{where + " has no \"" + key + "\""};
-    return *it;
-}
-
-glm::vec3 point3(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3) throw Bad{where + " is not [x, y, z]"};
-    return {number(j[0], where), number(j[1], where), number(j[2], where)};
-}
-
-SpawnPoint spawn(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 4) throw Bad{where + " is not [x, y, z, yawDeg]"};
-    return {{number(j[0], where), number(j[1], where), number(j[2], where)}, number(j[3], where)};
-}
-
-std::vector<SpawnPoint> spawns(const json& j, const std::string& where) {
-    if (!j.is_array() || j.empty()) throw Bad{where + " has no spawn point"};
-    std::vector<SpawnPoint> out;
-    for (size_t i = 0; i < j.size(); ++i) out.push_back(spawn(j[i], where + "[" + std::to_string(i) + "]"));
-    return out;
+void readObjectives(const DataField& field, std::vector<ObjectiveData>& out, const LevelBounds& b, bool needed) {
+    const DataField f = field.keeping("the built-in objectives");
+    if (!f.isList()) {
+        f.bad(f.present() ? "is not a list of objectives" : "is missing");
+        return;
+    }
+    if (needed && f.size() == 0) {
+        f.bad("has no objective");
+        return;
+    }
+    std::vector<ObjectiveData> read(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const DataField o = f[i];
+        ObjectiveData& d = read[i];
+        if (!o.isObject()) {
+            o.bad("is not an objective");
+            return;
+        }
+        if (!o["kind"].read(d.kind)) return;
+        if (d.kind != "checkpoint" && d.kind != "kill") {
+            o["kind"].bad("\"" + d.kind + "\" is not a known kind");
+            return;
+        }
+        if (!o["position"].read(d.position, b.min, b.max) || !o["radius"].read(d.radius, kMinRadius, kMaxRadius)) return;
+    }
+    out = std::move(read);
 }
 
 // Point levels are won by points, so they may list no objective; every other
 // level needs one at least.
-LevelData level(const json& j, const std::string& where, bool objectivesNeeded) {
-    LevelData l;
-    l.name = textOf(member(j, "name", where), where + ".name");
-    l.missionText = textOf(member(j, "missionText", where), where + ".missionText");
-    l.time = number(member(j, "time", where), where + ".time");
-    if (l.time <= 0.0f) throw Bad{where + ".time is not above 0"};
-    l.reward = integer(member(j, "reward", where), where + ".reward");
-    if (l.reward < 0) throw Bad{where + ".reward is negative"};
-    l.enemySet = integer(member(j, "enemySet", where), where + ".enemySet");
-    if (l.enemySet < 0) throw Bad{where + ".enemySet is negative"};
-    l.spawnPoints = spawns(member(j, "spawnPoints", where), where + ".spawnPoints");
-    const json& objectives = member(j, "objectives", where);
-    if (!objectives.is_array()) throw Bad{where + ".objectives is not a list"};
-    if (objectivesNeeded && objectives.empty()) throw Bad{where + ".objectives has no objective"};
-    for (size_t i = 0; i < objectives.size(); ++i) {
-        const std::string at = where + ".objectives[" + std::to_string(i) + "]";
-        ObjectiveData o;
-        o.kind = textOf(member(objectives[i], "kind", at), at + ".kind");
-        if (o.kind != "checkpoint" && o.kind != "kill") throw Bad{at + ".kind \"" + o.kind + "\" is not a known kind"};
-        o.position = point3(member(objectives[i], "position", at), at + ".position");
-        o.radius = number(member(objectives[i], "radius", at), at + ".radius");
-        if (o.radius <= 0.0f) throw Bad{at + ".radius is not above 0"};
-        l.objectives.push_back(o);
+LevelData readLevel(const DataField& f, LevelData l, const LevelBounds& b, bool objectivesNeeded) {
+    if (!f.isObject()) {
+        f.bad("is not a level; keeping the built-in level in its place");
+        return l;
     }
+    f["name"].read(l.name);
+    f["missionText"].read(l.missionText, true);
+    f["time"].read(l.time, kMinTime, kMaxTime);
+    f["reward"].read(l.reward, 0, kMaxReward);
+    f["enemySet"].read(l.enemySet, 0, kMaxEnemySet);
+    readSpawns(f["spawnPoints"], l.spawnPoints, b);
+    readObjectives(f["objectives"], l.objectives, b, objectivesNeeded);
     return l;
 }
 
-TrackData track(const json& j, const std::string& where) {
-    TrackData t;
-    t.name = textOf(member(j, "name", where), where + ".name");
-    const json& path = member(j, "path", where);
-    if (!path.is_array() || path.size() < 2) throw Bad{where + ".path needs two points or more"};
-    for (size_t i = 0; i < path.size(); ++i) t.path.push_back(point3(path[i], where + ".path[" + std::to_string(i) + "]"));
-    t.spawnPoints = spawns(member(j, "spawnPoints", where), where + ".spawnPoints");
+TrackData readTrack(const DataField& f, TrackData t, const LevelBounds& b) {
+    if (!f.isObject()) {
+        f.bad("is not a track; keeping the built-in track in its place");
+        return t;
+    }
+    f["name"].read(t.name);
+    const DataField path = f["path"].keeping("the built-in path");
+    if (!path.isList() || path.size() < 2) {
+        path.bad("needs two points or more");
+    } else {
+        std::vector<glm::vec3> points(path.size());
+        bool ok = true;
+        for (std::size_t i = 0; i < path.size() && ok; ++i) ok = path[i].read(points[i], b.min, b.max);
+        if (ok) t.path = std::move(points);
+    }
+    readSpawns(f["spawnPoints"], t.spawnPoints, b);
+    // Optional: a track without its own reward pays the level reward's default.
+    int reward = 0;
+    if (f["reward"].readIf(reward, 0, kMaxReward)) t.reward = reward;
     return t;
 }
 
-void fail(const std::string& file, const std::string& what) { platform::Log::error("level data " + file + ": " + what); }
-
+// Level i of the file reads over built-in level i; a level past the built-in
+// ones over the last of them, so even a level added by hand that gets a field
+// wrong still has a start and an objective.
 template <class T, class Read>
-bool readList(const json& root, const char* key, const std::string& file, std::vector<T>& out, Read read) {
-    auto it = root.find(key);
-    if (it == root.end() || !it->is_array()) {
-        fail(file, std::string("\"") + key + "\" is not a list of levels");
-        return false;
+std::vector<T> readList(const DataField& root, const char* key, const std::vector<T>& builtIn, Read read) {
+    const DataField list = root[key];
+    if (!list.isList() || list.size() == 0) {
+        list.bad(!list.present()  ? "is missing; keeping the built-in levels"
+                 : list.isList() ? "holds no level; keeping the built-in levels"
+                                 : "is not a list of levels; keeping the built-in levels");
+        return builtIn;
     }
-    for (size_t i = 0; i < it->size(); ++i) {
-        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-        try {
-            out.push_back(read((*it)[i], where));
-        } catch (const Bad& bad) {
-            fail(file, bad.what + "; the level is left out");
-        }
+    std::vector<T> out;
+    out.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const T base = i < builtIn.size() ? builtIn[i] : builtIn.empty() ? T{} : builtIn.back();
+        out.push_back(read(list[i], base));
     }
-    if (out.empty()) {
-        fail(file, std::string("\"") + key + "\" holds no valid level");
-        return false;
+    return out;
+}
+
+std::optional<LevelSet> parse(const DataFile& file, const LevelBounds& b, const LevelSet& builtIn) {
+    LevelSet set;
+    const DataField root = file.root();
+    if (!file.usable()) {
+        set = builtIn;
+    } else {
+        const auto withObjectives = [&](const DataField& f, const LevelData& base) { return readLevel(f, base, b, true); };
+        const auto byPoints = [&](const DataField& f, const LevelData& base) { return readLevel(f, base, b, false); };
+        set.career = readList(root, "career", builtIn.career, withObjectives);
+        set.truck = readList(root, "truck", builtIn.truck, withObjectives);
+        set.point = readList(root, "point", builtIn.point, byPoints);
+        set.multiplayer = readList(root, "multiplayer", builtIn.multiplayer,
+                                   [&](const DataField& f, const TrackData& base) { return readTrack(f, base, b); });
+        set.openWorldSpawn = builtIn.openWorldSpawn;
+        readSpawn(root["openWorldSpawn"].keeping("the built-in open-world spawn"), set.openWorldSpawn, b);
     }
-    return true;
+    if (set.career.empty() || set.truck.empty() || set.point.empty() || set.multiplayer.empty()) return std::nullopt;
+    return set;
 }
 
 }  // namespace
 
-std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string& file) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        fail(file, std::string("not valid JSON (") + e.what() + ")");
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        fail(file, "the top level is not an object");
-        return std::nullopt;
-    }
-    LevelSet set;
-    const auto withObjectives = [](const json& j, const std::string& where) { return level(j, where, true); };
-    const auto byPoints = [](const json& j, const std::string& where) { return level(j, where, false); };
-    bool ok = readList(root, "career", file, set.career, withObjectives);
-    ok = readList(root, "truck", file, set.truck, withObjectives) && ok;
-    ok = readList(root, "point", file, set.point, byPoints) && ok;
-    ok = readList(root, "multiplayer", file, set.multiplayer, track) && ok;
-    try {
-        set.openWorldSpawn = spawn(member(root, "openWorldSpawn", "the file"), "openWorldSpawn");
-    } catch (const Bad& bad) {
-        fail(file, bad.what);
-        ok = false;
-    }
-    if (!ok) return std::nullopt;
-    return set;
+std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string& fileName, const LevelBounds& bounds,
+                                      const LevelSet& builtIn) {
+    return parse(DataFile::parse(text, fileName), bounds, builtIn);
 }
 
-std::optional<LevelSet> loadLevelSet(const std::filesystem::path& file) {
-    const std::string name = file.empty() ? std::string("levels.json") : file.string();
-    std::ifstream in(file);
-    if (file.empty() || !in) {
-        fail(name, "cannot be read");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevelSet(text.str(), name);
+std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string& fileName, const LevelBounds& bounds) {
+    return parseLevelSet(text, fileName, bounds, builtInLevelSet(bounds));
 }
 
-std::optional<LevelSet> loadLevelSet() { return loadLevelSet(platform::assetPath("levels.json")); }
+std::optional<LevelSet> loadLevelSet(const std::filesystem::path& file, const LevelBounds& bounds) {
+    return parse(DataFile::open(file, file.empty() ? "levels.json" : file.filename().string()), bounds,
+                 builtInLevelSet(bounds));
+}
+
+namespace {
+
+using BoundsKey = std::tuple<float, float, float, float, float, float>;
+BoundsKey keyOf(const LevelBounds& b) { return {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z}; }
+
+}  // namespace
+
+const LevelSet& builtInLevelSet(const LevelBounds& bounds) {
+    static std::map<BoundsKey, LevelSet> read;
+    auto it = read.find(keyOf(bounds));
+    if (it == read.end()) {
+        const DataFile file = DataFile::parse(platform::builtInCopy("levels.json"), "the built-in levels.json");
+        it = read.emplace(keyOf(bounds), parse(file, bounds, LevelSet{}).value_or(LevelSet{})).first;
+    }
+    return it->second;
+}
+
+std::optional<LevelSet> loadLevelSet(const LevelBounds& bounds) {
+    static std::map<BoundsKey, std::optional<LevelSet>> read;
+    auto it = read.find(keyOf(bounds));
+    if (it == read.end()) it = read.emplace(keyOf(bounds), loadLevelSet(platform::assetPath("levels.json"), bounds)).first;
+    return it->second;
+}

@@ -31,10 +31,13 @@ struct LevelData {
     std::vector<ObjectiveData> objectives;
 };
 
+// A race track; its reward is optional in the file, and a track without one
+// pays the level reward's default when it is won.
 struct TrackData {
     std::string name;
     std::vector<glm::vec3> path;
     std::vector<SpawnPoint> spawnPoints;
+    std::optional<int> reward;
 };
 
 struct LevelSet {
@@ -45,11 +48,31 @@ struct LevelSet {
     SpawnPoint openWorldSpawn;
 };
 
-// Reads the levels from `file`. A level with a bad entry (a wrong type, a
-// negative time, no objectives or no spawn point) is left out with one log
-// line naming the file and the entry; a file that cannot be read or parsed,
-// or that leaves a mode with no level at all, gives nothing, with its line.
-std::optional<LevelSet> loadLevelSet(const std::filesystem::path& file);
-std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string& fileName);
-// The game's own file, "levels.json" in the assets.
-std::optional<LevelSet> loadLevelSet();
+// The ground a level may place anything on: every spawn point, objective
+// and track point must lie inside this box. The game's is the city's
+// (`content::cityLevelBounds`).
+struct LevelBounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// Reads the levels from `file`, over the built-in levels (the copy of
+// levels.json this build shipped). Every level keeps its place, so the
+// numbering never shifts: a bad field of a level (a wrong type, a time of 0
+// or less, a negative count, a point outside `bounds`) is one log line
+// naming the file and the entry, and keeps the built-in value of that
+// level; a bad spawn point, objective or track point keeps that level's
+// built-in list. A mode that is missing or empty, or a file that cannot be
+// read or parsed, keeps the built-in levels, with its line. Nothing only
+// when the built-in levels are missing as well.
+std::optional<LevelSet> loadLevelSet(const std::filesystem::path& file, const LevelBounds& bounds);
+std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string& fileName, const LevelBounds& bounds);
+// The same over the given built-in levels (tests, and the built-in copy
+// itself, which reads over nothing).
+std::optional<LevelSet> parseLevelSet(const std::string& text, const std::string& fileName, const LevelBounds& bounds,
+                                      const LevelSet& builtIn);
+// The built-in levels, read once per bounds.
+const LevelSet& builtInLevelSet(const LevelBounds& bounds);
+// The game's own file, "levels.json" in the assets, read once per run (its
+// lines are written once).
+std::optional<LevelSet> loadLevelSet(const LevelBounds& bounds);

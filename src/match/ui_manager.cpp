@@ -9,6 +9,7 @@
 #include "kits/shooter/character_motor.h"
 #include "match/vic_sounds.h"
 #include "platform/animation/clip_player.h"
+#include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -350,6 +351,15 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     }
     co_await waitGame(delayTime);
 
+    if (!result && mode() == 1) {
+        // A race lost at the line stays lost: a revive would bring back no
+        // rival, so the lose panel comes at once.
+        StopAllAudios();
+        setTimeScale(0.0f);
+        m_reviveOffered = true;
+        failthelevel();
+        co_return;
+    }
     if (!result && !openWorld()) {
         m_reviveOffered = true;
         show(RevivePanel, true);
@@ -404,6 +414,9 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
 }
 
 void UIManager::finishWin() {
+    // The unlock and the reward are one save: a kill between them must not
+    // open the next level without paying, or pay without opening it.
+    PrefsTransaction save;
     const int m = mode();
     LevelSet set = LevelSet::Career;
     const char* levelKey = levelKeyOf(m, set);
@@ -427,6 +440,7 @@ void UIManager::finishWin() {
     m_reward = link.bound() ? link.reward() : kDefaultLevelReward;
     AddTotalCoins(m_reward);
     payCoins(static_cast<float>(m_reward));
+    save.commit();
     reportWin();
     setTimeScale(0.0f);
 }

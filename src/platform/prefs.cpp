@@ -27,5 +27,8 @@ bool Prefs::hasKey(std::string_view key) { return store().hasKey(key); }
 void Prefs::deleteKey(std::string_view key) { store().deleteKey(key); }
 void Prefs::deleteAll() { store().deleteAll(); }
 void Prefs::save() { store().save(); }
+void Prefs::begin() { store().begin(); }
+void Prefs::commit() { store().commit(); }
+void Prefs::rollback() { store().rollback(); }
 
 }  // namespace platform

@@ -30,6 +30,41 @@ public:
     static void deleteKey(std::string_view key);
     static void deleteAll();
     static void save();
+
+    // Values that belong together are saved in one transaction of the bound
+    // store; prefer PrefsTransaction, which cannot be left open.
+    static void begin();
+    static void commit();
+    static void rollback();
+};
+
+// One save of several keys: everything written while it lives reaches the
+// file together or not at all. commit() keeps the writes; a guard that goes
+// out of scope without it takes them back. Guards nest: an inner one joins
+// the outer, and only the outermost writes the file.
+//
+//     PrefsTransaction save;
+//     PlayerPrefsManager::SetPlayerCoins(coins - price);
+//     PlayerPrefsManager::SetRobotStatus(n, true);
+//     save.commit();
+class PrefsTransaction {
+public:
+    PrefsTransaction() : m_store(&Prefs::store()) { m_store->begin(); }
+    ~PrefsTransaction() {
+        if (m_store) m_store->rollback();
+    }
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+    void commit() {
+        if (!m_store) return;
+        m_store->commit();
+        m_store = nullptr;
+    }
+
+private:
+    // The store it began on, even if another is bound meanwhile.
+    PrefsStore* m_store;
 };
 
 }  // namespace platform

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -138,41 +142,141 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
     return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
-// Reads one stored row back into a value; false when the row is not
-// something this game writes.
-bool decodeRow(sqlite3_stmt* stmt, std::string& key, PrefValue& value) {
-    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT || sqlite3_column_type(stmt, 1) != SQLITE_TEXT) {
+// Everything a store file gave up when it was read.
+struct Loaded {
+    std::vector<std::pair<std::string, PrefValue>> rows;
+    // Text keys whose rows could not be read; they stay in the file.
+    std::vector<std::string> unreadable;
+    // Why, for the first few of every row skipped.
+    std::vector<std::string> skipped;
+    std::size_t skippedCount = 0;
+    std::vector<std::string> extraColumns;
+};
+
+// Enough lines to see what happened to a file; the rest is a count.
+constexpr std::size_t kSkipLines = 20;
+
+// A number written as text, with nothing but spaces around it.
+std::optional<double> parseNumber(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double d = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+bool fitsInt(double d) { return d >= static_cast<double>(INT_MIN) && d < static_cast<double>(INT_MAX) + 1.0; }
+
+// A stored number as the row's declared kind: a whole number that fits is
+// an int row's value, anything else stays a float (and reads as no int).
+bool numberValue(double d, bool wantInt, PrefValue& value, std::string& why) {
+    if (wantInt && d == std::trunc(d) && fitsInt(d)) {
+        value = static_cast<int>(d);
+        return true;
+    }
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        why = "the number " + std::to_string(d) + " is too large";
         return false;
     }
-    key = columnText(stmt, 0);
+    value = static_cast<float>(d);
+    return true;
+}
+
+std::string shortText(std::string text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    return "'" + text + "'";
+}
+
+std::string keyName(sqlite3_stmt* stmt) {
+    switch (sqlite3_column_type(stmt, 0)) {
+        case SQLITE_NULL: return "NULL";
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 0));
+            const int size = sqlite3_column_bytes(stmt, 0);
+            std::string hex = "x'";
+            for (int i = 0; i < size && i < 16; ++i) {
+                char buf[3];
+                std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
+                hex += buf;
+            }
+            return hex + (size > 16 ? "...'" : "'");
+        }
+        default: return shortText(columnText(stmt, 0));
+    }
+}
+
+// Reads one stored row back into a value. False, with the reason, when the
+// row is not something the game can read.
+bool decodeValue(sqlite3_stmt* stmt, PrefValue& value, std::string& why) {
+    if (sqlite3_column_type(stmt, 1) != SQLITE_TEXT) {
+        why = "its type is not text";
+        return false;
+    }
     const std::string type = columnText(stmt, 1);
     const int storage = sqlite3_column_type(stmt, 2);
-    if (type == kTypeInt) {
-        if (storage != SQLITE_INTEGER) return false;
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-        if (v < INT_MIN || v > INT_MAX) return false;
-        value = static_cast<int>(v);
-        return true;
-    }
-    if (type == kTypeFloat) {
-        // SQLite cannot hold a NaN and stores NULL instead; read it back as
-        // the NaN that was written rather than calling the file broken.
-        if (storage == SQLITE_NULL) {
-            value = std::numeric_limits<float>::quiet_NaN();
-            return true;
+    const bool isInt = type == kTypeInt;
+    if (isInt || type == kTypeFloat) {
+        const char* kind = isInt ? "an int" : "a float";
+        switch (storage) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+                if (isInt && (v < INT_MIN || v > INT_MAX)) {
+                    why = "the int " + std::to_string(v) + " is outside the int range";
+                    return false;
+                }
+                if (isInt) value = static_cast<int>(v);
+                else value = static_cast<float>(v);
+                return true;
+            }
+            case SQLITE_FLOAT: return numberValue(sqlite3_column_double(stmt, 2), isInt, value, why);
+            case SQLITE_TEXT: {
+                const std::string text = columnText(stmt, 2);
+                if (const auto d = parseNumber(text)) return numberValue(*d, isInt, value, why);
+                why = "the text " + shortText(text) + " of " + kind + " entry is not a number";
+                return false;
+            }
+            case SQLITE_NULL:
+                if (!isInt) {
+                    // SQLite cannot hold a NaN and stores NULL instead. It loads
+                    // as the NaN it was, and reads as the key's default.
+                    value = std::numeric_limits<float>::quiet_NaN();
+                    return true;
+                }
+                why = "an int entry holds no value";
+                return false;
+            default: why = std::string(kind) + " entry holds binary data"; return false;
         }
-        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return false;
-        // Every float is exactly representable as a double, so this narrowing
-        // gives back the very bits that were stored.
-        value = static_cast<float>(sqlite3_column_double(stmt, 2));
-        return true;
     }
     if (type == kTypeString) {
-        if (storage != SQLITE_TEXT) return false;
-        value = columnText(stmt, 2);
-        return true;
+        switch (storage) {
+            case SQLITE_TEXT: value = columnText(stmt, 2); return true;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: return numberValue(sqlite3_column_double(stmt, 2), storage == SQLITE_INTEGER, value, why);
+            case SQLITE_NULL: why = "a text entry holds no value"; return false;
+            default: why = "a text entry holds binary data"; return false;
+        }
     }
+    why = "its type " + shortText(type) + " is not one the game writes";
     return false;
+}
+
+void decodeRow(sqlite3_stmt* stmt, Loaded& loaded) {
+    PrefValue value;
+    std::string why;
+    const bool textKey = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+    if (!textKey) {
+        why = "its key is not text";
+    } else if (decodeValue(stmt, value, why)) {
+        loaded.rows.emplace_back(columnText(stmt, 0), std::move(value));
+        return;
+    } else {
+        loaded.unreadable.push_back(columnText(stmt, 0));
+    }
+    if (++loaded.skippedCount <= kSkipLines) loaded.skipped.push_back("the entry " + keyName(stmt) + " (" + why + ")");
 }
 
 // SQLite replays or discards a write-ahead log found beside a file as soon as
@@ -197,11 +301,11 @@ std::string notADatabase(const fs::path& file) {
     return {};
 }
 
-// Checks every page of the open store and loads its entries into `rows`.
+// Checks every page of the open store and loads its entries into `loaded`.
 // Everything is read before anything is written, so a truncated or
 // scribbled-on file is caught here and never touched. On failure `db` is
 // closed.
-Attempt readStore(sqlite3* db, std::vector<std::pair<std::string, PrefValue>>& rows, bool& haveTable) {
+Attempt readStore(sqlite3* db, Loaded& loaded, bool& haveTable) {
     haveTable = false;
     std::string check;
     int rc = query(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) {
@@ -222,29 +326,27 @@ Attempt readStore(sqlite3* db, std::vector<std::pair<std::string, PrefValue>>& r
     if (haveTable) {
         std::vector<std::string> columns;
         int keyPk = 0;
+        int primaryKeys = 0;
         rc = query(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
             columns.push_back(columnText(s, 1));
-            if (columns.back() == "key") keyPk = sqlite3_column_int(s, 5);
+            const int pk = sqlite3_column_int(s, 5);
+            primaryKeys += pk != 0;
+            if (columns.back() == "key") keyPk = pk;
             return true;
         });
         if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
-        if (columns != std::vector<std::string>{"key", "type", "value"} || keyPk != 1) {
+        auto has = [&](const char* name) { return std::find(columns.begin(), columns.end(), name) != columns.end(); };
+        if (!has("key") || !has("type") || !has("value") || keyPk != 1 || primaryKeys != 1) {
             return fail(db, SQLITE_CORRUPT, "its prefs table has an unexpected layout");
         }
-        std::string badKey;
+        // A column somebody added is none of ours: its data stays, unread.
+        for (const auto& c : columns) {
+            if (c != "key" && c != "type" && c != "value") loaded.extraColumns.push_back(c);
+        }
         rc = query(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* s) {
-            std::string key;
-            PrefValue value;
-            if (!decodeRow(s, key, value)) {
-                badKey = key;
-                return false;
-            }
-            rows.emplace_back(std::move(key), std::move(value));
+            decodeRow(s, loaded);
             return true;
         });
-        if (rc == SQLITE_ABORT) {
-            return fail(db, SQLITE_CORRUPT, "the entry '" + badKey + "' holds a value the game cannot read");
-        }
         if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
     } else if (haveOthers) {
         // Somebody else's database: writing our table into it would be
@@ -273,9 +375,9 @@ Attempt screen(const fs::path& file) {
     return a;
 }
 
-// Opens the store at `file` and loads every entry into `rows`. On success
+// Opens the store at `file` and loads every entry into `loaded`. On success
 // the returned connection is in WAL mode and holds a valid preferences table.
-Attempt openDatabase(const fs::path& file, bool create, std::vector<std::pair<std::string, PrefValue>>& rows) {
+Attempt openDatabase(const fs::path& file, bool create, Loaded& loaded) {
     if (Attempt screened = screen(file); screened.verdict != Verdict::Ok) return screened;
 
     sqlite3* db = nullptr;
@@ -291,7 +393,7 @@ Attempt openDatabase(const fs::path& file, bool create, std::vector<std::pair<st
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     bool haveTable = false;
-    if (Attempt read = readStore(db, rows, haveTable); read.verdict != Verdict::Ok) return read;
+    if (Attempt read = readStore(db, loaded, haveTable); read.verdict != Verdict::Ok) return read;
 
     // Everything in the file has been read; from here on it is ours to write.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -363,7 +465,7 @@ private:
 // store with no log beside it is opened immutable, which creates no
 // companion files; one with a log is read from a private copy, where SQLite
 // may replay the log without touching the player's files.
-Attempt readWithoutWriting(const fs::path& file, std::vector<std::pair<std::string, PrefValue>>& rows) {
+Attempt readWithoutWriting(const fs::path& file, Loaded& loaded) {
     if (Attempt screened = screen(file); screened.verdict != Verdict::Ok) return screened;
 
     std::error_code ec;
@@ -387,7 +489,7 @@ Attempt readWithoutWriting(const fs::path& file, std::vector<std::pair<std::stri
     const int rc = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, errorText(db, rc));
     bool haveTable = false;
-    Attempt read = readStore(db, rows, haveTable);
+    Attempt read = readStore(db, loaded, haveTable);
     if (read.verdict == Verdict::Ok) {
         sqlite3_close_v2(db);
         read.db = nullptr;
@@ -459,6 +561,23 @@ MoveResult moveAside(const fs::path& file) {
     return result;
 }
 
+void reportSkipped(const fs::path& file, const Loaded& loaded) {
+    if (!loaded.extraColumns.empty()) {
+        std::string names;
+        for (const auto& c : loaded.extraColumns) names += (names.empty() ? "'" : ", '") + c + "'";
+        Log::warning("preferences: " + quoted(file) + " has columns the game does not use (" + names +
+                     "); they are left as they are");
+    }
+    for (const auto& line : loaded.skipped) {
+        Log::warning("preferences: " + quoted(file) + ": skipped " + line + "; it stays in the file as it is");
+    }
+    if (loaded.skippedCount > loaded.skipped.size()) {
+        Log::warning("preferences: " + quoted(file) + ": " + std::to_string(loaded.skippedCount - loaded.skipped.size()) +
+                     " more entries could not be read (" + std::to_string(loaded.skippedCount) +
+                     " in all); they stay in the file as they are");
+    }
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore() = default;
@@ -466,10 +585,12 @@ PrefsStore::PrefsStore() = default;
 PrefsStore::~PrefsStore() { closeDatabase(); }
 
 void PrefsStore::closeDatabase() {
-    sqlite3_finalize(m_upsert);
-    sqlite3_finalize(m_delete);
-    sqlite3_finalize(m_deleteAll);
-    m_upsert = m_delete = m_deleteAll = nullptr;
+    for (sqlite3_stmt** s : {&m_upsert, &m_delete, &m_deleteAll, &m_begin, &m_commit, &m_rollback}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    // Closing with a transaction open rolls it back in the file.
+    m_fileTransaction = false;
     if (m_db) {
         // Closing the last connection checkpoints the log into the file.
         sqlite3_close_v2(m_db);
@@ -477,14 +598,22 @@ void PrefsStore::closeDatabase() {
     }
 }
 
-void PrefsStore::adopt(std::vector<std::pair<std::string, PrefValue>>& rows) {
+void PrefsStore::adopt(std::vector<std::pair<std::string, PrefValue>>& rows, std::vector<std::string>& unreadable) {
     m_cache.reserve(rows.size());
     for (auto& [key, value] : rows) m_cache.insert_or_assign(std::move(key), std::move(value));
+    for (auto& key : unreadable) m_unreadable.insert(std::move(key));
 }
 
 bool PrefsStore::open(const fs::path& file) {
     closeDatabase();
     m_cache.clear();
+    m_unreadable.clear();
+    m_reportedNonFinite.clear();
+    m_depth = 0;
+    m_doomed = false;
+    m_undo.clear();
+    m_writes = 0;
+    m_killAtWrite = 0;
     m_reportedFailures.clear();
     m_file.clear();
     m_readOnly = false;
@@ -493,7 +622,7 @@ bool PrefsStore::open(const fs::path& file) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     const bool existed = existsNoFollow(file);
-    std::vector<std::pair<std::string, PrefValue>> rows;
+    Loaded loaded;
     Attempt attempt;
     // A file that cannot take writes is not even opened for writing:
     // opening alone could replay a leftover log into it or leave companion
@@ -503,7 +632,7 @@ bool PrefsStore::open(const fs::path& file) {
         attempt.verdict = Verdict::Unavailable;
         attempt.reason = obstacle;
     } else {
-        attempt = openDatabase(file, !existed, rows);
+        attempt = openDatabase(file, !existed, loaded);
     }
 
     if (attempt.verdict != Verdict::Ok) {
@@ -515,14 +644,16 @@ bool PrefsStore::open(const fs::path& file) {
         if (attempt.verdict == Verdict::Unavailable) {
             if (obstacle.empty()) obstacle = writeObstacle(file);
             if (obstacle.empty()) obstacle = attempt.reason;
-            std::vector<std::pair<std::string, PrefValue>> readRows;
-            Attempt read = readWithoutWriting(file, readRows);
+            Loaded readOnlyLoad;
+            Attempt read = readWithoutWriting(file, readOnlyLoad);
             if (read.verdict == Verdict::Ok) {
-                adopt(readRows);
+                const std::size_t count = readOnlyLoad.rows.size();
+                reportSkipped(file, readOnlyLoad);
+                adopt(readOnlyLoad.rows, readOnlyLoad.unreadable);
                 m_file = file;
                 m_readOnly = true;
                 Log::error("preferences: " + quoted(file) + " cannot be saved to (" + obstacle + "); its " +
-                           std::to_string(readRows.size()) +
+                           std::to_string(count) +
                            " values are loaded read-only, the file is left untouched and changes will not be"
                            " kept after this session");
                 return false;
@@ -551,8 +682,8 @@ bool PrefsStore::open(const fs::path& file) {
 
         const std::string movedLine = "preferences: " + quoted(file) + " is not a usable store (" + attempt.reason +
                                       "); moved it to " + quoted(moved.movedTo) + companions;
-        rows.clear();
-        attempt = openDatabase(file, true, rows);
+        loaded = Loaded{};
+        attempt = openDatabase(file, true, loaded);
         if (attempt.verdict != Verdict::Ok) {
             Log::error(movedLine + ", but cannot create a new store there (" + attempt.reason +
                        "); changes will not be kept after this session");
@@ -567,7 +698,13 @@ bool PrefsStore::open(const fs::path& file) {
         sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &m_delete,
                            nullptr) == SQLITE_OK &&
         sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &m_deleteAll, nullptr) ==
-            SQLITE_OK;
+            SQLITE_OK &&
+        // Immediate: the write lock is taken at the start, so no write inside
+        // can find the file held by someone else halfway through.
+        sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &m_begin, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback, nullptr) == SQLITE_OK;
+    reportSkipped(file, loaded);
     m_db = db;
     if (!prepared) {
         Log::error("preferences: cannot prepare writes to " + quoted(file) + " (" + sqlite3_errmsg(db) +
@@ -575,45 +712,116 @@ bool PrefsStore::open(const fs::path& file) {
         closeDatabase();
         m_file = file;
         m_readOnly = true;
-        adopt(rows);
+        adopt(loaded.rows, loaded.unreadable);
         return false;
     }
 
     m_file = file;
-    adopt(rows);
+    adopt(loaded.rows, loaded.unreadable);
+    if (const char* at = std::getenv(kKillAtWriteVariable)) {
+        const long long n = std::strtoll(at, nullptr, 10);
+        if (n > 0) m_killAtWrite = n;
+    }
     return true;
+}
+
+namespace {
+
+// Only a whole number is an int: 1.5 is no robot's "owned" and no level.
+std::optional<int> intFrom(double d) {
+    if (!std::isfinite(d) || d != std::trunc(d) || !fitsInt(d)) return std::nullopt;
+    return static_cast<int>(d);
+}
+
+std::optional<float> floatFrom(double d) {
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+bool nonFinite(const PrefValue& v) {
+    const float* f = std::get_if<float>(&v);
+    return f && !std::isfinite(*f);
+}
+
+}  // namespace
+
+void PrefsStore::reportNonFinite(std::string_view key, std::string_view what) const {
+    if (!m_reportedNonFinite.insert(std::string(key)).second) return;
+    Log::warning("preferences: the entry '" + std::string(key) + "' holds " + std::string(what) +
+                 ", not a finite number; it reads as its default");
 }
 
 int PrefsStore::getInt(std::string_view key, int def) const {
     const auto it = m_cache.find(key);
     if (it == m_cache.end()) return def;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : def;
+    const PrefValue& v = it->second;
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    if (const float* f = std::get_if<float>(&v)) {
+        if (!std::isfinite(*f)) reportNonFinite(key, std::isnan(*f) ? "NaN" : "an infinity");
+        return intFrom(*f).value_or(def);
+    }
+    const auto d = parseNumber(std::get<std::string>(v));
+    return d ? intFrom(*d).value_or(def) : def;
 }
 
 float PrefsStore::getFloat(std::string_view key, float def) const {
     const auto it = m_cache.find(key);
     if (it == m_cache.end()) return def;
-    const float* v = std::get_if<float>(&it->second);
-    return v ? *v : def;
+    const PrefValue& v = it->second;
+    if (const float* f = std::get_if<float>(&v)) {
+        if (std::isfinite(*f)) return *f;
+        reportNonFinite(key, std::isnan(*f) ? "NaN" : "an infinity");
+        return def;
+    }
+    if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+    const auto d = parseNumber(std::get<std::string>(v));
+    return d ? floatFrom(*d).value_or(def) : def;
 }
 
 std::string PrefsStore::getString(std::string_view key, std::string_view def) const {
     const auto it = m_cache.find(key);
-    if (it != m_cache.end()) {
-        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-    }
-    return std::string(def);
+    if (it == m_cache.end()) return std::string(def);
+    const PrefValue& v = it->second;
+    if (const std::string* text = std::get_if<std::string>(&v)) return *text;
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    const float f = std::get<float>(v);
+    if (!std::isfinite(f)) return std::string(def);
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return ec == std::errc() ? std::string(buf, end) : std::string(def);
 }
 
 void PrefsStore::setInt(std::string_view key, int value) { put<int>(key, value); }
-void PrefsStore::setFloat(std::string_view key, float value) { put<float>(key, value); }
+
+void PrefsStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::error("preferences: refused to store " + std::string(std::isnan(value) ? "NaN" : "an infinity") +
+                   " under '" + std::string(key) + "'; it keeps what it held");
+        return;
+    }
+    put<float>(key, value);
+}
+
 void PrefsStore::setString(std::string_view key, std::string_view value) { put<std::string>(key, value); }
+
+void PrefsStore::remember(std::string_view key) {
+    if (m_depth == 0) return;
+    Undo undo;
+    undo.key = std::string(key);
+    if (const auto it = m_cache.find(key); it != m_cache.end()) undo.before = it->second;
+    undo.wasUnreadable = m_unreadable.find(key) != m_unreadable.end();
+    m_undo.push_back(std::move(undo));
+}
 
 // Overwriting a value of the same type reuses what the cache already holds,
 // a string's buffer included, so a repeated write allocates nothing.
 template <typename T, typename V>
 void PrefsStore::put(std::string_view key, V value) {
+    remember(key);
+    // Written on purpose: an unreadable row under this key is replaced now.
+    if (!m_unreadable.empty()) {
+        if (const auto u = m_unreadable.find(key); u != m_unreadable.end()) m_unreadable.erase(u);
+    }
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         it = m_cache.emplace(std::string(key), T(value)).first;
@@ -625,8 +833,15 @@ void PrefsStore::put(std::string_view key, V value) {
     commitValue(key, it->second);
 }
 
+void PrefsStore::aboutToWrite() {
+    if (m_killAtWrite > 0 && ++m_writes >= m_killAtWrite) {
+        // As abrupt as a power button: no destructor, no flush, no checkpoint.
+        ::raise(SIGKILL);
+    }
+}
+
 void PrefsStore::commitValue(std::string_view key, const PrefValue& value) {
-    if (!m_db) return;
+    if (!writesReachFile()) return;
     sqlite3_stmt* s = m_upsert;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
@@ -640,17 +855,18 @@ void PrefsStore::commitValue(std::string_view key, const PrefValue& value) {
         sqlite3_bind_text(s, 2, kTypeString, 6, SQLITE_STATIC);
         sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
     }
+    aboutToWrite();
     runStatement(s, "save", key);
 }
 
-void PrefsStore::runStatement(sqlite3_stmt* statement, std::string_view verb, std::string_view key) {
+bool PrefsStore::runStatement(sqlite3_stmt* statement, std::string_view verb, std::string_view key) {
     const int rc = sqlite3_step(statement);
     // Every parameter is rebound before the next step, so resetting is
     // enough; the statically bound pointers are never read again.
     sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) {
-        reportWriteFailure(rc, key.empty() ? std::string(verb) : std::string(verb) + " '" + std::string(key) + "'");
-    }
+    if (rc == SQLITE_DONE) return true;
+    reportWriteFailure(rc, key.empty() ? std::string(verb) : std::string(verb) + " '" + std::string(key) + "'");
+    return false;
 }
 
 void PrefsStore::reportWriteFailure(int code, std::string_view what) {
@@ -674,21 +890,90 @@ void PrefsStore::reportWriteFailure(int code, std::string_view what) {
                "); from here on changes will not be kept after this session");
 }
 
-bool PrefsStore::hasKey(std::string_view key) const { return m_cache.find(key) != m_cache.end(); }
+void PrefsStore::begin() {
+    if (m_depth++ > 0) return;
+    m_doomed = false;
+    m_undo.clear();
+    m_fileTransaction = false;
+    if (!m_db) return;
+    // Should the file refuse, the writes of this transaction stay in memory
+    // only: none of them reaches the file without the others.
+    m_fileTransaction = runStatement(m_begin, "start a save", {});
+}
+
+void PrefsStore::commit() {
+    if (m_depth == 0) {
+        Log::warning("preferences: a commit with no transaction begun; nothing to do");
+        return;
+    }
+    if (--m_depth > 0) return;
+    endTransaction(!m_doomed);
+}
+
+void PrefsStore::rollback() {
+    if (m_depth == 0) return;
+    m_doomed = true;
+    if (--m_depth > 0) return;
+    endTransaction(false);
+}
+
+void PrefsStore::endTransaction(bool keep) {
+    const bool onFile = m_fileTransaction && m_db;
+    if (keep) {
+        if (onFile) {
+            aboutToWrite();
+            if (!runStatement(m_commit, "save", {}) && m_db && !sqlite3_get_autocommit(m_db)) {
+                // Still open after a refused commit: take it back in the file so
+                // the next write does not finish it halfway. Memory keeps the
+                // values for the session, as with any refused write.
+                runStatement(m_rollback, "take back a save", {});
+            }
+        }
+    } else {
+        if (onFile) runStatement(m_rollback, "take back a save", {});
+        for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+            if (it->before) m_cache.insert_or_assign(it->key, std::move(*it->before));
+            else m_cache.erase(it->key);
+            if (it->wasUnreadable) m_unreadable.insert(it->key);
+            else m_unreadable.erase(it->key);
+        }
+    }
+    m_fileTransaction = false;
+    m_doomed = false;
+    m_undo.clear();
+}
+
+bool PrefsStore::hasKey(std::string_view key) const {
+    return m_cache.find(key) != m_cache.end() || m_unreadable.find(key) != m_unreadable.end();
+}
 
 void PrefsStore::deleteKey(std::string_view key) {
     const auto it = m_cache.find(key);
-    if (it == m_cache.end()) return;
-    if (m_db) {
+    const auto u = m_unreadable.find(key);
+    if (it == m_cache.end() && u == m_unreadable.end()) return;
+    remember(key);
+    if (writesReachFile()) {
         sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        aboutToWrite();
         runStatement(m_delete, "delete", key);
     }
-    m_cache.erase(it);
+    if (it != m_cache.end()) m_cache.erase(it);
+    if (u != m_unreadable.end()) m_unreadable.erase(u);
 }
 
 void PrefsStore::deleteAll() {
+    if (m_depth > 0) {
+        std::vector<std::string> all;
+        for (const auto& [key, value] : m_cache) all.push_back(key);
+        for (const auto& key : m_unreadable) all.push_back(key);
+        for (const auto& key : all) remember(key);
+    }
     m_cache.clear();
-    if (m_db) runStatement(m_deleteAll, "delete all preferences", {});
+    m_unreadable.clear();
+    if (writesReachFile()) {
+        aboutToWrite();
+        runStatement(m_deleteAll, "delete all preferences", {});
+    }
 }
 
 void PrefsStore::save() {

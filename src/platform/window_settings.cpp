@@ -3,20 +3,20 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_file.h"
 #include "platform/log.h"
 
 namespace platform {
 
 WindowSettings WindowSettings::load(const std::filesystem::path& file) {
     WindowSettings s;
-    std::ifstream in(file);
-    if (!in) return s;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        Log::warning("window settings in " + file.string() + " are unreadable; using the defaults");
-        return s;
+    // The game writes this file itself; before the first save there is none.
+    const DataFile data = DataFile::open(file, kFileName, true);
+    if (data.usable()) {
+        data.root()["fullscreen"].readIf(s.fullscreen);
+        // A scale out of its range is a hand edit gone wrong: the default, with a line.
+        data.root()["renderScale"].readIf(s.renderScale, 0.5f, 1.0f);
     }
-    if (auto it = j.find("fullscreen"); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
     return s;
 }
 
@@ -24,7 +24,7 @@ bool WindowSettings::save(const std::filesystem::path& file) const {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::trunc);
-    if (out) out << nlohmann::json{{"fullscreen", fullscreen}}.dump(2) << "\n";
+    if (out) out << nlohmann::json{{"fullscreen", fullscreen}, {"renderScale", renderScale}}.dump(2) << "\n";
     if (!out) {
         Log::warning("cannot save window settings to " + file.string());
         return false;

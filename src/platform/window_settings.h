@@ -8,6 +8,7 @@ namespace platform {
 // data folder (apart from the game's own preferences, which scripts may clear).
 struct WindowSettings {
     bool fullscreen = false;
+    float renderScale = 1.0f;  // the 3D scene's share of the window along each side, 0.5 to 1
 
     // Defaults when the file is missing or unreadable; a broken file is not fatal.
     static WindowSettings load(const std::filesystem::path& file);

@@ -24,10 +24,13 @@ ModeChoice modeChoice(int i) {
 
 ModeChoice applyModeChoice(int i) {
     const ModeChoice c = modeChoice(i);
+    // A mode and its variant flags are one choice: never half of one.
+    platform::PrefsTransaction save;
     Prefs::setInt(kModeKey, c.mode);
     Prefs::setInt(kZombieKey, c.zombie ? 1 : 0);
     Prefs::setInt(kTitanKey, c.titan ? 1 : 0);
     Prefs::setInt(kOpenWorldKey, c.openWorld ? 1 : 0);
+    save.commit();
     return c;
 }
 

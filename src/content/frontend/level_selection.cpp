@@ -10,6 +10,7 @@
 
 #include "content/frontend/selection_look.h"
 #include "content/frontend/selection_nameplate.h"
+#include "content/gameplay/city.h"
 #include "content/stage.h"
 #include "frontend/car_selection_shop.h"
 #include "frontend/level_selection.h"
@@ -36,7 +37,7 @@ struct LevelCounts {
 };
 LevelCounts levelCounts() {
     LevelCounts c;
-    if (const auto set = loadLevelSet()) {
+    if (const auto set = loadLevelSet(cityLevelBounds())) {
         c.career = static_cast<int>(set->career.size());
         c.truck = static_cast<int>(set->truck.size());
         c.point = static_cast<int>(set->point.size());

@@ -1,6 +1,7 @@
 #include "content/frontend/selection_video_button.h"
 
 #include "kits/ads/ad_service.h"
+#include "platform/prefs.h"
 
 using namespace platform;
 
@@ -20,8 +21,10 @@ void SelectionVideoButton::listen() {
         SelectionVideoButton* me = self.get();
         if (!me || requester.get() != me) return;
         const int index = me->shown ? me->shown() : me->arg;
+        PrefsTransaction save;
         if (!me->ownKey.empty()) Prefs::setInt(me->ownKey, 1);
         if (!me->ownPrefix.empty() && index >= 0) Prefs::setInt(me->ownPrefix + std::to_string(index), 1);
+        save.commit();
         Component* t = me->target.get();
         if (!t || me->op.empty()) return;
         if (index >= 0) t->call(me->op, Value(index));

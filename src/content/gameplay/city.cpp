@@ -7,6 +7,7 @@
 #include "content/gameplay/city_navigation.h"
 #include "content/gameplay/city_plan.h"
 #include "content/stage.h"
+#include "level/level_data.h"
 #include "platform/log.h"
 #include "platform/nav/navmesh.h"
 #include "platform/physics/physics.h"
@@ -264,6 +265,11 @@ void buildRamps(Scene& scene, Object& city, const CityPlan& plan) {
 }
 
 }  // namespace
+
+LevelBounds cityLevelBounds() {
+    const float half = content::CityPlan::halfExtent() + content::CityPlan::kOutskirts;
+    return {{-half, -5.0f, -half}, {half, 150.0f, half}};
+}
 
 void buildCity(Scene& scene) {
     const CityPlan& plan = content::cityPlan();

@@ -4,6 +4,11 @@
 
 void buildCity(platform::Scene& scene);
 
+// Where a level may place anything: the city and its outskirts, from just
+// below the ground to well above the tallest tower.
+struct LevelBounds;
+LevelBounds cityLevelBounds();
+
 namespace platform {
 class Sky;
 }

@@ -599,5 +599,6 @@ void buildKillObjective(Object& goal) {
     blip.color = kMarker;
     blip.icon = "Rounded";
     blip.size = 34.0f;
+    blip.keepInView = true;
     goal.setActive(false);
 }

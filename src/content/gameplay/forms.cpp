@@ -8,6 +8,7 @@
 
 #include "combat/damage_counter.h"
 #include "combat/damage_manager.h"
+#include "content/gameplay/draw_gun_on_fire.h"
 #include "content/gameplay/enemies.h"
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
@@ -400,7 +401,7 @@ void buildCanvases(Scene& scene, GameManager& gm) {
         // A second column beside the form buttons, clear of the camera's track pad.
         bindTo(button(scene, "HeliButton", hud, kSecondColumnX, 260.0f, "Heli"), gm, "transformToheli");
         bindTo(button(scene, "DragonButton", hud, kSecondColumnX, 370.0f, "Dragon"), gm, "TransformToDragon");
-        bindTo(button(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun"), gm, "SwitchGun");
+        bindTo(button(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun  [Q]"), gm, "SwitchGun");
         Object& shoot = button(scene, "ShootButton", hud, kSecondColumnX, 590.0f, "Shoot");
         shoot.setActive(false);
         gm.ShootBtn = Ref<Object>(&shoot);
@@ -518,7 +519,14 @@ void buildForms(Scene& scene, GameManager& gm) {
     Object& robotCamera = cameraRig(scene, "RobotCamera");
     robotCamera.addComponent<kits::ThirdPersonCamera>();
     robotCamera.addComponent<ShakeObject>();
+    // A near plane this close fits inside the sphere the camera keeps clear of
+    // walls, so a wall at a slant never cuts into the view.
+    robotCamera.getComponent<Camera>()->nearClipPlane = 0.15f;
     gm.robotPlayerCamera = Ref<Object>(&robotCamera);
+    for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
+        robot->getComponent<kits::CharacterMotor>()->viewpoint = gm.robotPlayerCamera;
+        robot->addComponent<DrawGunOnFire>();
+    }
     // The race's celebration rains in front of the robot's camera.
     Object& confetti = group(scene, "Confetti", robotCamera, {0.0f, 2.0f, 5.0f});
     confetti.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});

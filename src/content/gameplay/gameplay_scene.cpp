@@ -12,6 +12,7 @@
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
+#include "content/gameplay/race_hud.h"
 #include "content/stage.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
@@ -26,6 +27,8 @@
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/vehicle.h"
+#include "platform/render/models.h"
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
@@ -35,7 +38,8 @@ using namespace platform;
 namespace {
 
 constexpr glm::vec4 kRingColour{0.2f, 0.9f, 0.5f, 0.8f};
-constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
+constexpr glm::vec4 kDialogColour{0.08f, 0.1f, 0.16f, 0.98f};
+constexpr glm::vec4 kDialogShade{0.03f, 0.04f, 0.07f, 0.72f};
 constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kBarColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBloodColour{0.8f, 0.0f, 0.0f, 0.35f};
@@ -103,6 +107,7 @@ Object& buildLevel(Scene& scene, Object& parent, const std::string& name, const 
         auto& blip = goal.addComponent<kits::MinimapMarker>();
         blip.color = kRingColour;
         blip.size = 30.0f;
+        blip.keepInView = true;
         goal.setActive(false);
         stats.objectives.emplace_back(&goal);
     }
@@ -262,30 +267,75 @@ void buildStatus(Scene& scene, GameManager& gm, Object& hud) {
     addClock(scene, hud, rows);
 }
 
+// The map under the status rows. It turns with the player, so the player is
+// the dot in its middle, heading up; it zooms to keep the objective and the
+// nearest enemies well inside its edge.
+kits::Minimap& minimap(Scene& scene, Object& hud) {
+    Object& map = uiObject(scene, "Minimap", hud, 0.0f, 1.0f, kMargin, -kMargin - 2.0f * kRowH - 50.0f, 260.0f, 260.0f);
+    auto& mapImage = map.addComponent<Image>();
+    mapImage.sprite = "Circle";
+    mapImage.color = kMapColour;
+    auto& m = map.addComponent<kits::Minimap>();
+    m.autoRange = true;
+    m.minRadarDistance = 50.0f;
+    Object& you = uiObject(scene, "PlayerDot", map, 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f);
+    auto& dot = you.addComponent<Image>();
+    dot.sprite = "Circle";
+    dot.color = kInk;
+    dot.raycastTarget = false;
+    return m;
+}
+
 void mirror(Scene& scene, Object& on, Object* source, Object* target) {
     auto& m = scene.createObject("Mirror", &on).addComponent<HudMirror>();
     m.source = Ref<Object>(source);
     m.target = Ref<Object>(target);
 }
 
-// The car's HUD shows the robot HUD's health, clock and objectives in the
+// Every form's HUD shows the robot HUD's health, clock and counters in the
 // same places, copied from the widgets the level manager writes (the clock's
 // figure reads the clock itself, as the robot HUD's stops while hidden).
-void buildCarStatus(Scene& scene, Object& robotHud, Object& carHud) {
-    const StatusRows rows = statusRows(scene, carHud);
-    addClock(scene, carHud, rows);
-    Object& objectives = chip(scene, "ObjectivePanel", carHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
+void buildFormStatus(Scene& scene, Object& robotHud, Object& formHud) {
+    const StatusRows rows = statusRows(scene, formHud);
+    addClock(scene, formHud, rows);
+    Object& objectives = chip(scene, "ObjectivePanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
     textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
            Text::Alignment::MiddleLeft);
     Text& count = textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0", kHudText,
                          Text::Alignment::MiddleRight, kCoinColour);
-    Object& mirrors = scene.createObject("Mirrors", &carHud);
+    Object& pointsPanel = chip(scene, "PointsPanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
+    textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
+           Text::Alignment::MiddleLeft);
+    Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
+                          Text::Alignment::MiddleRight, kCoinColour);
+    pointsPanel.setActive(false);
+    Object& map = minimap(scene, formHud).object();
+    Object& mirrors = scene.createObject("Mirrors", &formHud);
     const std::pair<const char*, Object*> pairs[] = {
+        {"Minimap", &map},
         {"HealthBar", &rows.health->object()},  {"HealthPercent", &rows.percent->object()},
         {"Clock", &rows.clock->object()},
         {"ObjectivePanel", &objectives},        {"ObjectivePanel/ObjectiveCount", &count.object()},
+        {"PointsPanel", &pointsPanel},          {"PointsPanel/Points", &points.object()},
     };
     for (const auto& [path, target] : pairs) mirror(scene, mirrors, robotHud.findChild(path), target);
+}
+
+// One pause action whatever the form: a form's pause button does what the
+// robot HUD's pause button is bound to, even while that one is hidden.
+Object& formPauseButton(Scene& scene, GameManager& gm, Object& hud) {
+    Object& pause = button(scene, "PauseButton", hud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
+                           kPauseColour);
+    pause.getComponent<Button>()->addListener([robotPause = Ref<Button>(gm.pauseButton->getComponent<Button>())] {
+        Button* b = robotPause.get();
+        if (!b) return;
+        const auto bindings = b->onClick;
+        for (const Button::Binding& binding : bindings) {
+            if (Component* target = binding.target.get()) target->call(binding.op, binding.arg);
+        }
+        b->onClicked.raise();
+    });
+    return pause;
 }
 
 // The run's counters, top-centre: objectives, the level, points.
@@ -298,7 +348,8 @@ void buildCounters(Scene& scene, GameManager& gm, Object& hud) {
     Object& levelPanel = chip(scene, "LevelPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 74.0f, 300.0f, 52.0f);
     gm.level_number_text = Ref<Text>(&textAt(scene, "LevelNumber", levelPanel, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 52.0f, "",
                                              kSmallText));
-    Object& pointsPanel = chip(scene, "PointsPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 136.0f, 420.0f, 64.0f);
+    // Points take the objectives' place: a level counts one or the other.
+    Object& pointsPanel = chip(scene, "PointsPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
     textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
            Text::Alignment::MiddleLeft);
     Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
@@ -341,10 +392,18 @@ void buildCorner(Scene& scene, GameManager& gm, Object& hud) {
 }
 
 void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
+    // The dialog is the one thing to read while it is up: a shade over the
+    // whole HUD dims it and takes the presses meant for it, and the card is
+    // solid, so no button shows through or half across its edge.
+    Object& backdrop = uiObject(scene, "MissionBackdrop", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f);
+    backdrop.getComponent<RectLayout>()->stretch();
+    backdrop.addComponent<Image>().color = kDialogShade;
+    backdrop.setActive(false);
     Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 1200.0f, 560.0f);
+    dialog.addComponent<ShowWhileShown>().other = Ref<Object>(&backdrop);
     dialog.addComponent<Dialog>();
     auto& face = dialog.addComponent<Image>();
-    face.color = kPanelColour;
+    face.color = kDialogColour;
     face.sprite = "Rounded";
     textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, 1100.0f, 90.0f, "Mission", kTitleText,
            Text::Alignment::MiddleCenter, kCoinColour);
@@ -418,18 +477,8 @@ void buildHud(Scene& scene, GameManager& gm) {
     leave.setActive(false);
     gm.LeaveMeAloneBtn = Ref<Object>(&leave);
 
-    Object& map = uiObject(scene, "Minimap", hud, 0.0f, 1.0f, kMargin, -kMargin - 2.0f * kRowH - 50.0f, 260.0f, 260.0f);
-    auto& mapImage = map.addComponent<Image>();
-    mapImage.sprite = "Circle";
-    mapImage.color = kMapColour;
-    gm.Map = Ref<kits::Minimap>(&map.addComponent<kits::Minimap>());
+    gm.Map = Ref<kits::Minimap>(&minimap(scene, hud));
     gm.Map->setMaxRadarDistance(250.0f);
-    // The map turns with the player, so the player is the dot in its middle, heading up.
-    Object& you = uiObject(scene, "PlayerDot", map, 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f);
-    auto& dot = you.addComponent<Image>();
-    dot.sprite = "Circle";
-    dot.color = kInk;
-    dot.raycastTarget = false;
 
     Object& overlays = canvas(scene, "OverlayCanvas", 5);
     Object& blood = panel(scene, "BloodPanel", overlays, kBloodColour);
@@ -443,7 +492,7 @@ void buildHud(Scene& scene, GameManager& gm) {
     Object& result = uiObject(scene, "MultiplayerResult", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 800.0f, 400.0f);
     result.addComponent<Dialog>();
     auto& resultFace = result.addComponent<Image>();
-    resultFace.color = kPanelColour;
+    resultFace.color = kDialogColour;
     resultFace.sprite = "Rounded";
     textAt(scene, "Title", result, 0.5f, 1.0f, 0.0f, -24.0f, 700.0f, 80.0f, "Your place", kHudText);
     gm.rank_text = Ref<Text>(&textAt(scene, "Rank", result, 0.5f, 0.5f, 0.0f, 50.0f, 360.0f, 100.0f, "", kTitleText,
@@ -455,20 +504,8 @@ void buildHud(Scene& scene, GameManager& gm) {
     gm.multiplayer_new_screen = Ref<Object>(&result);
 
     Object& carHud = hudCanvas(scene, "CarCanvas", 0);
-    buildCarStatus(scene, hud, carHud);
-    // One pause action whatever the form: the car's button does what the
-    // robot HUD's pause button is bound to, even while that one is hidden.
-    Object& carPause = button(scene, "PauseButton", carHud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
-                              kPauseColour);
-    carPause.getComponent<Button>()->addListener([robotPause = Ref<Button>(gm.pauseButton->getComponent<Button>())] {
-        Button* b = robotPause.get();
-        if (!b) return;
-        const auto bindings = b->onClick;
-        for (const Button::Binding& binding : bindings) {
-            if (Component* target = binding.target.get()) target->call(binding.op, binding.arg);
-        }
-        b->onClicked.raise();
-    });
+    buildFormStatus(scene, hud, carHud);
+    formPauseButton(scene, gm, carHud);
     Object& toRobot = formButton(scene, "RobotButton", carHud, 0, "Robot  [T]");
     toRobot.getComponent<Button>()->bind(gm, "TransformToRobot");
     Object& fly = formButton(scene, "FlyButton", carHud, 1, "Fly  [G]");
@@ -479,6 +516,8 @@ void buildHud(Scene& scene, GameManager& gm) {
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
     Object& flyHud = hudCanvas(scene, "FlyingCarCanvas", 0);
+    buildFormStatus(scene, hud, flyHud);
+    formPauseButton(scene, gm, flyHud);
     // Over where the form buttons stack, so the thumb that flies finds it.
     const float throttleY = 260.0f + 2.0f * (kFormButtonH + 20.0f);
     textAt(scene, "ThrottleCaption", flyHud, 1.0f, 0.0f, -kMargin, throttleY + 60.0f, kFormButtonW, 50.0f, "Throttle  R / F",
@@ -496,16 +535,58 @@ void buildShortcuts(Scene& scene, GameManager& gm) {
     Object* transform = scene.findPath("RobotCanvas/TransformButton");
     Object* toRobot = scene.findPath("CarCanvas/RobotButton");
     Object* fly = scene.findPath("CarCanvas/FlyButton");
-    Object* carPause = scene.findPath("CarCanvas/PauseButton");
     Object& keys = scene.createObject("HudShortcuts");
-    shortcut(scene, keys, "Transform", {"T"}, "Transform", {transform, toRobot});
+    shortcut(scene, keys, "Transform", {"T"}, "Transform",
+             {transform, toRobot, scene.findPath("HeliCanvas/RobotButton"), scene.findPath("DragonCanvas/RobotButton")});
     shortcut(scene, keys, "Fly", {"G"}, "", {fly});
+    shortcut(scene, keys, "Gun", {"Q"}, "SwitchGun", {scene.findPath("RobotCanvas/GunButton")});
     shortcut(scene, keys, "Siren", {"H"}, "", {gm.siren_btn.get()});
-    std::vector<Object*> pauseTargets{gm.pauseButton.get(), carPause};
+    // The pause panel's Resume first, then whichever HUD is up.
+    std::vector<Object*> pauseTargets{gm.pauseButton.get()};
+    for (const char* path : {"CarCanvas/PauseButton", "FlyingCarCanvas/PauseButton", "HeliCanvas/PauseButton",
+                             "DragonCanvas/PauseButton", "RaceCanvas/Figures/PauseButton"}) {
+        if (Object* o = scene.findPath(path)) pauseTargets.push_back(o);
+        else Log::warning(std::string("HUD shortcuts: no ") + path + " to pause with");
+    }
     if (Object* resume = scene.findPath("MatchCanvas/PausePanel/Card/ResumeButton")) pauseTargets.insert(pauseTargets.begin(), resume);
     shortcut(scene, keys, "Pause", {"Escape", "P"}, "Pause", pauseTargets);
 }
 
+// The rivals of a race, each a car of the racing kit on its own pace: the
+// quickest a lap's worth ahead of a careful player, the slowest beatable by
+// anyone who keeps off the walls.
+struct RivalLook {
+    const char* name;
+    float speed;  // m/s it aims for on the straights
+    float lane;   // metres right of the road's middle
+    glm::vec4 colour;
+};
+constexpr RivalLook kRivals[] = {
+    {"Rival1", 15.0f, -2.0f, {0.85f, 0.2f, 0.2f, 1.0f}},
+    {"Rival2", 13.5f, 2.0f, {0.2f, 0.75f, 0.3f, 1.0f}},
+    {"Rival3", 12.0f, 0.0f, {0.6f, 0.3f, 0.8f, 1.0f}},
+};
+constexpr glm::vec3 kRivalHalf{0.9f, 0.45f, 2.0f};
+
+Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
+    Object& car = scene.createObject(look.name, &parent);
+    car.addComponent<BoxCollider>().size = 2.0f * kRivalHalf;
+    car.addComponent<Rigidbody>().mass = 1200.0f;
+    car.addComponent<Vehicle>().addStandardWheels(kRivalHalf, 0.35f);
+    car.addComponent<kits::Racer>();
+    auto& driver = car.addComponent<kits::RaceDriver>();
+    driver.speed = look.speed;
+    driver.laneOffset = look.lane;
+    auto& blip = car.addComponent<kits::MinimapMarker>();
+    blip.color = look.colour;
+    Object& looks = spawnModel(scene, Model::Car, look.colour, &car);
+    looks.transform().setLocalPosition({0.0f, -0.7f, 0.0f});
+    looks.transform().setLocalScale({1.8f, 1.6f, 2.0f});
+    return car;
+}
+
+// The tracks, the race manager and the rivals. The rivals come before the
+// player's car in the scene, so the grid puts the player behind them.
 void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tracks) {
     Object& root = scene.createObject("MultiplayerTracks");
     for (size_t t = 0; t < tracks.size(); ++t) {
@@ -516,18 +597,59 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
         Object& grid = scene.createObject("Grid", &env);
         for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i)
             place(scene.createObject("Slot" + std::to_string(i), &grid), tracks[t].spawnPoints[i]);
+        // The track's own data pays a won race; one without a reward pays the default, logged.
+        if (tracks[t].reward) env.addComponent<LevelStats>().reward = *tracks[t].reward;
         env.setActive(false);
         gm.multiplayer_env.emplace_back(&env);
     }
     Object& race = scene.createObject("RaceManager");
     auto& manager = race.addComponent<kits::RaceManager>();
     manager.autoStart = false;
+    manager.endWhenPlayerIsLast = true;
     manager.raceEndTarget = Ref<Object>(scene.findPath("GameManager"));
     manager.raceEndOperation = "multiplayer_race_end";
     // Crossing the line turns the car back into the robot under confetti.
     manager.finishTarget = manager.raceEndTarget;
     manager.finishOperation = "TransformToRobot_multiplayer_effect";
     gm.race_manager = Ref<kits::RaceManager>(&manager);
+
+    Object& rivals = scene.createObject("Rivals");
+    for (const RivalLook& look : kRivals) buildRival(scene, rivals, look);
+    rivals.setActive(false);
+    gm.multiplayer_GO.emplace_back(&rivals);
+}
+
+// The race's HUD: the place, the lap and the race clock top-left, the pause
+// button top-right, the map under the figures. Shown only in a race.
+void buildRaceHud(Scene& scene, GameManager& gm) {
+    Object& hud = hudCanvas(scene, "RaceCanvas", 0);
+    Object& figures = scene.createObject("Figures", &hud);
+    figures.addComponent<RectLayout>().stretch();
+    auto row = [&](const char* name, const char* caption, int index, glm::vec4 colour) -> Text& {
+        const float y = -kMargin - static_cast<float>(index) * (kRowH + 36.0f);
+        Object& box = chip(scene, name, figures, 0.0f, 1.0f, kMargin, y, 420.0f, kRowH + 24.0f);
+        textAt(scene, "Caption", box, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, kRowH, caption, kHudText,
+               Text::Alignment::MiddleLeft);
+        return textAt(scene, "Value", box, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, kRowH, "", kTitleText * 3 / 4,
+                      Text::Alignment::MiddleRight, colour);
+    };
+    auto& figuresHud = hud.addComponent<RaceHud>();
+    figuresHud.position = Ref<Text>(&row("Position", "Position", 0, kCoinColour));
+    figuresHud.lap = Ref<Text>(&row("Lap", "Lap", 1, kInk));
+    figuresHud.clock = Ref<Text>(&row("RaceClock", "Time", 2, kClockInk));
+    figuresHud.panel = Ref<Object>(&figures);
+    formPauseButton(scene, gm, figures);
+    hud.setActive(false);
+    gm.multiplayer_GO.emplace_back(&hud);
+}
+
+// The flying forms' HUDs show the level's status and pause like the others.
+void buildFlightHuds(Scene& scene, GameManager& gm) {
+    for (const Ref<Object>& hud : {gm.heliCanvas, gm.dragonCanvas}) {
+        if (!hud || !gm.robotPlayerCanvas) continue;
+        buildFormStatus(scene, *gm.robotPlayerCanvas, *hud);
+        formPauseButton(scene, gm, *hud);
+    }
 }
 
 // The day's light over the city, and an overview camera that shows it until
@@ -545,7 +667,7 @@ void buildLight(Scene& scene) {
 void buildGamePlay(Scene& scene) {
     buildLight(scene);
     buildCity(scene);
-    const std::optional<LevelSet> levels = loadLevelSet();
+    const std::optional<LevelSet> levels = loadLevelSet(cityLevelBounds());
     if (!levels) {
         Log::error("GamePlay: no usable level data, the level does not start");
         return;
@@ -578,7 +700,9 @@ void buildGamePlay(Scene& scene) {
 
     buildTracks(scene, gm, levels->multiplayer);
     buildHud(scene, gm);
+    buildRaceHud(scene, gm);
     buildForms(scene, gm);
+    buildFlightHuds(scene, gm);
     buildPlayerWeapons(scene, gm);
     buildEnemies(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.

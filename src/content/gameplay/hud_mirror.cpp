@@ -1,5 +1,6 @@
 #include "content/gameplay/hud_mirror.h"
 
+#include "kits/minimap/minimap.h"
 #include "platform/registry.h"
 #include "platform/widgets.h"
 
@@ -17,6 +18,14 @@ void HudMirror::copy() {
         copySlider->minValue = slider->minValue;
         copySlider->maxValue = slider->maxValue;
         copySlider->value = slider->value;
+    }
+    const auto* map = from->getComponent<kits::Minimap>();
+    if (auto* copyMap = to->getComponent<kits::Minimap>(); map && copyMap) {
+        copyMap->target = map->target;
+        copyMap->maxRadarDistance = map->maxRadarDistance;
+        copyMap->minRadarDistance = map->minRadarDistance;
+        copyMap->autoRange = map->autoRange;
+        copyMap->nearestInView = map->nearestInView;
     }
 }
 

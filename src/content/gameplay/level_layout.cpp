@@ -67,9 +67,9 @@ std::vector<glm::vec3> checkpointPlaces(const CityPlan& plan) {
 }
 
 const char* const kNumbers[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+std::string numberWord(int n) { return n >= 0 && n <= 8 ? kNumbers[n] : std::to_string(n); }
 std::string count(int n, const std::string& one, const std::string& many) {
-    const std::string word = n >= 0 && n <= 8 ? kNumbers[n] : std::to_string(n);
-    return word + " " + (n == 1 ? one : many);
+    return numberWord(n) + " " + (n == 1 ? one : many);
 }
 std::string capitalised(std::string s) {
     if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
@@ -82,16 +82,22 @@ struct Places {
 
 std::string careerText(int level, int n, const Places& p) {
     switch (level % 10) {
-        case 0: return "Reach the " + (n == 1 ? std::string("beacon ") : kNumbers[n] + std::string(" beacons ")) + p.in + " before the clock runs out.";
-        case 1: return "Enemy scouts are closing in " + p.in + ". Touch " + count(n, "checkpoint", "checkpoints") + " and keep moving.";
-        case 2: return "The radio masts " + p.in + " have gone quiet. Reach " + count(n, "mast", "masts") + " and switch them back on before time is up.";
-        case 3: return "Carry the signal from " + p.from + " to " + p.to + ": " + count(n, "relay point", "relay points") + ", no time to waste.";
+        case 0: return "Reach the " + (n == 1 ? std::string("beacon ") : numberWord(n) + std::string(" beacons ")) + p.in + " before the clock runs out.";
+        case 1: return "Enemy scouts are closing in on " + p.to + ". Touch " + count(n, "checkpoint", "checkpoints") + " and keep moving.";
+        case 2:
+            if (n == 1) return "The radio mast " + p.in + " has gone quiet. Reach it and switch it back on before time is up.";
+            return "The radio masts " + p.in + " have gone quiet. Reach " + (n == 2 ? std::string("both") : "all " + numberWord(n)) + " and switch them back on before time is up.";
+        case 3:
+            if (p.from == p.to) return "Carry the signal across " + p.to + ": " + count(n, "relay point", "relay points") + ", no time to waste.";
+            return "Carry the signal from " + p.from + " to " + p.to + ": " + count(n, "relay point", "relay points") + ", no time to waste.";
         case 4: return "Drones are mapping " + p.to + ". Smash through " + count(n, "marker", "markers") + " before they finish.";
         case 5: return "Transform, drive, fight: clear " + count(n, "waypoint", "waypoints") + " " + p.in + " against the clock.";
-        case 6: return "A convoy left " + p.from + " without you. Catch it at the last of " + count(n, "checkpoint", "checkpoints") + ", " + p.in + ".";
+        case 6:
+            if (n == 1) return "A convoy left " + p.from + " without you. Catch it at its checkpoint " + p.in + ".";
+            return "A convoy left " + p.from + " without you. Follow it through " + count(n, "checkpoint", "checkpoints") + " and catch it at the last, " + p.in + ".";
         case 7: return "Clear the way for the evacuation " + p.in + ": " + count(n, "rally point", "rally points") + ", one clock.";
         case 8: return "Sweep " + p.to + " and light " + count(n, "beacon", "beacons") + " for the air patrol.";
-        default: return "The last beacon " + p.in + " is the hardest to reach. Get there through " + count(n, "stop", "stops") + " in time.";
+        default: return "The hardest beacon to reach stands " + p.in + ". Get to it in time, in " + count(n, "stop", "stops") + ".";
     }
 }
 
@@ -106,7 +112,7 @@ std::string killText(int level, int n, const Places& p) {
 std::string truckText(int level, int n, const Places& p) {
     switch (level % 4) {
         case 0: return "Haul the load from " + p.from + " to " + count(n, "drop point", "drop points") + " " + p.in + ". Mind the corners.";
-        case 1: return "The depot " + p.in + " is waiting on you: deliver to " + count(n, "stop", "stops") + " before the clock stops.";
+        case 1: return "The depot " + p.in + " is waiting on you: deliver to " + count(n, "stop", "stops") + " before the clock runs out.";
         case 2: return "Fuel for " + p.to + "! Drive the tanker through " + count(n, "checkpoint", "checkpoints") + " without losing time.";
         default: return "Rush hour " + p.in + ". Thread the truck through " + count(n, "gate", "gates") + " before it ends.";
     }
@@ -264,7 +270,7 @@ std::vector<LevelLayout> pointLevels(int levels, const LevelRules& rules, StartP
 constexpr std::array<std::array<int, 4>, 4> kTracks{{{1, 1, 4, 4}, {4, 3, 7, 7}, {0, 0, 8, 3}, {2, 5, 6, 8}}};
 const char* const kTrackNames[] = {"Downtown Loop", "Uptown Circuit", "Harbour Run", "Heights Ring"};
 
-TrackLayout track(int index) {
+TrackLayout track(int index, const LevelRules& rules) {
     const auto& r = kTracks[static_cast<size_t>(index) % kTracks.size()];
     TrackLayout t;
     t.name = kTrackNames[static_cast<size_t>(index) % kTracks.size()];
@@ -283,6 +289,10 @@ TrackLayout track(int index) {
             t.spawnPoints.push_back({p, yawOf(dir)});
         }
     }
+    // A longer lap pays more: 50 coins for every 100 m of it.
+    float lap = 0.0f;
+    for (size_t i = 0; i < t.path.size(); ++i) lap += glm::distance(t.path[i], t.path[(i + 1) % t.path.size()]);
+    t.reward = rules.baseReward + 50 * static_cast<int>(std::round(lap / 100.0f));
     return t;
 }
 
@@ -326,7 +336,7 @@ LevelSet generateLevels(const CityPlan& plan, const PathLength& pathLength, cons
     set.career = objectiveLevels("Level", rules.careerLevels, false, rules, starts, places, pathLength);
     set.truck = objectiveLevels("Truck", rules.truckLevels, true, rules, starts, places, pathLength);
     set.point = pointLevels(rules.pointLevels, rules, starts, lanes, pathLength);
-    for (int i = 0; i < rules.tracks; ++i) set.multiplayer.push_back(track(i));
+    for (int i = 0; i < rules.tracks; ++i) set.multiplayer.push_back(track(i, rules));
     // The open world starts on the avenue south of downtown's middle, facing in.
     const float c = CityPlan::roadCentre(CityPlan::kRoads / 2);
     set.openWorldSpawn = {{c + CityPlan::kLaneOffset, 0.0f, c - CityPlan::kPitch * 0.5f}, 0.0f};
@@ -347,6 +357,7 @@ nlohmann::ordered_json levelsToJson(const LevelSet& levels) {
         for (const auto& p : t.path) m["path"].push_back(point3(p));
         m["spawnPoints"] = nlohmann::ordered_json::array();
         for (const auto& s : t.spawnPoints) m["spawnPoints"].push_back(spawn4(s));
+        m["reward"] = t.reward;
         j["multiplayer"].push_back(m);
     }
     j["openWorldSpawn"] = spawn4(levels.openWorldSpawn);

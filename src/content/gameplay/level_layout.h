@@ -41,6 +41,7 @@ struct TrackLayout {
     std::string name;
     std::vector<glm::vec3> path;  // a closed loop: the last point runs back to the first
     std::vector<LevelSpawn> spawnPoints;
+    int reward = 500;  // coins for winning the race
 };
 
 struct LevelSet {

@@ -7,6 +7,8 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "content/gameplay/celebration.h"
+#include "content/gameplay/show_when_filled.h"
 #include "content/stage.h"
 #include "kits/minimap/minimap.h"
 #include "level/game_manager.h"
@@ -32,7 +34,13 @@ constexpr glm::vec4 kGold{1.0f, 0.84f, 0.2f, 1.0f};
 constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kBarTrack{0.3f, 0.3f, 0.35f, 1.0f};
 constexpr glm::vec4 kBarFill{0.35f, 0.85f, 0.4f, 1.0f};
+constexpr glm::vec4 kRibbon{0.13f, 0.16f, 0.24f, 0.92f};
 constexpr float kButtonW = 420.0f;
+// The curtain's fades fill the waits the end of a level gives them (1.5 s to
+// black, 1 s back), so the screen is black only in passing and never still.
+constexpr float kFadeOutSeconds = 1.5f;
+constexpr float kFadeInSeconds = 0.9f;
+constexpr float kInterludeSeconds = 5.0f;
 constexpr float kButtonH = 110.0f;
 
 // A full-screen shade with a card in the middle; the card is the parent of the panel's content.
@@ -74,6 +82,90 @@ Object& button(Scene& scene, Object& parent, const std::string& name, const std:
     auto& t = content::addLabel(text, caption, 44);
     t.color = kInk;
     return o;
+}
+
+
+// The curtain's alpha from `from` to `to`, slow at both ends.
+AnimClip curtainClip(const char* name, float from, float to, float seconds) {
+    AnimClip clip;
+    clip.name = name;
+    clip.length = seconds;
+    AnimTrack alpha{"", AnimProperty::Alpha, {}};
+    constexpr int kSteps = 8;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float u = static_cast<float>(i) / kSteps;
+        const float eased = u * u * (3.0f - 2.0f * u);
+        alpha.keys.emplace_back(u * seconds, from + (to - from) * eased);
+    }
+    clip.tracks.push_back(std::move(alpha));
+    return clip;
+}
+
+// A pulse for what should catch the eye on a screen that waits.
+std::shared_ptr<const AnimatorController> pulse(float seconds, float grow) {
+    AnimatorController c;
+    c.addLayer("Base").addState("Pulse", seconds, true).track(
+        {"", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {seconds * 0.5f, glm::vec3(grow)}, {seconds, glm::vec3(1.0f)}}});
+    return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+Animator& animateOnRealTime(Object& o, std::shared_ptr<const AnimatorController> controller) {
+    auto& a = o.addComponent<Animator>();
+    a.setController(std::move(controller));
+    a.updateMode = AnimUpdateMode::UnscaledTime;
+    return a;
+}
+
+// No shade: the stage's own camera fills the screen behind the banner.
+Object& celebrationPanel(Scene& scene, Object& canvas, Object& stage) {
+    Object& o = scene.createObject("CelebrationPanel", &canvas);
+    o.addComponent<RectLayout>().stretch();
+    auto& catcher = o.addComponent<Image>();  // takes presses meant for the level below
+    catcher.color = glm::vec4(0.0f);
+    o.addComponent<ShowWhileShown>().other = Ref<Object>(&stage);
+    Object& ribbon = scene.createObject("Ribbon", &o);
+    ribbon.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 190.0f);
+    auto& face = ribbon.addComponent<Image>();
+    face.color = kRibbon;
+    face.sprite = "Rounded";
+    face.raycastTarget = false;
+    animateOnRealTime(ribbon, pulse(1.2f, 1.05f));
+    Object& heading = scene.createObject("Title", &ribbon);
+    heading.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -10.0f, 860.0f, 120.0f);
+    content::addLabel(heading, "Victory!", 96).color = kGold;
+    Object& line = scene.createObject("Subtitle", &ribbon);
+    line.addComponent<RectLayout>().place(0.5f, 0.0f, 0.0f, 8.0f, 860.0f, 60.0f);
+    content::addLabel(line, "Level cleared", 40).color = kPaper;
+    o.setActive(false);
+    return o;
+}
+
+// The interlude's card keeps moving while it waits: coins pop in turn and a
+// bar fills over the interlude.
+void interludeCard(Scene& scene, Object& card) {
+    for (int i = 0; i < 3; ++i) {
+        Object& hop = scene.createObject("Hop" + std::to_string(i), &card);
+        hop.addComponent<RectLayout>().place(0.5f, 0.5f, -120.0f + 120.0f * static_cast<float>(i), -10.0f, 64.0f, 64.0f);
+        Object& coin = scene.createObject("Coin", &hop);
+        coin.addComponent<RectLayout>().stretch();
+        auto& face = coin.addComponent<Image>();
+        face.sprite = "Circle";
+        face.color = kGold;
+        face.raycastTarget = false;
+        const float start = 0.2f * static_cast<float>(i);
+        AnimatorController c;
+        c.addLayer("Base").addState("Hop", 0.9f, true).track(
+            {"Coin", AnimProperty::Scale,
+             {{start, glm::vec3(1.0f)}, {start + 0.15f, glm::vec3(1.4f)}, {start + 0.3f, glm::vec3(1.0f)}}});
+        animateOnRealTime(hop, std::make_shared<const AnimatorController>(std::move(c)));
+    }
+    Object& bar = scene.createObject("Progress", &card);
+    bar.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, -120.0f, 700.0f, 28.0f);
+    auto& fill = bar.addComponent<Image>();
+    fill.color = kGold;
+    fill.background = kBarTrack;
+    fill.raycastTarget = false;
+    bar.addComponent<FillOnShow>().seconds = kInterludeSeconds;
 }
 
 template <class T>
@@ -223,15 +315,15 @@ void buildMatchFlow(Scene& scene, Object& manager) {
     button(scene, lose, "MenuButton", "Menu", 230.0f, 60.0f, ui, "Menu");
     ui.LoseDialouge = Ref<Object>(lose.parent());
 
-    // Win: the tally, the coin burst and the buttons the tally reveals.
+    // Win: the reward and its tally, the coin burst under it, the balance,
+    // then the buttons the tally reveals.
     Object& win = panel(scene, canvas, "WinPanel", "Level complete", 820.0f);
-    Object& coins = label(scene, win, "WinCoins", "0", 96, 170.0f, kGold);
+    label(scene, win, "RewardCaption", "Reward", 40, 232.0f);
+    Object& coins = label(scene, win, "WinCoins", "0", 96, 120.0f, kGold);
     ui.game_win_coins_text = Ref<Text>(coins.getComponent<Text>());
-    Object& balance = label(scene, win, "CoinBalance", "", 40, 80.0f);
-    ui.gemsText = Ref<Text>(balance.getComponent<Text>());
     for (int i = 0; i < 3; ++i) {
         Object& gem = scene.createObject("Gem" + std::to_string(i), &win);
-        gem.addComponent<RectLayout>().place(0.5f, 0.5f, -120.0f + 120.0f * static_cast<float>(i), 280.0f, 70.0f, 70.0f);
+        gem.addComponent<RectLayout>().place(0.5f, 0.5f, -120.0f + 120.0f * static_cast<float>(i), 10.0f, 56.0f, 56.0f);
         auto& look = gem.addComponent<Image>();
         look.sprite = "Circle";
         look.color = kGold;
@@ -239,6 +331,19 @@ void buildMatchFlow(Scene& scene, Object& manager) {
         gem.setActive(false);
         ui.gemsAnim.emplace_back(&gem);
     }
+    Object& balanceCaption = scene.createObject("BalanceCaption", &win);
+    balanceCaption.addComponent<RectLayout>().place(0.5f, 0.5f, -150.0f, -60.0f, 300.0f, 64.0f);
+    content::addLabel(balanceCaption, "Balance", 40, Text::Alignment::MiddleRight).color = kPaper;
+    Object& balanceCoin = scene.createObject("BalanceCoin", &win);
+    balanceCoin.addComponent<RectLayout>().place(0.5f, 0.5f, 30.0f, -60.0f, 44.0f, 44.0f);
+    auto& coinFace = balanceCoin.addComponent<Image>();
+    coinFace.sprite = "Circle";
+    coinFace.color = kGold;
+    coinFace.raycastTarget = false;
+    Object& balance = scene.createObject("CoinBalance", &win);
+    balance.addComponent<RectLayout>().place(0.5f, 0.5f, 210.0f, -60.0f, 300.0f, 64.0f);
+    content::addLabel(balance, "", 40, Text::Alignment::MiddleLeft).color = kPaper;
+    ui.gemsText = Ref<Text>(balance.getComponent<Text>());
     Object& next = button(scene, win, "NextButton", "Next level", -230.0f, 170.0f, ui, "newnextlevellistner");
     Object& twice = button(scene, win, "DoubleButton", "Double coins", 230.0f, 170.0f, ui, "double_coins");
     Object& replay = button(scene, win, "ReplayButton", "Replay", -230.0f, 40.0f, ui, "Restart");
@@ -251,25 +356,34 @@ void buildMatchFlow(Scene& scene, Object& manager) {
     }
     ui.WinDialouge = Ref<Object>(win.parent());
 
-    // The celebration interlude and the panel between it and the win panel.
-    Object& party = panel(scene, canvas, "CelebrationPanel", "Victory!", 400.0f);
-    ui.celeberation = Ref<Object>(party.parent());
-    Object& mid = panel(scene, canvas, "MidLoadPanel", "Counting your coins", 400.0f);
-    ui.MidLoad = Ref<Object>(mid.parent());
+    // The celebration: the dancing robot's stage, with a banner over it.
+    const content::Celebration party = content::buildCelebrationStage(scene);
+    ui.celeberation = Ref<Object>(&celebrationPanel(scene, canvas, *party.stage));
+    ui.celeberation_player = Ref<Animator>(party.dancer);
 
-    Object& loading = panel(scene, canvas, "LoadingPanel", "Loading", 400.0f);
-    label(scene, loading, "Hint", "Get ready for the next fight", 40, -40.0f);
-    ui.LoadingDialouge = Ref<Object>(loading.parent());
-
-    // The fade plays while the game is paused, so it runs on real time.
+    // The fade goes to black ("fade_out") and back ("fade_in") on real time,
+    // as the end of a level plays while the game is paused. It lies over the
+    // celebration and under the interlude's card, so the card reads while
+    // the level and the celebration change behind it.
     Object& curtain = scene.createObject("Fade", &canvas);
     curtain.addComponent<RectLayout>().stretch();
     auto& black = curtain.addComponent<Image>();
     black.color = kBlack;
     black.raycastTarget = false;
-    curtain.addComponent<ClipPlayer>().updateMode = AnimUpdateMode::UnscaledTime;
+    auto& clips = curtain.addComponent<ClipPlayer>();
+    clips.updateMode = AnimUpdateMode::UnscaledTime;
+    clips.addClip(curtainClip("fade_out", 0.0f, 1.0f, kFadeOutSeconds));
+    clips.addClip(curtainClip("fade_in", 1.0f, 0.0f, kFadeInSeconds));
     curtain.setActive(false);
     ui.fade = Ref<Object>(&curtain);
+
+    Object& mid = panel(scene, canvas, "MidLoadPanel", "Counting your coins", 400.0f);
+    interludeCard(scene, mid);
+    ui.MidLoad = Ref<Object>(mid.parent());
+
+    Object& loading = panel(scene, canvas, "LoadingPanel", "Loading", 400.0f);
+    label(scene, loading, "Hint", "Get ready for the next fight", 40, -40.0f);
+    ui.LoadingDialouge = Ref<Object>(loading.parent());
 
     // The tally's tick and the cheer.
     Object& counter = scene.createObject("CoinsCounter", &manager);

@@ -284,7 +284,8 @@ void buildPlayerWeapons(Scene& scene, GameManager& gm) {
     if (gm.flyingCarCanvas) {
         Object& hud = *gm.flyingCarCanvas;
         // Only the flying car's rack is active, so the held button fires that one.
-        holdsButton(hudButton(scene, "MissileButton", hud, -740.0f, 300.0f, "Missile  [E]"), "FireMissile");
+        // It tops the column of the Land and Robot buttons, clear of the car in mid-screen.
+        holdsButton(hudButton(scene, "MissileButton", hud, -440.0f, 540.0f, "Missile  [E]"), "FireMissile");
         crosshair(scene, hud);
     }
 }

@@ -14,3 +14,13 @@ void ShowWhenFilled::onFrame(const Frame&) {
 }
 
 MECHDRIVE_CLASS(ShowWhenFilled) { cls.field("text", &ShowWhenFilled::text).field("panel", &ShowWhenFilled::panel); }
+
+void ShowWhileShown::onEnable() {
+    if (Object* o = other.get()) o->setActive(true);
+}
+
+void ShowWhileShown::onDisable() {
+    if (Object* o = other.get()) o->setActive(false);
+}
+
+MECHDRIVE_CLASS(ShowWhileShown) { cls.field("other", &ShowWhileShown::other); }

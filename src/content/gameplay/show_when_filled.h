@@ -13,3 +13,15 @@ public:
 protected:
     void onFrame(const platform::Frame& frame) override;
 };
+
+// Keeps `other` shown exactly while its own object is: a dialog's shade, a
+// panel's 3D stage. Being enable and disable hooks, it follows at once, with
+// no frame between.
+class ShowWhileShown final : public platform::Behaviour {
+public:
+    platform::Ref<platform::Object> other;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+};

@@ -122,12 +122,25 @@ void RaceManager::finish(Racer& racer) {
     racer.finished = true;
     racer.finishPlace = ++finishedCount;
     racer.finishTime = raceTime;
-    if (!racer.isPlayer || playerFinished) return;
+    if (playerFinished) return;
+    if (!racer.isPlayer) {
+        Racer* me = player();
+        const int others = static_cast<int>(standings().size()) - 1;
+        if (endWhenPlayerIsLast && me && !me->finished && finishedCount >= others) {
+            playerFinished = true;
+            playerRank = finishedCount + 1;
+            racing = false;
+            scheduleRaceEnd();
+        }
+        return;
+    }
     playerFinished = true;
     playerRank = racer.finishPlace;
     if (Object* target = finishTarget.get(); target && !finishOperation.empty()) target->sendMessage(finishOperation);
-    m_raceEndIn = std::max(raceEndDelay, 0.0f);
+    scheduleRaceEnd();
 }
+
+void RaceManager::scheduleRaceEnd() { m_raceEndIn = std::max(raceEndDelay, 0.0f); }
 
 void RaceManager::onFrame(const Frame& frame) {
     if (racing) {
@@ -163,12 +176,23 @@ RaceManager* RaceDriver::manager() const {
 
 void RaceDriver::onStart() { drivesVehicle = object().getComponent<Vehicle>() != nullptr; }
 
+glm::vec3 RaceDriver::lanePoint(const RaceManager& m, float ahead) const {
+    const Racer* racer = object().getComponent<Racer>();
+    const float at = std::max(racer ? racer->distance : 0.0f, 0.0f) + ahead;
+    const glm::vec3 p = m.path().pointAt(at);
+    if (laneOffset == 0.0f) return p;
+    const glm::vec3 along = flat(m.path().pointAt(at + 1.0f) - p);
+    const float len = glm::length(along);
+    if (len < 1e-4f) return p;
+    const glm::vec3 dir = along / len;
+    return p + glm::vec3(dir.z, 0.0f, -dir.x) * laneOffset;
+}
+
 bool RaceDriver::aim(float& angle) const {
     const Racer* racer = object().getComponent<Racer>();
     const RaceManager* m = manager();
     if (!racer || !m || !m->racing || racer->finished || !m->path().usable()) return false;
-    const glm::vec3 target = m->path().pointAt(std::max(racer->distance, 0.0f) + lookAhead);
-    angle = signedAngle(transform().forward(), target - transform().position());
+    angle = signedAngle(transform().forward(), lanePoint(*m, lookAhead) - transform().position());
     return true;
 }
 
@@ -182,19 +206,56 @@ void RaceDriver::onFrame(const Frame& frame) {
     transform().setPosition(transform().position() + flat(transform().forward()) * (speed * frame.dt));
 }
 
-void RaceDriver::onPhysicsStep(const Frame&) {
+void RaceDriver::recover(const RaceManager& m) {
+    const glm::vec3 at = lanePoint(m, 0.0f);
+    const glm::vec3 ahead = lanePoint(m, 4.0f);
+    transform().setPositionAndRotation({at.x, transform().position().y + 0.5f, at.z}, facing(ahead - at));
+    if (auto* body = object().getComponent<Rigidbody>()) {
+        body->setVelocity({0.0f, 0.0f, 0.0f});
+        body->setAngularVelocity({0.0f, 0.0f, 0.0f});
+    }
+    m_stillFor = 0.0f;
+    ++recoveries;
+}
+
+void RaceDriver::onPhysicsStep(const Frame& step) {
     Vehicle* car = drivesVehicle ? object().getComponent<Vehicle>() : nullptr;
     if (!car) return;
     float angle = 0.0f;
     if (!aim(angle)) {
+        m_stillFor = 0.0f;
         car->setControls(0.0f, 0.0f, 1.0f);
         return;
     }
+    const RaceManager& m = *manager();
     const float steer = std::clamp(angle / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
-    // Ease off in tight corners so the car turns instead of running wide.
-    const float wanted = speed * (std::abs(steer) > 0.8f ? 0.6f : 1.0f);
+    if (m_sinceReverse >= 0.0f) m_sinceReverse += step.dt;
+    if (m_reverseFor > 0.0f) {
+        m_reverseFor -= step.dt;
+        car->setControls(-steer, -1.0f, 0.0f);
+        return;
+    }
+    m_stillFor = std::abs(car->speed) < 1.0f ? m_stillFor + step.dt : 0.0f;
+    if (stuckSeconds > 0.0f && m_stillFor >= stuckSeconds) {
+        m_stillFor = 0.0f;
+        // Backing away frees a nose from a wall or a bumper; a second stall
+        // soon after, or a car off its wheels, needs putting back.
+        const bool recently = m_sinceReverse >= 0.0f && m_sinceReverse < 4.0f * (stuckSeconds + reverseSeconds);
+        if (reverseSeconds > 0.0f && !recently && car->wheelsOnGround >= 3) {
+            m_reverseFor = reverseSeconds;
+            m_sinceReverse = 0.0f;
+            return;
+        }
+        recover(m);
+        m_sinceReverse = -1.0f;
+        return;
+    }
+    // Ease off before a bend, so the car turns in instead of running wide.
+    const float bend = std::abs(signedAngle(transform().forward(), lanePoint(m, cornerLookAhead) - transform().position()));
+    const float sharpness = std::clamp(std::max(bend, std::abs(angle)) / 90.0f, 0.0f, 1.0f);
+    const float wanted = speed * (1.0f - (1.0f - cornerSpeed) * sharpness);
     const float throttle = car->speed < wanted ? 1.0f : 0.0f;
-    const float brake = car->speed > wanted + 2.0f ? 0.5f : 0.0f;
+    const float brake = car->speed > wanted + 1.0f ? 0.6f : 0.0f;
     car->setControls(steer, throttle, brake);
 }
 
@@ -219,7 +280,13 @@ MECHDRIVE_CLASS_NAMED(RaceDriver, "RaceDriver") {
     cls.field("speed", &RaceDriver::speed)
         .field("turnRate", &RaceDriver::turnRate)
         .field("lookAhead", &RaceDriver::lookAhead)
-        .field("drivesVehicle", &RaceDriver::drivesVehicle);
+        .field("laneOffset", &RaceDriver::laneOffset)
+        .field("cornerLookAhead", &RaceDriver::cornerLookAhead)
+        .field("cornerSpeed", &RaceDriver::cornerSpeed)
+        .field("stuckSeconds", &RaceDriver::stuckSeconds)
+        .field("reverseSeconds", &RaceDriver::reverseSeconds)
+        .field("drivesVehicle", &RaceDriver::drivesVehicle)
+        .field("recoveries", &RaceDriver::recoveries);
 }
 
 MECHDRIVE_CLASS_NAMED(RaceManager, "RaceManager") {
@@ -235,6 +302,7 @@ MECHDRIVE_CLASS_NAMED(RaceManager, "RaceManager") {
         .field("raceEndTarget", &RaceManager::raceEndTarget)
         .field("raceEndOperation", &RaceManager::raceEndOperation)
         .field("raceEndDelay", &RaceManager::raceEndDelay)
+        .field("endWhenPlayerIsLast", &RaceManager::endWhenPlayerIsLast)
         .field("racing", &RaceManager::racing)
         .field("playerFinished", &RaceManager::playerFinished)
         .field("raceEnded", &RaceManager::raceEnded)

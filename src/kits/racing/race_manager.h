@@ -52,7 +52,18 @@ public:
     float speed = 12.0f;       // m/s it aims for
     float turnRate = 120.0f;   // degrees per second, moving the object itself
     float lookAhead = 5.0f;    // metres along the path it aims past where it is
+    float laneOffset = 0.0f;   // metres to the right of the path it keeps to
+    // A Vehicle eases off for the bend this far ahead: the sharper the bend,
+    // the slower, down to `cornerSpeed` of its pace for a right angle.
+    float cornerLookAhead = 18.0f;
+    float cornerSpeed = 0.45f;
+    // A Vehicle held still this long while racing (nose in a wall, pinned by
+    // another car) backs away for `reverseSeconds`, steering the other way;
+    // still stuck after that, it is put back on its lane where it has got to.
+    float stuckSeconds = 2.5f;
+    float reverseSeconds = 1.2f;
     bool drivesVehicle = false;  // read back: steering through a Vehicle
+    int recoveries = 0;          // read back: times it was put back on the path
 
 protected:
     void onStart() override;
@@ -64,6 +75,13 @@ private:
     // nothing to do when the race is not on for this racer.
     bool aim(float& angle) const;
     RaceManager* manager() const;
+    // Where the lane runs `ahead` metres past the racer's distance.
+    glm::vec3 lanePoint(const RaceManager& m, float ahead) const;
+    void recover(const RaceManager& m);
+
+    float m_stillFor = 0.0f;
+    float m_reverseFor = 0.0f;
+    float m_sinceReverse = -1.0f;  // seconds since it last backed away; below 0 never
 };
 
 class RaceManager final : public platform::Behaviour {
@@ -83,6 +101,10 @@ public:
     platform::Ref<platform::Object> raceEndTarget;
     std::string raceEndOperation;
     float raceEndDelay = 2.0f;  // game seconds between the finish and the race end
+    // With every other racer home, the player's place is settled: the race
+    // ends then with the player last, without waiting for a car that may
+    // never come.
+    bool endWhenPlayerIsLast = false;
 
     // Read back.
     bool racing = false;
@@ -113,6 +135,7 @@ private:
     void readPath();
     void rank();
     void finish(Racer& racer);
+    void scheduleRaceEnd();
 
     RacePath m_path;
     float m_raceEndIn = -1.0f;

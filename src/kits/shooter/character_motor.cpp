@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/physics/physics.h"
 #include "platform/registry.h"
+#include "platform/render/components.h"
 #include "platform/scene.h"
 
 namespace kits {
@@ -63,6 +64,18 @@ bool CharacterMotor::checkGround(const CapsuleCollider& capsule) const {
     return false;
 }
 
+// Looking the camera up walks the whole scene, so the answer is kept for a
+// while; a camera that goes away is replaced at once.
+const Object* CharacterMotor::shownCamera() {
+    const Camera* kept = m_shownCamera.get();
+    if (!kept || !kept->isActiveAndEnabled() || --m_cameraLookUp <= 0) {
+        kept = Camera::active(scene());
+        m_shownCamera = Ref<Camera>(const_cast<Camera*>(kept));
+        m_cameraLookUp = kCameraLookUpSteps;
+    }
+    return kept ? &kept->object() : nullptr;
+}
+
 void CharacterMotor::onPhysicsStep(const Frame& step) {
     Rigidbody* body = object().getComponent<Rigidbody>();
     if (!body) return;
@@ -80,6 +93,9 @@ void CharacterMotor::onPhysicsStep(const Frame& step) {
     if (!isAlive) move = glm::vec2(0.0f);
 
     const Object* view = viewpoint.get();
+    // Without its own camera the character walks by whichever camera shows
+    // the scene, so forward on the stick is never some fixed world axis.
+    if (!view) view = shownCamera();
     const float viewYaw = glm::radians(view ? yawOf(view->transform().forward(), 0.0f) : 0.0f);
     const glm::vec3 ahead{std::sin(viewYaw), 0.0f, std::cos(viewYaw)};
     const glm::vec3 right{std::cos(viewYaw), 0.0f, -std::sin(viewYaw)};

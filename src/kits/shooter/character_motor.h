@@ -10,6 +10,7 @@ namespace platform {
 class Object;
 class Rigidbody;
 class CapsuleCollider;
+class Camera;
 }  // namespace platform
 
 namespace kits {
@@ -30,7 +31,9 @@ public:
     std::string jumpButton = "Jump";
     std::string runKey = "LeftShift";
     std::string jumpKey = "Space";
-    // Moves are relative to this object's heading (the camera); world axes without one.
+    // Moves are relative to this object's heading (the camera); without one,
+    // to the heading of the scene's active camera, and world axes only when
+    // there is no camera at all.
     platform::Ref<platform::Object> viewpoint;
 
     float walkSpeed = 3.0f;       // m/s
@@ -63,6 +66,10 @@ protected:
 
 private:
     bool checkGround(const platform::CapsuleCollider& capsule) const;
+    const platform::Object* shownCamera();
+    static constexpr int kCameraLookUpSteps = 25;
+    platform::Ref<platform::Camera> m_shownCamera;
+    int m_cameraLookUp = 0;
     glm::vec2 m_move{0.0f};
     bool m_run = false;
     bool m_jumpWanted = false;

@@ -29,7 +29,7 @@ void ThirdPersonCamera::reset() {
     }
     pitch = std::clamp(kDefaultPitch, minPitch, maxPitch);
     m_placed = false;
-    place(1.0f);
+    place(1.0f, 0.0f);
 }
 
 void ThirdPersonCamera::onLateFrame(const Frame& frame) {
@@ -39,30 +39,47 @@ void ThirdPersonCamera::onLateFrame(const Frame& frame) {
     // Moving the mouse up looks up, which lowers the camera.
     pitch -= input.getAxis(verticalAxis) * orbitSpeed * frame.dt * (invertY ? -1.0f : 1.0f);
     pitch = std::clamp(pitch, minPitch, maxPitch);
-    place(m_placed ? 1.0f - std::exp(-followSpeed * frame.dt) : 1.0f);
+    place(m_placed ? 1.0f - std::exp(-followSpeed * frame.dt) : 1.0f, frame.dt);
 }
 
-void ThirdPersonCamera::place(float blend) {
+// How far a sphere of the margin's radius gets along `direction` before it
+// meets scenery, up to `length`.
+float ThirdPersonCamera::clearance(const glm::vec3& from, const glm::vec3& direction, float length) const {
+    if (length <= 0.0f) return 0.0f;
+    const Object* t = target.get();
+    const float radius = std::max(collisionMargin, 0.01f);
+    for (const RaycastHit& hit : PhysicsWorld::of(scene()).sphereCastAll(Ray{from, direction}, radius, length,
+                                                                         kAllLayers, QueryTriggers::Ignore)) {
+        if (hit.rigidbody || (t && partOf(hit.object.get(), *t))) continue;
+        return std::clamp(hit.distance, 0.0f, length);
+    }
+    return length;
+}
+
+void ThirdPersonCamera::place(float blend, float dt) {
     Object* t = target.get();
     if (!t) return;
     const float y = glm::radians(yaw);
     const float p = glm::radians(pitch);
     const glm::vec3 look{std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p)};
     const glm::vec3 right{std::cos(y), 0.0f, -std::sin(y)};
-    const glm::vec3 wanted = t->transform().position() + glm::vec3(0.0f, height, 0.0f) + right * shoulderOffset;
-    m_pivot = m_placed ? m_pivot + (wanted - m_pivot) * blend : wanted;
+    const glm::vec3 wanted = t->transform().position() + glm::vec3(0.0f, height, 0.0f);
+    const bool fresh = !m_placed;
+    m_anchor = fresh ? wanted : m_anchor + (wanted - m_anchor) * blend;
     m_placed = true;
 
-    float reach = distance;
-    pulledIn = false;
-    for (const RaycastHit& hit : PhysicsWorld::of(scene()).raycastAll(Ray{m_pivot, -look}, distance + collisionMargin,
-                                                                      kAllLayers, QueryTriggers::Ignore)) {
-        if (hit.rigidbody || partOf(hit.object.get(), *t)) continue;
-        reach = std::max(0.0f, hit.distance - collisionMargin);
-        pulledIn = true;
-        break;
-    }
-    transform().setPositionAndRotation(m_pivot - look * reach, lookRotation(look));
+    // Out to the shoulder, then back to the camera, each stopped by what is
+    // in the way: a wall at the robot's side takes the shoulder in first.
+    const float side = std::fabs(shoulderOffset);
+    const glm::vec3 sideways = shoulderOffset < 0.0f ? -right : right;
+    const glm::vec3 pivot = m_anchor + sideways * clearance(m_anchor, sideways, side);
+    const float free = clearance(pivot, -look, distance);
+    if (fresh || free < currentDistance) currentDistance = free;
+    else currentDistance = std::min(free, currentDistance + (distance - currentDistance) * (1.0f - std::exp(-returnSpeed * dt)));
+    // The last centimetre would take for ever to ease out.
+    if (currentDistance > distance - 0.01f) currentDistance = std::min(free, distance);
+    pulledIn = currentDistance < distance - 1e-3f;
+    transform().setPositionAndRotation(pivot - look * currentDistance, lookRotation(look));
 }
 
 MECHDRIVE_CLASS(ThirdPersonCamera) {
@@ -80,6 +97,8 @@ MECHDRIVE_CLASS(ThirdPersonCamera) {
         .field("pitch", &ThirdPersonCamera::pitch)
         .field("followSpeed", &ThirdPersonCamera::followSpeed)
         .field("collisionMargin", &ThirdPersonCamera::collisionMargin)
+        .field("returnSpeed", &ThirdPersonCamera::returnSpeed)
+        .field("currentDistance", &ThirdPersonCamera::currentDistance)
         .field("pulledIn", &ThirdPersonCamera::pulledIn)
         .op("Reset", &ThirdPersonCamera::reset);
 }

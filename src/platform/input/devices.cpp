@@ -87,6 +87,7 @@ InputDevices::InputDevices() {
         {"Cancel", {"Escape"}, {SDL_CONTROLLER_BUTTON_BACK}, SDL_CONTROLLER_AXIS_INVALID},
         {"Pause", {"Escape", "P"}, {SDL_CONTROLLER_BUTTON_START}, SDL_CONTROLLER_AXIS_INVALID},
         {"Transform", {"T"}, {SDL_CONTROLLER_BUTTON_Y}, SDL_CONTROLLER_AXIS_INVALID},
+        {"SwitchGun", {"Q"}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, SDL_CONTROLLER_AXIS_INVALID},
     };
 }
 

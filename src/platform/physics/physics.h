@@ -312,6 +312,14 @@ public:
     std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kMaxRayDistance,
                                        uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide);
+    // Every collider a sphere of `radius` meets when it is swept along the
+    // ray, nearest first (one hit per collider): `distance` is how far its
+    // centre travels before it touches, `point` where it touches. Colliders
+    // the sphere already touches at the origin come first, at distance 0,
+    // with the normal against the sweep.
+    std::vector<RaycastHit> sphereCastAll(const Ray& ray, float radius, float maxDistance = kMaxRayDistance,
+                                          uint32_t layerMask = kAllLayers,
+                                          QueryTriggers triggers = QueryTriggers::Collide);
     // Colliders touching the sphere, ordered by the distance from `center`
     // to each collider's worldCenter(), ties by serial(). Returns how many
     // were written to `out` (which is cleared first).

@@ -94,6 +94,34 @@ RaycastHit toHit(const RawHit& h, const glm::vec3& origin, const glm::vec3& dir,
     return out;
 }
 
+class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+public:
+    explicit SweepCollector(QueryFilter filter) : m_filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_filter.mayAccept(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const Actor* a = actorOf(r.m_hitCollisionObject);
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = a ? a->colliderAt(index) : nullptr;
+        if (!c || !m_filter.accept(*c)) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({{c, r.m_hitFraction, n}, r.m_hitPointLocal});
+        return m_closestHitFraction;  // stays 1: keep collecting
+    }
+
+    struct Hit {
+        RawHit raw;
+        btVector3 point;
+    };
+    std::vector<Hit> hits;
+
+private:
+    QueryFilter m_filter;
+};
+
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject* probe, QueryFilter filter, std::vector<Collider*>& out)
@@ -165,6 +193,48 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
         if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
         seen.push_back(h.collider);
         out.push_back(toHit(h, ray.origin, dir, maxDistance));
+    }
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Ray& ray, float radius, float maxDistance,
+                                                    uint32_t layerMask, QueryTriggers triggers) {
+    glm::vec3 dir;
+    if (!checkRay(ray, maxDistance, dir)) return {};
+    if (!std::isfinite(radius) || radius <= 0.0f) {
+        Log::error("sphere cast: the radius must be above 0; no hit");
+        return {};
+    }
+    // A sweep does not see what it starts inside, so those come from an overlap.
+    std::vector<RaycastHit> out;
+    std::vector<const Collider*> seen;
+    for (Collider* c : overlapSphere(ray.origin, radius, layerMask, triggers)) {
+        RaycastHit hit;
+        hit.collider = Ref<Collider>(c);
+        hit.rigidbody = Ref<Rigidbody>(c->attachedRigidbody());
+        hit.object = Ref<Object>(&c->object());
+        hit.point = ray.origin;
+        hit.normal = -dir;
+        out.push_back(hit);
+        seen.push_back(c);
+    }
+
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBt(ray.origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(ray.origin + dir * maxDistance));
+    SweepCollector cb({layerMask, triggers == QueryTriggers::Collide});
+    m_impl->world.convexSweepTest(&sphere, from, to, cb);
+    auto& hits = cb.hits;
+    std::sort(hits.begin(), hits.end(), [](const SweepCollector::Hit& a, const SweepCollector::Hit& b) {
+        if (a.raw.fraction != b.raw.fraction) return a.raw.fraction < b.raw.fraction;
+        return a.raw.collider->serial() < b.raw.collider->serial();
+    });
+    for (const SweepCollector::Hit& h : hits) {
+        if (std::find(seen.begin(), seen.end(), h.raw.collider) != seen.end()) continue;
+        seen.push_back(h.raw.collider);
+        RaycastHit hit = toHit(h.raw, ray.origin, dir, maxDistance);
+        hit.point = toGlm(h.point);
+        out.push_back(hit);
     }
     return out;
 }

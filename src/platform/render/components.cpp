@@ -32,7 +32,9 @@ glm::vec2 Material::textureOffset(std::string_view property) const {
     return property == "_MainTex" ? mainTextureOffset : glm::vec2(0.0f);
 }
 
-glm::vec4 MeshRenderer::boundingSphere() const {
+glm::vec4 MeshRenderer::boundingSphere() const { return {transform().position(), boundingRadius()}; }
+
+float MeshRenderer::boundingRadius() const {
     // Radius of the unit shape's bounding sphere (half its diagonal).
     float extent = 0.8661f;
     switch (shape) {
@@ -43,7 +45,7 @@ glm::vec4 MeshRenderer::boundingSphere() const {
         case PrimitiveShape::Plane: extent = 7.0711f; break;
     }
     const glm::vec3 s = glm::abs(transform().lossyScale());
-    return {transform().position(), extent * std::max({s.x, s.y, s.z})};
+    return extent * std::max({s.x, s.y, s.z});
 }
 
 Camera* Camera::active(const Scene& scene) {

@@ -65,6 +65,7 @@ public:
     bool isKeywordEnabled(std::string k) const { return material.isKeywordEnabled(k); }
     // World-space bounding sphere, for culling.
     glm::vec4 boundingSphere() const;
+    float boundingRadius() const;
 };
 
 // A perspective camera. The active one is the enabled camera, active in the

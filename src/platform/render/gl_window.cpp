@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 namespace platform {
 
 GlWindow::Result GlWindow::open(const Config& c) {
@@ -36,6 +40,7 @@ GlWindow::Result GlWindow::open(const Config& c) {
 }
 
 void GlWindow::close() {
+    if (m_context) dropFences();
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     m_context = nullptr;
@@ -50,7 +55,32 @@ void GlWindow::drawableSize(int& width, int& height) const {
 }
 
 void GlWindow::swap() {
-    if (m_window) SDL_GL_SwapWindow(m_window);
+    if (!m_window) return;
+    SDL_GL_SwapWindow(m_window);
+    if (!m_context) return;
+    m_fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (m_fences.size() > kFramesInFlight) {
+        auto* oldest = static_cast<GLsync>(m_fences.front());
+        m_fences.pop_front();
+        if (!oldest) continue;
+        // The flush bit: a fence never sent to the driver would never signal.
+        GLenum r = GL_TIMEOUT_EXPIRED;
+        while (r == GL_TIMEOUT_EXPIRED) r = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(oldest);
+    }
+}
+
+void GlWindow::finish() {
+    if (!m_context) return;
+    glFinish();
+    dropFences();
+}
+
+void GlWindow::dropFences() {
+    for (void* f : m_fences) {
+        if (f) glDeleteSync(static_cast<GLsync>(f));
+    }
+    m_fences.clear();
 }
 
 }  // namespace platform

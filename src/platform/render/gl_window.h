@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 struct SDL_Window;
@@ -37,12 +38,21 @@ public:
     void* context() const { return m_context; }
     const std::string& error() const { return m_error; }
     void drawableSize(int& width, int& height) const;
+    // Presents the frame, then waits until the frame two before it is done:
+    // a software driver otherwise queues frames without bound, and with them
+    // memory and the wait at exit.
     void swap();
+    // Waits for every frame handed over so far (before a figure is read, or
+    // the context goes).
+    void finish();
+    static constexpr size_t kFramesInFlight = 2;
 
 private:
+    void dropFences();
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_started = false;  // this window started SDL, so it stops it
+    std::deque<void*> m_fences;  // one per frame still in the driver's hands, oldest first
     std::string m_error;
 };
 

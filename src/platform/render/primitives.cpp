@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <glm/geometric.hpp>
 
 namespace platform {
@@ -94,10 +95,9 @@ MeshData cylinder() {
     return m;
 }
 
-MeshData capsule() {
+MeshData capsule(int segments, int cap) {
     MeshData m;
     std::vector<ProfilePoint> profile;
-    const int cap = 6;
     for (int r = 0; r <= cap; ++r) {  // bottom hemisphere, centre at y = -0.5
         const float t = -kPi / 2 + (kPi / 2) * static_cast<float>(r) / cap;
         profile.push_back({0.5f * std::cos(t), -0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}, 0.25f * r / cap});
@@ -106,7 +106,7 @@ MeshData capsule() {
         const float t = (kPi / 2) * static_cast<float>(r) / cap;
         profile.push_back({0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}, 0.75f + 0.25f * r / cap});
     }
-    revolve(m, profile, 20);
+    revolve(m, profile, segments);
     return m;
 }
 
@@ -141,15 +141,47 @@ void orient(MeshData& m) {
     }
 }
 
+// Segments round and rings (or cap rings) along, finest first. A polygon of
+// n sides strays r·(1 − cos(π/n)) from its circle; the screen radii below
+// which each level is chosen keep that under about 0.75 px. Segments a
+// multiple of four and even rings keep every level's extremes on the axes,
+// so each is as wide and as tall as the finest.
+struct Detail {
+    int segments, rings;
+    float belowPixels;  // chosen when the bounding radius is under this
+};
+constexpr Detail kSphereDetail[] = {{24, 16, 1e30f}, {16, 10, 40.0f}, {12, 6, 22.0f}, {8, 4, 10.0f}};
+// A capsule's round part is half its bounding radius.
+constexpr Detail kCapsuleDetail[] = {{20, 6, 1e30f}, {12, 4, 44.0f}, {8, 2, 20.0f}};
+
 }  // namespace
 
-MeshData makePrimitive(PrimitiveShape shape) {
+int detailLevels(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::Sphere: return static_cast<int>(std::size(kSphereDetail));
+        case PrimitiveShape::Capsule: return static_cast<int>(std::size(kCapsuleDetail));
+        default: return 1;
+    }
+}
+
+int detailForScreenRadius(PrimitiveShape shape, float radiusPixels) {
+    const Detail* levels = shape == PrimitiveShape::Sphere ? kSphereDetail : shape == PrimitiveShape::Capsule ? kCapsuleDetail : nullptr;
+    if (!levels) return 0;
+    int chosen = 0;
+    for (int i = 1; i < detailLevels(shape); ++i) {
+        if (radiusPixels < levels[i].belowPixels) chosen = i;
+    }
+    return chosen;
+}
+
+MeshData makePrimitive(PrimitiveShape shape, int detail) {
+    const int level = std::clamp(detail, 0, detailLevels(shape) - 1);
     MeshData m;
     switch (shape) {
         case PrimitiveShape::Box: m = box(); break;
-        case PrimitiveShape::Sphere: m = sphere(0.5f, 24, 16); break;
+        case PrimitiveShape::Sphere: m = sphere(0.5f, kSphereDetail[level].segments, kSphereDetail[level].rings); break;
         case PrimitiveShape::Cylinder: m = cylinder(); break;
-        case PrimitiveShape::Capsule: m = capsule(); break;
+        case PrimitiveShape::Capsule: m = capsule(kCapsuleDetail[level].segments, kCapsuleDetail[level].rings); break;
         case PrimitiveShape::Plane: m = plane(); break;
     }
     orient(m);

@@ -22,8 +22,13 @@ struct MeshData {
 };
 
 // The unit primitive of a shape (see MeshRenderer for sizes). Every triangle
-// winds so that cross(b - a, c - a) points out of the surface.
-MeshData makePrimitive(PrimitiveShape shape);
+// winds so that cross(b - a, c - a) points out of the surface. Round shapes
+// come in levels of detail, 0 the finest; a level past the last gives the last.
+MeshData makePrimitive(PrimitiveShape shape, int detail = 0);
+int detailLevels(PrimitiveShape shape);
+// The coarsest level whose outline strays under a pixel from the true shape's
+// for a shape whose bounding sphere covers `radiusPixels` on the screen.
+int detailForScreenRadius(PrimitiveShape shape, float radiusPixels);
 
 // The procedural patterns a material's main texture may name, and their
 // pixels: size × size RGBA, rows from the bottom. Unknown names give an empty vector.

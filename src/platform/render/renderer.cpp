@@ -21,9 +21,45 @@ namespace platform {
 
 size_t DrawList::instanceCount() const {
     size_t n = 0;
-    for (int i = 0; i < kShapes; ++i) n += opaque[static_cast<size_t>(i)].size() + transparent[static_cast<size_t>(i)].size();
+    for (size_t i = 0; i < static_cast<size_t>(kMeshes); ++i) n += opaque[i].size() + transparent[i].size();
     return n;
 }
+
+namespace {
+
+// Where each shape's levels of detail sit among the batches.
+struct MeshTable {
+    std::array<size_t, DrawList::kShapes> first{};
+    std::array<PrimitiveShape, DrawList::kMeshes> shape{};
+    std::array<int, DrawList::kMeshes> detail{};
+    MeshTable() {
+        size_t n = 0;
+        for (int s = 0; s < DrawList::kShapes; ++s) {
+            const auto ps = static_cast<PrimitiveShape>(s);
+            first[static_cast<size_t>(s)] = n;
+            for (int d = 0; d < detailLevels(ps) && n < static_cast<size_t>(DrawList::kMeshes); ++d, ++n) {
+                shape[n] = ps;
+                detail[n] = d;
+            }
+        }
+    }
+};
+
+const MeshTable& meshTable() {
+    static const MeshTable table;
+    return table;
+}
+
+}  // namespace
+
+size_t DrawList::meshIndex(PrimitiveShape shape, int detail) {
+    const int s = std::clamp(static_cast<int>(shape), 0, kShapes - 1);
+    const int d = std::clamp(detail, 0, detailLevels(static_cast<PrimitiveShape>(s)) - 1);
+    return meshTable().first[static_cast<size_t>(s)] + static_cast<size_t>(d);
+}
+
+PrimitiveShape DrawList::meshShape(size_t mesh) { return meshTable().shape[std::min(mesh, static_cast<size_t>(kMeshes - 1))]; }
+int DrawList::meshDetail(size_t mesh) { return meshTable().detail[std::min(mesh, static_cast<size_t>(kMeshes - 1))]; }
 
 namespace {
 
@@ -45,9 +81,45 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     return p;
 }
 
+bool inFrustum(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const auto& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+// A renderer's world matrix and bounding sphere, from one walk up its parents.
+struct Placed {
+    glm::mat4 model;
+    glm::vec4 sphere;
+};
+
+Placed place(const MeshRenderer& mr) {
+    const glm::mat4 model = mr.transform().localToWorld();
+    return {model, {glm::vec3(model[3]), mr.boundingRadius()}};
+}
+
+glm::mat3 normalMatrix(const glm::mat4& model) {
+    const glm::mat3 m(model);
+    // A flattened object has no normals of its own; any will do, it covers no pixel.
+    if (std::abs(glm::determinant(m)) < 1e-20f) return glm::mat3(1.0f);
+    return glm::inverseTranspose(m);
+}
+
 }  // namespace
 
-void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
+void markVisible(const Scene& scene, float aspect) {
+    Camera* cam = Camera::active(scene);
+    const auto planes = cam ? frustumPlanes(cam->projectionMatrix(aspect) * cam->viewMatrix()) : std::array<glm::vec4, 6>{};
+    for (MeshRenderer* mr : scene.findAll<MeshRenderer>(true)) {
+        mr->isVisible = false;
+        if (!cam || !mr->isActiveAndEnabled()) continue;
+        const glm::vec4 s = mr->boundingSphere();
+        mr->isVisible = inFrustum(planes, glm::vec3(s), s.w);
+    }
+}
+
+void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewportHeight) {
     for (auto& v : out.opaque) v.clear();
     for (auto& v : out.transparent) v.clear();
     out.particles.clear();
@@ -55,6 +127,7 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
 
     Camera* cam = Camera::active(scene);
     out.haveCamera = cam != nullptr;
+    glm::vec3 forward{0, 0, 1};
     if (cam) {
         out.view = cam->viewMatrix();
         out.projection = cam->projectionMatrix(aspect);
@@ -62,6 +135,7 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
         const glm::quat r = cam->transform().rotation();
         out.cameraRight = r * glm::vec3(1, 0, 0);
         out.cameraUp = r * glm::vec3(0, 1, 0);
+        forward = r * glm::vec3(0, 0, 1);
         out.background = cam->backgroundColor;
     }
     const Sky* sky = scene.findFirst<Sky>();
@@ -80,28 +154,34 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
     }
 
     const auto planes = frustumPlanes(out.projection * out.view);
+    // Pixels one unit covers at a depth of one unit.
+    const float pixelsPerUnit = out.projection[1][1] * 0.5f * std::max(viewportHeight, 1.0f);
     for (MeshRenderer* mr : scene.findAll<MeshRenderer>(true)) {
         mr->isVisible = false;
         if (!cam || !mr->isActiveAndEnabled()) continue;
-        const glm::vec4 s = mr->boundingSphere();
-        bool inside = true;
-        for (const auto& p : planes) {
-            if (glm::dot(glm::vec3(p), glm::vec3(s)) + p.w < -s.w) {
-                inside = false;
-                break;
-            }
-        }
-        if (!inside) {
+        const Placed p = place(*mr);
+        const glm::vec3 centre(p.sphere);
+        if (!inFrustum(planes, centre, p.sphere.w)) {
             ++out.culled;
             continue;
         }
         mr->isVisible = true;
+        int detail = 0;
+        if (detailLevels(mr->shape) > 1) {
+            const float depth = glm::dot(centre - out.cameraPosition, forward);
+            if (depth > p.sphere.w) detail = detailForScreenRadius(mr->shape, p.sphere.w * pixelsPerUnit / depth);
+        }
         const Material& m = mr->material;
-        DrawList::Instance inst{mr->transform().localToWorld(), m.color, glm::vec4(m.emission(), m.lit ? 1.0f : 0.0f),
+        const glm::mat3 n = normalMatrix(p.model);
+        DrawList::Instance inst{p.model,
+                                m.color,
+                                glm::vec4(m.emission(), m.lit ? 1.0f : 0.0f),
                                 glm::vec4(static_cast<float>(textureLayer(m.mainTexture)), m.mainTextureOffset.x,
-                                          m.mainTextureOffset.y, m.mainTextureScale.x)};
-        const auto shape = static_cast<size_t>(std::clamp(static_cast<int>(mr->shape), 0, DrawList::kShapes - 1));
-        (m.color.a < 0.999f ? out.transparent : out.opaque)[shape].push_back(inst);
+                                          m.mainTextureOffset.y, m.mainTextureScale.x),
+                                glm::vec4(n[0], 0.0f),
+                                glm::vec4(n[1], 0.0f),
+                                glm::vec4(n[2], 0.0f)};
+        (m.color.a < 0.999f ? out.transparent : out.opaque)[DrawList::meshIndex(mr->shape, detail)].push_back(inst);
     }
 
     // Nearest first: the depth test then turns away the hidden fragments of
@@ -120,7 +200,7 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
     }
 
     if (!cam) return;
-    constexpr size_t kDisc = static_cast<size_t>(PrimitiveShape::Cylinder);
+    const size_t disc = DrawList::meshIndex(PrimitiveShape::Cylinder);
     for (BlobShadow* b : scene.findAll<BlobShadow>()) {
         if (!b->isActiveAndEnabled()) continue;
         const float alpha = b->strength();
@@ -129,20 +209,15 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out) {
         // Just above the surface so depth testing keeps it over the road.
         const glm::vec3 p = b->transform().position();
         const glm::vec3 centre{p.x, b->groundHeight + 0.03f, p.z};
-        bool inside = true;
-        for (const auto& plane : planes) {
-            if (glm::dot(glm::vec3(plane), centre) + plane.w < -r) {
-                inside = false;
-                break;
-            }
-        }
-        if (!inside) {
+        if (!inFrustum(planes, centre, r)) {
             ++out.culled;
             continue;
         }
         glm::mat4 model = glm::translate(glm::mat4(1.0f), centre);
         model = glm::scale(model, glm::vec3(2.0f * r, 0.004f, 2.0f * r));
-        out.transparent[kDisc].push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, alpha), glm::vec4(0.0f), glm::vec4(-1.0f, 0.0f, 0.0f, 1.0f)});
+        const glm::mat3 n = normalMatrix(model);
+        out.transparent[disc].push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, alpha), glm::vec4(0.0f), glm::vec4(-1.0f, 0.0f, 0.0f, 1.0f),
+                                         glm::vec4(n[0], 0.0f), glm::vec4(n[1], 0.0f), glm::vec4(n[2], 0.0f)});
     }
     for (ParticleSystem* ps : scene.findAll<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled()) continue;
@@ -168,6 +243,9 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iTex;
+layout(location = 10) in vec3 iN0;
+layout(location = 11) in vec3 iN1;
+layout(location = 12) in vec3 iN2;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -179,7 +257,7 @@ void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vNormal = mat3(iN0, iN1, iN2) * aNormal;
     vUv = aUv * iTex.w + iTex.yz;
     vColor = iColor;
     vEmission = iEmission;
@@ -345,14 +423,50 @@ struct Renderer::Gl {
         GLuint vao = 0, vbo = 0, ebo = 0, instances = 0;
         GLsizei indexCount = 0;
     };
-    std::array<Mesh, DrawList::kShapes> meshes;
+    std::array<Mesh, DrawList::kMeshes> meshes;
     GLuint meshProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0;
     GLuint skyVao = 0;
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
     GLuint lineVao = 0, lineVbo = 0;
     GLuint textures = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+
+    // The framebuffer a scaled scene draws to, made or remade at this size.
+    bool sceneTarget(int w, int h) {
+        if (sceneFbo && w == sceneWidth && h == sceneHeight) return true;
+        dropSceneTarget();
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::warning("renderer: no framebuffer for a scaled scene; drawing it at full size");
+            dropSceneTarget();
+            return false;
+        }
+        sceneWidth = w;
+        sceneHeight = h;
+        return true;
+    }
+    void dropSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        GLuint rb[2] = {sceneColor, sceneDepth};
+        glDeleteRenderbuffers(2, rb);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneWidth = sceneHeight = 0;
+    }
 
     ~Gl() {
+        dropSceneTarget();
         for (auto& m : meshes) {
             glDeleteVertexArrays(1, &m.vao);
             GLuint b[3] = {m.vbo, m.ebo, m.instances};
@@ -390,9 +504,9 @@ bool Renderer::initGraphics() {
     gl->lineProgram = program(kLineVs, kLineFs, "debug line");
     if (!gl->meshProgram || !gl->skyProgram || !gl->particleProgram || !gl->lineProgram) return false;
 
-    for (int s = 0; s < DrawList::kShapes; ++s) {
-        const MeshData data = makePrimitive(static_cast<PrimitiveShape>(s));
-        auto& m = gl->meshes[static_cast<size_t>(s)];
+    for (size_t s = 0; s < static_cast<size_t>(DrawList::kMeshes); ++s) {
+        const MeshData data = makePrimitive(DrawList::meshShape(s), DrawList::meshDetail(s));
+        auto& m = gl->meshes[s];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -414,10 +528,10 @@ bool Renderer::initGraphics() {
         glGenBuffers(1, &m.instances);
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
         using I = DrawList::Instance;
-        for (int c = 0; c < 7; ++c) {
+        for (int c = 0; c < 10; ++c) {
             const GLuint attr = static_cast<GLuint>(3 + c);
             glEnableVertexAttribArray(attr);
-            glVertexAttribPointer(attr, 4, GL_FLOAT, GL_FALSE, sizeof(I), reinterpret_cast<void*>(sizeof(glm::vec4) * static_cast<size_t>(c)));
+            glVertexAttribPointer(attr, c < 7 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(I), reinterpret_cast<void*>(sizeof(glm::vec4) * static_cast<size_t>(c)));
             glVertexAttribDivisor(attr, 1);
         }
     }
@@ -476,20 +590,54 @@ bool Renderer::initGraphics() {
 }
 
 void Renderer::render(Scene& scene, const Frame&) {
-    buildDrawList(scene, static_cast<float>(m_width) / static_cast<float>(m_height), m_list);
+    const float aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
+    const bool covered = m_gl && m_covered && m_covered();
+    if (!m_gl || covered) {
+        // Nothing draws (or nothing would show): the marks are all that is needed.
+        markVisible(scene, aspect);
+        DebugDraw::clear();
+        m_stats = {};
+        if (covered) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, m_width, m_height);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        return;
+    }
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(m_width) * m_renderScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(m_height) * m_renderScale)));
+    buildDrawList(scene, aspect, m_list, static_cast<float>(sceneHeight));
     m_stats = {};
     m_stats.instances = m_list.instanceCount();
     m_stats.culled = m_list.culled;
     m_stats.particles = m_list.particles.size();
-    if (!m_gl) {
-        DebugDraw::clear();
-        return;
-    }
     Gl& gl = *m_gl;
     const DrawList& d = m_list;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, m_width, m_height);
+    // A scene drawn smaller goes to a framebuffer of its own and is scaled
+    // up to the window afterwards; the HUD then draws over it at full size.
+    const bool scaled = sceneWidth != m_width || sceneHeight != m_height;
+    if (scaled && !gl.sceneTarget(sceneWidth, sceneHeight)) m_renderScale = 1.0f;
+    const bool toTarget = scaled && gl.sceneFbo != 0 && m_renderScale < 1.0f;
+    const int viewW = toTarget ? sceneWidth : m_width, viewH = toTarget ? sceneHeight : m_height;
+    struct Present {
+        Gl& gl;
+        bool active;
+        int w, h, fw, fh;
+        ~Present() {
+            if (!active) return;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    } present{gl, toTarget, viewW, viewH, m_width, m_height};
+
+    glBindFramebuffer(GL_FRAMEBUFFER, toTarget ? gl.sceneFbo : 0);
+    glViewport(0, 0, viewW, viewH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -532,7 +680,7 @@ void Renderer::render(Scene& scene, const Frame&) {
         ++m_stats.drawCalls;
     };
     glDisable(GL_BLEND);
-    for (size_t s = 0; s < DrawList::kShapes; ++s) drawBatch(s, d.opaque[s]);
+    for (size_t s = 0; s < DrawList::kMeshes; ++s) drawBatch(s, d.opaque[s]);
     if (d.haveSky) {
         // After the opaque meshes and before the blended ones, so a software
         // rasteriser runs the sky's shader only where the sky shows.
@@ -557,7 +705,7 @@ void Renderer::render(Scene& scene, const Frame&) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t s = 0; s < DrawList::kShapes; ++s) drawBatch(s, d.transparent[s]);
+    for (size_t s = 0; s < DrawList::kMeshes; ++s) drawBatch(s, d.transparent[s]);
 
     glDisable(GL_CULL_FACE);
     if (!d.particles.empty()) {
@@ -604,7 +752,7 @@ Renderer::GlObjects Renderer::glObjects() const {
     o.skyProgram = m_gl->skyProgram;
     o.skyVao = m_gl->skyVao;
     o.textures = m_gl->textures;
-    for (size_t s = 0; s < DrawList::kShapes; ++s) {
+    for (size_t s = 0; s < DrawList::kMeshes; ++s) {
         o.meshVao[s] = m_gl->meshes[s].vao;
         o.instanceBuffer[s] = m_gl->meshes[s].instances;
         o.indexCount[s] = m_gl->meshes[s].indexCount;
@@ -612,9 +760,14 @@ Renderer::GlObjects Renderer::glObjects() const {
     return o;
 }
 
+void Renderer::setRenderScale(float scale) {
+    m_renderScale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
 PixelImage Renderer::readPixels() const {
     PixelImage img;
     if (!m_gl) return img;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     img.width = m_width;
     img.height = m_height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 3);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -20,14 +21,22 @@ struct DrawList {
         glm::vec4 color;
         glm::vec4 emission;  // rgb; w is 1 for lit surfaces
         glm::vec4 texture;   // texture layer (-1 none), offset x, offset y, tiling
+        // The model's inverse transpose (columns, w unused): worked out once
+        // here rather than for every vertex, which a software driver does on the CPU.
+        glm::vec4 normal0, normal1, normal2;
     };
     struct Billboard {
         glm::vec4 positionSize;
         glm::vec4 color;
     };
     static constexpr int kShapes = 5;
-    std::array<std::vector<Instance>, kShapes> opaque;
-    std::array<std::vector<Instance>, kShapes> transparent;
+    // A batch per mesh: each shape's levels of detail, in shape order.
+    static constexpr int kMeshes = 10;
+    static size_t meshIndex(PrimitiveShape shape, int detail = 0);
+    static PrimitiveShape meshShape(size_t mesh);
+    static int meshDetail(size_t mesh);
+    std::array<std::vector<Instance>, kMeshes> opaque;
+    std::array<std::vector<Instance>, kMeshes> transparent;
     std::vector<Billboard> particles;
 
     bool haveCamera = false;
@@ -48,11 +57,16 @@ struct DrawList {
 // Fills `out` from the scene as its active camera sees it at `aspect`, and
 // marks each renderer's isVisible. Blob shadows join the transparent
 // cylinders as flat unlit discs, so they cost no draw call of their own.
-void buildDrawList(const Scene& scene, float aspect, DrawList& out);
+// Round shapes take the level of detail their size on a screen
+// `viewportHeight` pixels high needs.
+void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewportHeight = 720.0f);
+// Only the isVisible marks, for runs that draw nothing.
+void markVisible(const Scene& scene, float aspect);
 
 // Draws the active scene with OpenGL 3.3 core: sky, instanced primitives (one
-// draw call per shape and blend mode), billboard particles, debug lines. Until
-// initGraphics() succeeds it only culls, so headless runs keep isVisible.
+// draw call per mesh and blend mode), billboard particles, debug lines. Until
+// initGraphics() succeeds it only marks what the camera sees, so headless
+// runs keep isVisible and build nothing to draw.
 class Renderer : public System {
 public:
     Renderer();
@@ -65,6 +79,14 @@ public:
     void setViewport(int width, int height);
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // The 3D scene's share of the window's pixels along each side (0.5 to 1):
+    // drawn at that size and scaled up, for machines that cannot fill them all.
+    void setRenderScale(float scale);
+    float renderScale() const { return m_renderScale; }
+    static constexpr float kMinRenderScale = 0.5f;
+    // Asked each frame, after layout: true when something drawn later (an
+    // opaque full-screen panel) hides the whole scene, which then is not drawn.
+    void setCoverCheck(std::function<bool()> covered) { m_covered = std::move(covered); }
 
     void render(Scene& scene, const Frame& frame) override;
 
@@ -85,8 +107,8 @@ public:
     // zero until initGraphics succeeds.
     struct GlObjects {
         unsigned meshProgram = 0, skyProgram = 0, skyVao = 0, textures = 0;
-        std::array<unsigned, DrawList::kShapes> meshVao{}, instanceBuffer{};
-        std::array<int, DrawList::kShapes> indexCount{};
+        std::array<unsigned, DrawList::kMeshes> meshVao{}, instanceBuffer{};
+        std::array<int, DrawList::kMeshes> indexCount{};
     };
     GlObjects glObjects() const;
 
@@ -97,6 +119,8 @@ private:
     Stats m_stats;
     int m_width = 1280;
     int m_height = 720;
+    float m_renderScale = 1.0f;
+    std::function<bool()> m_covered;
 };
 
 }  // namespace platform

@@ -90,9 +90,29 @@ bool UiPainter::loadFont() {
     return true;
 }
 
+std::optional<size_t> opaqueCover(const UiSystem& ui) {
+    const auto& elements = ui.elements();
+    const glm::vec2 screen = ui.screenSize();
+    for (size_t i = elements.size(); i-- > 0;) {
+        const auto& e = elements[i];
+        const Object* o = e.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const Image* image = o->getComponent<Image>();
+        // A button tints and rounds its image; a sprite may round or cut it.
+        if (!image || !image->enabled() || !image->sprite.empty() || o->getComponent<Button>()) continue;
+        if (image->color.a < 1.0f || image->fillAmount < 1.0f) continue;
+        if (e.rect.min.x <= 0.0f && e.rect.min.y <= 0.0f && e.rect.max.x >= screen.x && e.rect.max.y >= screen.y) return i;
+    }
+    return std::nullopt;
+}
+
 void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) const {
     ImFont* font = m_font ? m_font : ImGui::GetFont();
-    for (const auto& e : ui.elements()) {
+    // Whatever lies under an opaque panel over the whole screen cannot show:
+    // blending it costs a software rasteriser a screen of pixels apiece.
+    const auto& elements = ui.elements();
+    for (size_t i = opaqueCover(ui).value_or(0); i < elements.size(); ++i) {
+        const auto& e = elements[i];
         Object* o = e.object.get();
         if (!o || !o->activeInHierarchy()) continue;
         const ScreenRect& r = e.rect;

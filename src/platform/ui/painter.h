@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ private:
     void drawFocusRing(const UiSystem& ui, ImDrawList& list) const;
     ImFont* m_font = nullptr;
 };
+
+// The last opaque, unrounded image over the whole screen, by its place in
+// the drawing order: it hides everything drawn before it, the 3D scene too.
+std::optional<size_t> opaqueCover(const UiSystem& ui);
 
 // Greedy word wrap: the text in lines no wider than `width` by `measure`,
 // broken at spaces and at its own new lines; a word wider than the width

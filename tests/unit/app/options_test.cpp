@@ -26,7 +26,8 @@ Parsed parse(std::vector<std::string> args) {
 bool sameOptions(const app::Options& a, const app::Options& b) {
     return a.headless == b.headless && a.render == b.render && a.dataDir == b.dataDir && a.seed == b.seed &&
            a.scene == b.scene && a.scenario == b.scenario && a.frames == b.frames && a.screenshot == b.screenshot &&
-           a.width == b.width && a.height == b.height && a.sizeGiven == b.sizeGiven;
+           a.width == b.width && a.height == b.height && a.sizeGiven == b.sizeGiven && a.renderScale == b.renderScale &&
+           a.renderScaleGiven == b.renderScaleGiven;
 }
 
 // Added out of build order on purpose: listings must sort them.
@@ -44,6 +45,7 @@ TEST(Options, EveryValueCanFollowAnEqualsSign) {
     const std::vector<std::vector<std::string>> spaced = {
         {"--data-dir", "some/dir"}, {"--seed", "42"},          {"--scene", "Arena"},  {"--scenario", "a.scenario"},
         {"--frames", "12"},         {"--screenshot", "s.png"}, {"--size", "640x480"},
+        {"--render-scale", "0.75"},
         {"--scene", "a=b"},  // only the first '=' of "--scene=a=b" splits
     };
     for (const auto& args : spaced) {
@@ -72,6 +74,10 @@ TEST(Options, BadArgumentsSayWhatIsWrong) {
         {{"--scenario="}, "--scenario needs a file name"},
         {{"--data-dir="}, "--data-dir needs a folder"},
         {{"--size=12"}, "--size needs WIDTHxHEIGHT"},
+        {{"--render-scale=0.4"}, "--render-scale needs a number from 0.5 to 1, not \"0.4\""},
+        {{"--render-scale=1.5"}, "--render-scale needs a number from 0.5 to 1"},
+        {{"--render-scale=nan"}, "--render-scale needs a number from 0.5 to 1"},
+        {{"--render-scale=0.7x"}, "--render-scale needs a number from 0.5 to 1"},
         {{"--seed"}, "--seed needs a value"},
         {{"--bogus=1"}, "unknown option \"--bogus=1\""},
     };
@@ -80,6 +86,17 @@ TEST(Options, BadArgumentsSayWhatIsWrong) {
         const Parsed p = parse(c.args);
         EXPECT_EQ(p.result, app::ParseResult::Error);
         EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    }
+}
+
+TEST(Options, RenderScaleTakesItsRangeEndsAndIsFullSizeUnlessGiven) {
+    EXPECT_EQ(parse({}).options.renderScale, 1.0f);
+    EXPECT_FALSE(parse({}).options.renderScaleGiven);
+    for (const auto& [text, value] : std::vector<std::pair<std::string, float>>{{"0.5", 0.5f}, {"1", 1.0f}, {"0.8", 0.8f}}) {
+        const Parsed p = parse({"--render-scale", text});
+        ASSERT_EQ(p.result, app::ParseResult::Run) << p.error;
+        EXPECT_FLOAT_EQ(p.options.renderScale, value);
+        EXPECT_TRUE(p.options.renderScaleGiven);
     }
 }
 

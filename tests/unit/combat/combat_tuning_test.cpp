@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
         for (const auto& line : Log::recent())
-            if (line.find("combat tuning") != std::string::npos) out.push_back(line);
+            if (line.rfind("[error] ", 0) == 0) out.push_back(line.substr(8));
         return out;
     }
 
@@ -60,13 +60,17 @@ TEST_F(TuningTest, EachBadEntryIsNamedOnceAndKeepsItsDefault) {
              "robotHealth": 4, "enemyMissileParticle": 20, "enemyMissileContact": 5,
              "enemyMissileRobotPerLevel": 0.05, "aiShooterPerLevel": 0.75},
             "missile": {"damage": 150, "fireRate": 1, "speed": 70}})",
-         "playerDamage.bullet is not a whole number"},
-        {R"({"playerDamage": {"levelsPerStep": 0}})", "playerDamage.levelsPerStep is out of range"},
-        {R"({"robotGuns": [{"damage": -3, "fireRate": 0.1, "range": 1}]})", "robotGuns[0].damage is out of range"},
-        {R"({"carGuns": [{"damage": 3, "fireRate": 0, "speed": 1}]})", "carGuns[0].fireRate is out of range"},
-        {R"({"missile": {"damage": 3, "fireRate": 1}})", "missile.speed is missing"},
+         "playerDamage.bullet: is a text, not a whole number; keeping 4"},
+        {R"({"playerDamage": {"bullet": 3000000000}})", "playerDamage.bullet: 3000000000 is outside 0..500; keeping 4"},
+        {R"({"playerDamage": {"perStep": 99999999999}})", "playerDamage.perStep: 99999999999 is outside 0..500; keeping 3"},
+        {R"({"playerDamage": {"enemyMissileContact": 1e308}})",
+         "playerDamage.enemyMissileContact: 1e+308 is outside 0..500; keeping 5"},
+        {R"({"playerDamage": {"levelsPerStep": 0}})", "playerDamage.levelsPerStep: 0 is outside 1..100; keeping 4"},
+        {R"({"robotGuns": [{"damage": -3, "fireRate": 0.1, "range": 1}]})", "robotGuns[0].damage: -3 is outside 0..10000; keeping 20"},
+        {R"({"carGuns": [{"damage": 3, "fireRate": 0, "speed": 1}]})", "carGuns[0].fireRate: 0 is outside 0.01..60; keeping 0.12"},
+        {R"({"missile": {"damage": 3, "fireRate": 1}})", "missile.speed: is missing; keeping 70"},
         {"[1, 2]", "is not a JSON object"},
-        {"{ not json", "is not a JSON object"},
+        {"{ not json", "is not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
@@ -79,6 +83,8 @@ TEST_F(TuningTest, EachBadEntryIsNamedOnceAndKeepsItsDefault) {
         }
         EXPECT_EQ(naming, 1);
         EXPECT_EQ(t.bullet, defaults.bullet);
+        EXPECT_EQ(t.perStep, defaults.perStep);
+        EXPECT_FLOAT_EQ(t.enemyMissileContact, defaults.enemyMissileContact);
         EXPECT_EQ(t.levelsPerStep, defaults.levelsPerStep);
         EXPECT_FLOAT_EQ(t.robotGuns[0].damage, defaults.robotGuns[0].damage);
         EXPECT_FLOAT_EQ(t.carGuns[0].fireRate, defaults.carGuns[0].fireRate);
@@ -89,7 +95,7 @@ TEST_F(TuningTest, EachBadEntryIsNamedOnceAndKeepsItsDefault) {
 TEST_F(TuningTest, AMissingFileKeepsEveryDefault) {
     const CombatTuning t = CombatTuning::load(dir / "absent.json");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_NE(errors()[0].find("absent.json: cannot be read"), std::string::npos);
+    EXPECT_EQ(errors()[0], "absent.json: the file: is missing; every built-in value is kept");
     EXPECT_EQ(t.byLevel(t.missile, 9), 46);
 }
 

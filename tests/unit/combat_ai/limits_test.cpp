@@ -193,43 +193,68 @@ TEST(EnemyLimitsFile, TheGameFileReadsWithoutAComplaint) {
     Log::setEcho(true);
 }
 
-TEST(EnemyLimitsFile, ABadEntryIsNamedAndItsRowsPlaceNothing) {
+bool sameRow(const EnemyLimitRow& a, const EnemyLimitRow& b) {
+    return a.maxEnemies == b.maxEnemies && a.maxCars == b.maxCars && a.maxCrocs == b.maxCrocs && a.maxheli == b.maxheli &&
+           a.maxTank == b.maxTank && a.tank == b.tank && a.heli == b.heli && a.robo == b.robo;
+}
+
+// Each case breaks the career table one way. The line names the file and the
+// entry, the row at fault keeps the built-in row (the shipped table), and the
+// rest of the file still counts.
+TEST(EnemyLimitsFile, ABadEntryIsNamedAndItsRowsKeepTheBuiltInOnes) {
     const std::string good = R"({"rows":"0-29","maxEnemies":3,"robo":true},{"rows":"30+","maxEnemies":9})";
+    const EnemyLimits& shipped = EnemyLimits::builtIn();
+    const auto enemies = [](const EnemyLimitRow& r, const EnemyLimitRow& b) { return r.maxEnemies == b.maxEnemies; };
     const struct {
         const char* name;
         std::string career;
-        const char* line;   // what the log names
-        int badRow;         // a row that must place nothing, -1 for none
+        const char* line;  // what the log says after "enemy_director.json: "
+        int row;           // a row that must take the built-in figure, -1 for none
+        bool (*kept)(const EnemyLimitRow& read, const EnemyLimitRow& builtIn);
     } cases[] = {
-        {"a text for a number", R"({"rows":"0-29","maxEnemies":"many"},{"rows":"30+"})", "career[0].maxEnemies", 4},
-        {"a negative limit", R"({"rows":"0-29","maxTank":-1},{"rows":"30+"})", "career[0].maxTank", 12},
-        {"a flag that is not a flag", R"({"rows":"0-29","robo":1},{"rows":"30+"})", "career[0].robo", 0},
-        {"a range backwards", R"({"rows":"29-0"},{"rows":"30+"})", "career[0].rows \"29-0\"", 7},
-        {"a missing row", R"({"rows":"0-28"},{"rows":"30+"})", "career has no row 29", 29},
-        {"a row twice", R"({"rows":"0-29"},{"rows":"29"},{"rows":"30+"})", "gives row 29 twice", -1},
-        {"no rows key", R"({"from":0},)" + good, "career[0] has no \"rows\"", -1},
+        {"a text for a number", R"({"rows":"0-29","maxEnemies":"many"},{"rows":"30+"})",
+         "career[0].maxEnemies: is a text, not a whole number; keeping 4", 4, enemies},
+        {"a limit past 32 bits", R"({"rows":"0-29","maxEnemies":4294967306},{"rows":"30+"})",
+         "career[0].maxEnemies: 4294967306 is outside 0..1000; keeping 4", 0, enemies},
+        {"a negative limit", R"({"rows":"0-29","maxTank":-1},{"rows":"30+"})", "career[0].maxTank: -1 is outside 0..1000", 3,
+         [](const EnemyLimitRow& r, const EnemyLimitRow& b) { return r.maxTank == b.maxTank && !r.maxEnemies; }},
+        {"a flag that is not a flag", R"({"rows":"0-29","robo":1},{"rows":"30+"})",
+         "career[0].robo: is a number, not true or false", 0,
+         [](const EnemyLimitRow& r, const EnemyLimitRow& b) { return r.robo == b.robo && r.robo; }},
+        {"an 11-digit row", R"({"rows":"12345678901"},{"rows":"0-29"},{"rows":"30+"})",
+         "career[0].rows: \"12345678901\" is not a row or a range of rows in 0-30; the entry is left out", -1, nullptr},
+        {"a row past the tables", R"({"rows":"0-31"},{"rows":"30+"})", "career[0].rows: \"0-31\" is not a row", 7, sameRow},
+        {"a range backwards", R"({"rows":"29-0"},{"rows":"30+"})", "career[0].rows: \"29-0\" is not a row", 7, sameRow},
+        {"a missing row", R"({"rows":"0-28"},{"rows":"30+"})", "career: has no row 29; keeping the built-in row", 29, sameRow},
+        {"a row twice", R"({"rows":"0-29"},{"rows":"29"},{"rows":"30+"})", "career[1]: gives row 29 twice", -1, nullptr},
+        {"no rows key", R"({"from":0},)" + good, "career[0]: has no \"rows\"", -1, nullptr},
+        {"not a list", "", "career: is not a list of rows; keeping the built-in rows", 13, sameRow},
     };
     Log::setEcho(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Log::clearRecent();
-        const std::string text = R"({"career":[)" + c.career + R"(],"zombie":[)" + good + R"(],"titan":[]})";
+        const std::string career = c.career.empty() ? std::string("7") : "[" + c.career + "]";
+        const std::string text = R"({"career":)" + career + R"(,"zombie":[)" + good + R"(],"titan":[]})";
         const auto limits = EnemyLimits::parse(text, "enemy_director.json");
         ASSERT_TRUE(limits);
-        EXPECT_TRUE(logged("enemy_director.json: ")) << "no line names the file";
-        EXPECT_TRUE(logged(c.line)) << "no line names the entry";
-        if (c.badRow >= 0) {
-            const EnemyLimitRow& row = limits->career[static_cast<size_t>(c.badRow)];
-            EXPECT_EQ(row.maxEnemies.value_or(-1), 0);
-            EXPECT_EQ(row.maxCrocs.value_or(-1), 0);
-            EXPECT_FALSE(row.robo);
+        EXPECT_TRUE(logged(std::string("enemy_director.json: ") + c.line)) << (Log::recent().empty() ? "" : Log::recent()[0]);
+        if (c.row >= 0) {
+            const auto r = static_cast<size_t>(c.row);
+            EXPECT_TRUE(c.kept(limits->career[r], shipped.career[r])) << "row " << c.row;
         }
         // The other table is untouched by a bad career entry.
         EXPECT_EQ(limits->zombie[3].maxEnemies.value_or(-1), 3);
     }
+    // The shipped rows the cases lean on: a wrapped 4294967306 would read 10.
+    EXPECT_EQ(shipped.career[0].maxEnemies.value_or(-1), 4);
+    EXPECT_EQ(shipped.career[3].maxTank.value_or(-1), 13);
+    EXPECT_FALSE(shipped.career[2].robo);
     Log::clearRecent();
-    EXPECT_FALSE(EnemyLimits::parse("{ not json", "enemy_director.json"));
-    EXPECT_TRUE(logged("enemy_director.json: not a JSON object"));
+    const auto limits = EnemyLimits::parse("{ not json", "enemy_director.json");
+    ASSERT_TRUE(limits) << "the built-in tables stand in";
+    EXPECT_TRUE(sameRow(limits->career[7], shipped.career[7]));
+    EXPECT_TRUE(logged("enemy_director.json: the file: is not valid JSON"));
     Log::setEcho(true);
 }
 
@@ -243,7 +268,7 @@ TEST(EnemyLimitsFile, BadPlacementFiguresKeepTheDirectorsOwn) {
     ASSERT_TRUE(limits);
     EXPECT_TRUE(logged("placement.croc.radius"));
     EXPECT_TRUE(logged("placement.tank.rejectedTags"));
-    EXPECT_TRUE(logged("placement.robot is missing"));
+    EXPECT_TRUE(logged("placement.robot: is missing; keeping the built-in figures"));
     EXPECT_FLOAT_EQ(limits->of(EnemyKind::Croc).radius, 175.0f);
     EXPECT_EQ(limits->of(EnemyKind::Tank).rejectedTags.size(), 3u);
     Log::setEcho(true);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "content/gameplay/city_plan.h"
@@ -185,6 +187,22 @@ TEST_F(LevelLayoutTest, MissionTextsAreSentencesAndVary) {
         }
         EXPECT_GE(texts.size(), set->size() * 3 / 4);
     }
+    // Read as sentences: no word twice in a row ("closing in in the"), and a
+    // single objective is never spoken of as many ("one mast … switch them").
+    for (const auto* set : {&s_levels.career, &s_levels.truck, &s_levels.point}) {
+        for (const auto& l : *set) {
+            SCOPED_TRACE(l.missionText);
+            std::istringstream words(l.missionText);
+            std::string word, last;
+            while (words >> word) {
+                EXPECT_NE(word, last);
+                last = word;
+            }
+            if (l.objectives.size() == 1) {
+                for (const char* plural : {" them back", " all ", "the last of"}) EXPECT_EQ(l.missionText.find(plural), std::string::npos) << plural;
+            }
+        }
+    }
     // The count in a text matches the checkpoints: "one" only for a single one.
     for (const auto& l : s_levels.career) {
         SCOPED_TRACE(l.missionText);
@@ -221,6 +239,16 @@ TEST_F(LevelLayoutTest, TracksAreClosedLoopsAlongTheRoads) {
         }
     }
     EXPECT_EQ(names.size(), s_levels.multiplayer.size());
+    // A longer lap pays more, and every track pays at least a level's base reward.
+    for (const auto& t : s_levels.multiplayer) EXPECT_GE(t.reward, LevelRules{}.baseReward) << t.name;
+    const auto lap = [](const TrackLayout& t) {
+        float sum = 0.0f;
+        for (size_t i = 0; i < t.path.size(); ++i) sum += glm::distance(t.path[i], t.path[(i + 1) % t.path.size()]);
+        return sum;
+    };
+    const auto longest = std::max_element(s_levels.multiplayer.begin(), s_levels.multiplayer.end(),
+                                          [&](const auto& a, const auto& b) { return lap(a) < lap(b); });
+    for (const auto& t : s_levels.multiplayer) EXPECT_LE(t.reward, longest->reward) << t.name;
 }
 
 TEST_F(LevelLayoutTest, WritesTheLevelsFileForm) {
@@ -241,6 +269,7 @@ TEST_F(LevelLayoutTest, WritesTheLevelsFileForm) {
     EXPECT_NEAR(first["objectives"][0]["position"][0].get<float>(), s_levels.career[0].objectives[0].position.x, 0.05f);
     EXPECT_TRUE(j["point"][0]["objectives"].is_array());
     EXPECT_EQ(j["multiplayer"][0]["spawnPoints"][0].size(), 4u);
+    EXPECT_EQ(j["multiplayer"][0]["reward"], s_levels.multiplayer[0].reward);
     EXPECT_EQ(j["openWorldSpawn"].size(), 4u);
 }
 

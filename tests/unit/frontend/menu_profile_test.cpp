@@ -63,11 +63,13 @@ TEST_F(ProfileTest, SavingANameAndPicture) {
         std::string name;
         int stored, shown;
     };
+    // In order, on one store: the first save has no picture stored before it.
     const Case cases[] = {
+        {"  \t ", -1, "Player8721", 0, 0},
         {"Rex", 2, "Rex", 2, 2},
+        {"Neo", -1, "Neo", 2, 2},  // a new name alone keeps the picture
         {"", 1, "Player8721", 1, 1},
         {"Enter Your Name", 0, "Player8721", 0, 0},
-        {"  \t ", -1, "Player8721", 0, 0},
         {"Vera\x01", -1, "Vera", 0, 0},
     };
     for (const Case& c : cases) {
@@ -80,7 +82,7 @@ TEST_F(ProfileTest, SavingANameAndPicture) {
         EXPECT_FALSE(active("Profile"));
         EXPECT_EQ(Prefs::getString("PlayerName"), c.name);
         EXPECT_EQ(text("Name1"), c.name);
-        // No picture picked is kept as -1 until the screen shows picture 0.
+        // No picture ever picked is kept as -1 until the screen shows picture 0.
         EXPECT_EQ(Prefs::getInt("profile_pic"), c.stored);
         EXPECT_EQ(find("Pic1")->getComponent<Image>()->sprite, "pic" + std::to_string(c.shown));
     }

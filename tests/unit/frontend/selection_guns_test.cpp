@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "frontend/robot_gun_selection.h"
 #include "progress/player_prefs_manager.h"
 #include "selection_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -123,6 +125,37 @@ TEST_F(GunPanelTest, BuyingEitherGunNeedsItsPriceAndAnEqualBalanceIsEnough) {
         }
         EXPECT_FLOAT_EQ(PlayerPrefsManager::GetPlayerCoins(), c.bought ? 0.0f : c.coins);
     }
+}
+
+TEST_F(GunPanelTest, ABalanceStoredAsNotANumberBuysNothing) {
+    mdtest::TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        PrefsStore made;
+        ASSERT_TRUE(made.open(file));
+        made.setFloat("player_coins", 40.0f);
+    }
+    // SQLite keeps a NaN as NULL: what a balance gone NaN leaves in the file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = NULL WHERE key = 'player_coins'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    // Outlives the engine, which may still write while its scene unloads.
+    static PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    engine.usePrefs(store);
+    open();
+    robot->viewSelectGun(5);
+    robot->Buy();
+    EXPECT_FALSE(PlayerPrefsManager::GetRobotGunStatus(5));
+    EXPECT_TRUE(active(robot->NotEnoughCoins));
+    EXPECT_EQ(robot->playerCoinsText->text, "0");
+    while (car->temp < 2) car->Next();
+    car->Buy();
+    EXPECT_FALSE(PlayerPrefsManager::GetCarGunStatus(2));
+    EXPECT_EQ(car->playerCoinsText->text, "0");
+    EXPECT_EQ(PlayerPrefsManager::GetPlayerCoins(), 0.0f);
 }
 
 TEST_F(GunPanelTest, TwoVideosUnlockARobotGunAndAnOwnedGunOffersNone) {

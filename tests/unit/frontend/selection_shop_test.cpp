@@ -20,7 +20,7 @@ protected:
     ~ShopDataTest() override { platform::Log::setEcho(true); }
     static int errorLines() {
         int n = 0;
-        for (const auto& line : platform::Log::recent()) n += line.find("shop data shop.json") != std::string::npos ? 1 : 0;
+        for (const auto& line : platform::Log::recent()) n += line.rfind("[error] shop.json: ", 0) == 0 ? 1 : 0;
         return n;
     }
 };
@@ -60,6 +60,10 @@ TEST_F(ShopDataTest, ABadEntryIsNamedOnceAndKeepsItsBuiltInValue) {
     const Case cases[] = {
         {R"("price": 10})", R"("price": -5})", "robots[1].price",
          [&](const ShopCatalog& c) { return c.robots[1].price == builtIn.robots[1].price; }},
+        {R"("price": 10})", R"("price": 4294967306})", "robots[1].price: 4294967306 is outside 0..1e+07; keeping 2000",
+         [&](const ShopCatalog& c) { return c.robots[1].price == builtIn.robots[1].price; }},
+        {R"("price": 5,)", R"("price": 1e308,)", "robotGuns[1].price: 1e+308 is outside 0..1e+07; keeping 1500",
+         [&](const ShopCatalog& c) { return c.robotGuns[1].price == builtIn.robotGuns[1].price; }},
         {R"("price": 20})", R"("price": "cheap"})", "robots[2].price",
          [&](const ShopCatalog& c) { return c.robots[2].price == builtIn.robots[2].price; }},
         {R"("recoil": 0.9)", R"("recoil": 1.5)", "robotGuns[5].recoil",
@@ -99,7 +103,7 @@ TEST_F(ShopDataTest, AFileThatIsNoCatalogGivesTheBuiltInShop) {
 
 TEST_F(ShopDataTest, TheGamesOwnFileIsValid) {
     const ShopCatalog c = frontend::loadShopCatalog();
-    for (const auto& line : platform::Log::recent()) EXPECT_EQ(line.find("shop data"), std::string::npos) << line;
+    for (const auto& line : platform::Log::recent()) EXPECT_EQ(line.find("frontend_shop.json"), std::string::npos) << line;
     EXPECT_FLOAT_EQ(c.robots[0].price, 0.0f) << "the first robot is free";
     EXPECT_FLOAT_EQ(c.robotGuns[0].price, 0.0f);
     EXPECT_FLOAT_EQ(c.carGuns[0].price, 0.0f);

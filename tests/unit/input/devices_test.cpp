@@ -351,6 +351,9 @@ TEST(Bindings, FlightPauseTransformAndFireFromKeysAndPads) {
         {"T changes form", {key(SDLK_t, true)}, nullptr, 0.0f, "Transform"},
         {"Y changes form", {padButton(3, SDL_CONTROLLER_BUTTON_Y, true)}, nullptr, 0.0f, "Transform"},
         {"X shoots", {padButton(3, SDL_CONTROLLER_BUTTON_X, true)}, nullptr, 0.0f, "Fire1"},
+        {"Q draws and changes the robot's gun", {key(SDLK_q, true)}, nullptr, 0.0f, "SwitchGun"},
+        {"the left shoulder does too", {padButton(3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true)}, nullptr, 0.0f,
+         "SwitchGun"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

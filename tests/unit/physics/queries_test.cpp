@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "unit/physics/physics_fixture.h"
 
@@ -54,6 +55,37 @@ TEST_F(QueryTest, RayFiltersLayersAndTriggersAndFindsBodyChildren) {
     EXPECT_EQ(hit->object->name(), "Roof");
     EXPECT_EQ(hit->rigidbody.get(), car.getComponent<Rigidbody>());
     EXPECT_NEAR(hit->point.y, 1.6f, 1e-3f);
+}
+
+// A swept sphere finds what a ray along its centre passes by, stops where
+// its surface first touches, and names what it starts inside at distance 0.
+TEST_F(QueryTest, SphereCastFindsWhatTheRayMissesNearestFirst) {
+    box("Beside", {0.6f, 0, 5});           // 0.1 m clear of the centre line's ray
+    box("Ahead", {0, 0, 10});
+    box("Around", {0, 0, 0}, glm::vec3(0.4f));  // the sweep starts inside it
+    auto& zone = box("Zone", {0, 0, 7});
+    zone.getComponent<BoxCollider>()->isTrigger = true;
+    const Ray ahead{{0, 0, 0}, {0, 0, 1}};
+
+    EXPECT_FALSE(world().raycast(Ray{{0, 0, 1}, {0, 0, 1}}, 4.8f)) << "the ray alone passes Beside";
+    std::vector<std::string> order;
+    std::vector<float> distances;
+    for (const auto& h : world().sphereCastAll(ahead, 0.3f, 20.0f, kAllLayers, QueryTriggers::Ignore)) {
+        order.push_back(h.object->name());
+        distances.push_back(h.distance);
+    }
+    ASSERT_EQ(order, (std::vector<std::string>{"Around", "Beside", "Ahead"}));
+    EXPECT_FLOAT_EQ(distances[0], 0.0f);
+    // Beside's near edge is at z 4.5 and 0.1 m off the line: the sphere
+    // touches it when its centre is sqrt(0.3² - 0.1²) short of that.
+    EXPECT_NEAR(distances[1], 4.5f - std::sqrt(0.08f), 0.02f);
+    EXPECT_NEAR(distances[2], 9.5f - 0.3f, 0.02f);
+
+    EXPECT_EQ(world().sphereCastAll(ahead, 0.3f, 20.0f).size(), 4u) << "triggers count unless told not to";
+    EXPECT_EQ(world().sphereCastAll(Ray{{0, 0, 1}, {0, 0, 1}}, 0.05f, 20.0f, kAllLayers, QueryTriggers::Ignore).size(),
+              1u)
+        << "a thin sphere passes Beside as the ray does";
+    EXPECT_TRUE(world().sphereCastAll(ahead, 0.0f, 20.0f).empty()) << "no radius, no sweep";
 }
 
 TEST_F(QueryTest, OverlapSphereOrdersByCentreDistanceThenAgeAndIsStable) {

@@ -1,6 +1,7 @@
 #include "platform/prefs_store.h"
 
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -222,8 +223,6 @@ TEST(PrefsStore, EveryValueSurvivesReopenBitForBit) {
         {"float.denormal", std::numeric_limits<float>::denorm_min()},
         {"float.max", std::numeric_limits<float>::max()},
         {"float.lowest", std::numeric_limits<float>::lowest()},
-        {"float.infinity", std::numeric_limits<float>::infinity()},
-        {"float.nan", std::numeric_limits<float>::quiet_NaN()},
         {"string.empty", std::string()},
         {"string.utf8", std::string("Mech \xE2\x9C\x93 \xC3\xBC")},
         {"string.embedded_nul", std::string("a\0b", 3)},
@@ -277,30 +276,81 @@ TEST(PrefsStore, WriteOfAnotherTypeReplacesValueAndType) {
     }
 }
 
-TEST(PrefsStore, ReadOfAnotherTypeGivesDefaultAndChangesNothing) {
+TEST(PrefsStore, NumbersReadAsTheTypeAskedForWhateverFormTheyWereStoredIn) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    { PrefsStore store; ASSERT_TRUE(store.open(file)); }
+    // Rows as another program, an older build or a hand edit might leave them.
+    runSql(file,
+           "INSERT INTO prefs VALUES ('coins.int', 'int', 12345);"
+           "INSERT INTO prefs VALUES ('coins.text', 'string', '12345');"
+           "INSERT INTO prefs VALUES ('coins.text_in_float', 'float', ' 12345 ');"
+           "INSERT INTO prefs VALUES ('level.float', 'float', 7.0);"
+           "INSERT INTO prefs VALUES ('level.fraction', 'int', 2.75);"
+           "INSERT INTO prefs VALUES ('level.text_in_int', 'int', '-4');"
+           "INSERT INTO prefs VALUES ('name', 'string', 'Rex');"
+           "INSERT INTO prefs VALUES ('huge', 'float', 1e30);");
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"coins.int", 12345, 12345.0f, "12345"},
+        {"coins.text", 12345, 12345.0f, "12345"},
+        {"coins.text_in_float", 12345, 12345.0f, "12345"},
+        {"level.float", 7, 7.0f, "7"},
+        {"level.fraction", -99, 2.75f, "2.75"},
+        {"level.text_in_int", -4, -4.0f, "-4"},
+        {"name", -99, -9.5f, "Rex"},
+        {"huge", -99, 1e30f, "1e+30"},
+    };
+    Log::clearRecent();
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_TRUE(errorLines().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.getInt(c.key, -99), c.asInt);
+        EXPECT_EQ(store.getFloat(c.key, -9.5f), c.asFloat);
+        EXPECT_EQ(store.getString(c.key, "dflt"), c.asString);
+    }
+    // A coin change reads the balance and writes the new one: nothing is lost.
+    store.setFloat("coins.text", store.getFloat("coins.text") + 300.0f);
+    PrefsStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getFloat("coins.text"), 12645.0f);
+}
+
+TEST(PrefsStore, NonFiniteNumbersReadAsTheDefaultAndAreNeverStored) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.sqlite";
     {
         PrefsStore store;
         ASSERT_TRUE(store.open(file));
-        for (std::size_t i = 0; i < std::size(kSamples); ++i) {
-            const std::string key = "k" + std::to_string(i);
-            const PrefValue& value = kSamples[i];
-            setValue(store, key, value);
-            const int* asInt = std::get_if<int>(&value);
-            const float* asFloat = std::get_if<float>(&value);
-            const std::string* asString = std::get_if<std::string>(&value);
-            EXPECT_EQ(store.getInt(key, -99), asInt ? *asInt : -99) << key;
-            EXPECT_EQ(store.getFloat(key, -9.5f), asFloat ? *asFloat : -9.5f) << key;
-            EXPECT_EQ(store.getString(key, "dflt"), asString ? *asString : "dflt") << key;
-            EXPECT_TRUE(sameValue(store.get(key).value(), value)) << key;
-        }
+        store.setFloat("player_coins", 500.0f);
+        Log::clearRecent();
+        store.setFloat("player_coins", std::numeric_limits<float>::quiet_NaN());
+        store.setFloat("player_coins", -std::numeric_limits<float>::infinity());
+        EXPECT_EQ(errorLines().size(), 2u);
+        EXPECT_EQ(store.getFloat("player_coins"), 500.0f) << "the balance the player had stays";
     }
+    // NULL is what SQLite makes of a NaN; 1e39 is past every float.
+    runSql(file,
+           "UPDATE prefs SET value = NULL WHERE key = 'player_coins';"
+           "INSERT INTO prefs VALUES ('far', 'float', 1e39);");
+    Log::clearRecent();
     PrefsStore store;
     ASSERT_TRUE(store.open(file));
-    for (std::size_t i = 0; i < std::size(kSamples); ++i) {
-        EXPECT_TRUE(sameValue(store.get("k" + std::to_string(i)).value(), kSamples[i])) << i;
-    }
+    EXPECT_TRUE(store.hasKey("player_coins"));
+    EXPECT_EQ(store.getFloat("player_coins", 0.0f), 0.0f);
+    EXPECT_EQ(store.getFloat("player_coins", 3.0f), 3.0f);
+    EXPECT_EQ(store.getInt("player_coins", 4), 4);
+    EXPECT_EQ(store.getFloat("far", 1.0f), 1.0f);
+    int lines = 0;
+    for (const auto& line : Log::recent()) lines += line.find("'player_coins'") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line for the key, however often it is read";
 }
 
 TEST(PrefsStore, DeletesAreCommittedToo) {
@@ -482,12 +532,6 @@ const BadFileCase kBadFiles[] = {
     {"other_table_layout", false,
      [](const fs::path& f) {
          runSql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('a', 1);");
-         return readBytes(f);
-     }},
-    {"unreadable_entry", false,
-     [](const fs::path& f) {
-         makeValidStore(f);
-         runSql(f, "INSERT INTO prefs VALUES ('coins', 'int', 'lots')");
          return readBytes(f);
      }},
     {"garbage_with_log", true,
@@ -852,4 +896,265 @@ TEST(PrefsStoreFullDisk, FullDiskKeepsCommittedProgressAndSaysChangesAreNotKept)
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this system lets no test mount a small file system";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the full-disk part failed (its messages are above)";
+}
+
+namespace {
+
+struct OddRow {
+    const char* name;
+    const char* sql;        // run on a sound store holding "coins" and "robotStatus3"
+    const char* key;        // as the skip line names it
+    const char* why;        // part of the reason the line gives
+    bool addressable;       // the game can reach the row by that key
+};
+
+const OddRow kOddRows[] = {
+    {"int_past_range", "INSERT INTO prefs VALUES ('odd', 'int', 5000000000)", "'odd'", "outside the int range", true},
+    {"text_in_int", "INSERT INTO prefs VALUES ('odd', 'int', 'lots')", "'odd'", "is not a number", true},
+    {"unknown_type", "INSERT INTO prefs VALUES ('odd', 'double', 1.5)", "'odd'", "'double'", true},
+    {"key_not_text", "INSERT INTO prefs VALUES (x'00ff', 'int', 1)", "x'00ff'", "key is not text", false},
+    {"binary_value", "INSERT INTO prefs VALUES ('odd', 'string', x'0102')", "'odd'", "binary", true},
+    {"extra_column",
+     "ALTER TABLE prefs ADD COLUMN note TEXT; INSERT INTO prefs VALUES ('odd', 'int', 'x', 'hand edit')", "'odd'",
+     "is not a number", true},
+};
+
+void PrintTo(const OddRow& c, std::ostream* os) { *os << c.name; }
+
+class PrefsStoreOddRow : public ::testing::TestWithParam<OddRow> {};
+
+int countRows(const fs::path& file, const char* where) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = std::string("SELECT count(*) FROM prefs WHERE ") + where;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return n;
+}
+
+}  // namespace
+
+TEST_P(PrefsStoreOddRow, IsSkippedWithOneLineAndKeptWhileEverythingElseLoads) {
+    const OddRow& c = GetParam();
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setFloat("coins", 1500.0f);
+        store.setInt("robotStatus3", 1);
+    }
+    runSql(file, c.sql);
+    const char* oddRow = "type <> 'float' AND key <> 'robotStatus3'";
+    ASSERT_EQ(countRows(file, oddRow), 1);
+    {
+        Log::clearRecent();
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        EXPECT_TRUE(movedAside(file).empty());
+        EXPECT_TRUE(errorLines().empty());
+        EXPECT_EQ(store.getFloat("coins"), 1500.0f);
+        EXPECT_EQ(store.getInt("robotStatus3"), 1);
+        int lines = 0;
+        for (const auto& line : Log::recent()) {
+            if (line.find("skipped the entry " + std::string(c.key)) == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find(c.why), std::string::npos) << line;
+        }
+        EXPECT_EQ(lines, 1);
+        if (c.addressable) {
+            // Present, so no "write it when absent" fills it with a default.
+            EXPECT_TRUE(store.hasKey("odd"));
+            EXPECT_EQ(store.getInt("odd", 9), 9);
+        }
+        store.setInt("robotStatus3", 1);
+        store.setFloat("coins", 1600.0f);
+    }
+    EXPECT_EQ(countRows(file, oddRow), 1) << "the odd row is still in the file, as it was";
+    if (!c.addressable) return;
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setInt("odd", 4);  // on purpose: now it is the game's value
+    }
+    Log::clearRecent();
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getInt("odd"), 4);
+    EXPECT_EQ(store.getFloat("coins"), 1600.0f);
+    for (const auto& line : Log::recent()) EXPECT_EQ(line.find("skipped"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsStore, PrefsStoreOddRow, ::testing::ValuesIn(kOddRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsStore, ManyOddRowsGiveTwentyLinesAndACount) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setInt("good", 1);
+    }
+    runSql(file,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 35) "
+           "INSERT INTO prefs SELECT 'bad' || i, 'int', 'x' FROM n");
+    Log::clearRecent();
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getInt("good"), 1);
+    int skipped = 0, counts = 0;
+    for (const auto& line : Log::recent()) {
+        skipped += line.find("skipped the entry") != std::string::npos;
+        counts += line.find("15 more entries could not be read (35 in all)") != std::string::npos;
+    }
+    EXPECT_EQ(skipped, 20);
+    EXPECT_EQ(counts, 1);
+}
+
+namespace {
+
+// What another connection sees in the file right now.
+std::optional<int> committedInt(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return std::nullopt;
+    sqlite3_stmt* s = nullptr;
+    std::optional<int> out;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+}  // namespace
+
+TEST(PrefsStoreTransaction, WritesReachTheFileTogetherAtTheOutermostCommit) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    PrefsStore store;
+    ASSERT_TRUE(store.open(file));
+    store.setInt("coins", 100);
+    store.begin();
+    store.setInt("coins", 40);
+    store.begin();  // a nested save joins the outer one
+    store.setInt("gun2", 1);
+    store.commit();
+    EXPECT_TRUE(store.inTransaction());
+    EXPECT_EQ(store.getInt("gun2"), 1) << "reads inside see the writes";
+    EXPECT_EQ(committedInt(file, "coins"), 100);
+    EXPECT_EQ(committedInt(file, "gun2"), std::nullopt);
+    store.commit();
+    EXPECT_FALSE(store.inTransaction());
+    EXPECT_EQ(committedInt(file, "coins"), 40);
+    EXPECT_EQ(committedInt(file, "gun2"), 1);
+}
+
+TEST(PrefsStoreTransaction, RollbackTakesBackEveryWriteInMemoryAndFile) {
+    struct Case {
+        const char* name;
+        bool nested;
+    };
+    for (const Case c : {Case{"outer", false}, Case{"inner dooms the outer", true}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "prefs.sqlite";
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setInt("coins", 100);
+        store.setString("name", "Rex");
+        store.begin();
+        store.setInt("coins", 40);
+        store.setFloat("coins", 41.0f);
+        store.setInt("gun2", 1);
+        store.deleteKey("name");
+        if (c.nested) {
+            store.begin();
+            store.setInt("gun3", 1);
+            store.rollback();
+            store.setInt("after", 1);
+            store.commit();  // the outer end: rolled back all the same
+        } else {
+            store.rollback();
+        }
+        EXPECT_FALSE(store.inTransaction());
+        EXPECT_EQ(store.getInt("coins"), 100);
+        EXPECT_EQ(store.getString("name"), "Rex");
+        for (const char* k : {"gun2", "gun3", "after"}) EXPECT_FALSE(store.hasKey(k)) << k;
+        store.setInt("later", 1);  // the file takes writes again
+        PrefsStore again;
+        ASSERT_TRUE(again.open(file));
+        EXPECT_EQ(again.keys(), (std::vector<std::string>{"coins", "later", "name"}));
+        EXPECT_EQ(again.getInt("coins"), 100);
+    }
+}
+
+TEST(PrefsStoreTransaction, GuardTakesBackWhatItDidNotCommit) {
+    PrefsStore store;
+    platform::Prefs::bind(&store);
+    {
+        platform::PrefsTransaction save;
+        platform::Prefs::setInt("coins", 5);
+    }
+    EXPECT_FALSE(store.hasKey("coins"));
+    {
+        platform::PrefsTransaction save;
+        platform::Prefs::setInt("coins", 6);
+        save.commit();
+    }
+    EXPECT_EQ(store.getInt("coins"), 6);
+    EXPECT_FALSE(store.inTransaction());
+    platform::Prefs::bind(nullptr);
+}
+
+// The program killed at each write of a purchase, by the store's own test
+// hook: every restart finds the purchase whole or not at all.
+TEST(PrefsStoreKill, AKillAtAnyWriteLeavesATransactionWholeOrAbsent) {
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE("killed at write " + std::to_string(killAt));
+        TempDir dir;
+        const fs::path file = dir.path() / "prefs.sqlite";
+        {
+            PrefsStore store;
+            ASSERT_TRUE(store.open(file));
+            store.setFloat("player_coins", 1000.0f);
+        }
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv(PrefsStore::kKillAtWriteVariable, std::to_string(killAt).c_str(), 1);
+            PrefsStore store;
+            if (!store.open(file)) ::_exit(2);
+            for (int gun = 1; gun <= 3; ++gun) {
+                store.begin();
+                store.setFloat("player_coins", store.getFloat("player_coins") - 100.0f);
+                store.setInt("robotGun" + std::to_string(gun), 1);
+                store.setInt("currentRobotGun", gun);
+                store.commit();
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        PrefsStore store;
+        ASSERT_TRUE(store.open(file));
+        int owned = 0;
+        for (int gun = 1; gun <= 3; ++gun) owned += store.getInt("robotGun" + std::to_string(gun));
+        EXPECT_EQ(store.getFloat("player_coins"), 1000.0f - 100.0f * static_cast<float>(owned));
+        EXPECT_EQ(store.getInt("currentRobotGun"), owned);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(owned, 3);
+            EXPECT_EQ(killAt, 13) << "three purchases are twelve writes: three values and a commit each";
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_EQ(owned, (killAt - 1) / 4);
+    }
 }

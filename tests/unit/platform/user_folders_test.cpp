@@ -133,10 +133,50 @@ TEST_F(Folders, WindowSettingsSurviveARunAndABrokenFileReadsAsDefaults) {
         ASSERT_TRUE(s.save(file));
         EXPECT_EQ(WindowSettings::load(file).fullscreen, full);
     }
-    const std::pair<const char*, bool> contents[] = {
-        {"{\"fullscreen\": true}", true}, {"{\"fullscreen\": 1}", false}, {"not json", false}, {"[true]", false}, {"", false}};
-    for (const auto& [text, full] : contents) {
+    // A broken file is one line naming it and the entry; no file at all is none.
+    const struct {
+        const char* text;
+        bool full;
+        const char* line;
+    } contents[] = {
+        {"{\"fullscreen\": true}", true, nullptr},
+        {"{}", false, nullptr},
+        {"{\"fullscreen\": 1}", false, "window.json: fullscreen: is a number, not true or false; keeping false"},
+        {"not json", false, "window.json: the file: is not valid JSON"},
+        {"[true]", false, "window.json: the file: is not a JSON object"},
+        {"", false, "window.json: the file: is not valid JSON"},
+    };
+    platform::Log::setEcho(false);
+    for (const auto& c : contents) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(file, std::ios::trunc) << c.text;
+        platform::Log::clearRecent();
+        EXPECT_EQ(WindowSettings::load(file).fullscreen, c.full);
+        const auto lines = platform::Log::recent();
+        if (!c.line) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].rfind(std::string("[error] ") + c.line, 0), 0u) << lines[0];
+        }
+    }
+    platform::Log::setEcho(true);
+}
+
+TEST_F(Folders, WindowSettingsKeepTheRenderScaleBesideFullscreenAndRefuseOneOutOfRange) {
+    const fs::path file = m_root / "data" / WindowSettings::kFileName;
+    EXPECT_EQ(WindowSettings::load(file).renderScale, 1.0f);
+    WindowSettings s;
+    s.fullscreen = true;
+    s.renderScale = 0.6f;
+    ASSERT_TRUE(s.save(file));
+    const WindowSettings back = WindowSettings::load(file);
+    EXPECT_TRUE(back.fullscreen);
+    EXPECT_FLOAT_EQ(back.renderScale, 0.6f);
+    const std::pair<const char*, float> contents[] = {{"{\"renderScale\": 0.5}", 0.5f}, {"{\"renderScale\": 0.2}", 1.0f},
+                                                      {"{\"renderScale\": 7}", 1.0f}, {"{\"renderScale\": \"0.6\"}", 1.0f}};
+    for (const auto& [text, scale] : contents) {
         std::ofstream(file, std::ios::trunc) << text;
-        EXPECT_EQ(WindowSettings::load(file).fullscreen, full) << text;
+        EXPECT_FLOAT_EQ(WindowSettings::load(file).renderScale, scale) << text;
     }
 }

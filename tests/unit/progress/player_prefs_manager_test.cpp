@@ -112,8 +112,11 @@ TEST_F(PlayerPrefsManagerTest, OwnedOnlyWhenTheStoredValueIsOne) {
         {"int 1", PrefValue(1), true},
         {"int 2", PrefValue(2), false},
         {"int -1", PrefValue(-1), false},
-        {"float 1", PrefValue(1.0f), false},
-        {"string 1", PrefValue(std::string("1")), false},
+        // The number 1 in another form is still 1; a fraction is not.
+        {"float 1", PrefValue(1.0f), true},
+        {"string 1", PrefValue(std::string("1")), true},
+        {"float 1.5", PrefValue(1.5f), false},
+        {"string yes", PrefValue(std::string("yes")), false},
     };
     for (const Flag& f : kFlags) {
         for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <string>
 
 #include "platform/render/components.h"
 #include "platform/render/image.h"
@@ -12,6 +14,15 @@
 #include "support/engine_fixture.h"
 
 using namespace platform;
+
+// Instances of a shape over all its levels of detail.
+static size_t countOf(const std::array<std::vector<DrawList::Instance>, DrawList::kMeshes>& batches, PrimitiveShape shape) {
+    size_t n = 0;
+    for (size_t m = 0; m < batches.size(); ++m) {
+        if (DrawList::meshShape(m) == shape) n += batches[m].size();
+    }
+    return n;
+}
 
 TEST(Primitives, AreClosedOutwardWoundMeshesOfTheirDocumentedSize) {
     struct Case {
@@ -24,8 +35,9 @@ TEST(Primitives, AreClosedOutwardWoundMeshesOfTheirDocumentedSize) {
                           {PrimitiveShape::Capsule, {0.5f, 1.0f, 0.5f}},
                           {PrimitiveShape::Plane, {5.0f, 0.0f, 5.0f}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.shape));
-        const MeshData m = makePrimitive(c.shape);
+      for (int detail = 0; detail < detailLevels(c.shape); ++detail) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.shape)) + " detail " + std::to_string(detail));
+        const MeshData m = makePrimitive(c.shape, detail);
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         glm::vec3 lo(1e9f), hi(-1e9f);
@@ -46,7 +58,40 @@ TEST(Primitives, AreClosedOutwardWoundMeshesOfTheirDocumentedSize) {
             if (glm::length(face) > 1e-7f && glm::dot(face, a.normal) <= 0.0f) ++inward;
         }
         EXPECT_EQ(inward, 0);
+      }
     }
+}
+
+// Each coarser level has fewer triangles, is chosen only for a smaller
+// screen size, and every batch the renderer keeps is one level of one shape.
+TEST(Primitives, DetailLevelsThinOutAsTheScreenSizeShrinks) {
+    EXPECT_EQ(detailLevels(PrimitiveShape::Box), 1);
+    EXPECT_EQ(detailForScreenRadius(PrimitiveShape::Box, 0.5f), 0);
+    for (PrimitiveShape shape : {PrimitiveShape::Sphere, PrimitiveShape::Capsule}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        ASSERT_GT(detailLevels(shape), 1);
+        EXPECT_EQ(detailForScreenRadius(shape, 500.0f), 0) << "close up it is the finest";
+        EXPECT_EQ(detailForScreenRadius(shape, 1.0f), detailLevels(shape) - 1) << "a dot is the coarsest";
+        int last = 0;
+        for (float px = 400.0f; px > 0.5f; px *= 0.8f) {
+            const int d = detailForScreenRadius(shape, px);
+            EXPECT_GE(d, last) << px;
+            last = d;
+        }
+        for (int d = 1; d < detailLevels(shape); ++d) {
+            EXPECT_LT(makePrimitive(shape, d).indices.size(), makePrimitive(shape, d - 1).indices.size());
+        }
+    }
+    int meshes = 0;
+    for (int s = 0; s < DrawList::kShapes; ++s) {
+        const auto shape = static_cast<PrimitiveShape>(s);
+        for (int d = 0; d < detailLevels(shape); ++d, ++meshes) {
+            const size_t m = DrawList::meshIndex(shape, d);
+            EXPECT_EQ(DrawList::meshShape(m), shape);
+            EXPECT_EQ(DrawList::meshDetail(m), d);
+        }
+    }
+    EXPECT_EQ(meshes, DrawList::kMeshes);
 }
 
 TEST(Primitives, ProceduralTexturesHaveAPatternAndUnknownNamesNone) {
@@ -157,10 +202,9 @@ TEST_F(RenderScene, DrawListCullsToTheCameraAndBatchesByShapeAndBlend) {
     });
     DrawList list;
     buildDrawList(scene(), 16.0f / 9.0f, list);
-    const auto box = static_cast<size_t>(PrimitiveShape::Box), sphere = static_cast<size_t>(PrimitiveShape::Sphere);
-    EXPECT_EQ(list.opaque[box].size(), 2u);
-    EXPECT_EQ(list.opaque[sphere].size(), 1u);
-    EXPECT_EQ(list.transparent[box].size(), 1u);
+    EXPECT_EQ(countOf(list.opaque, PrimitiveShape::Box), 2u);
+    EXPECT_EQ(countOf(list.opaque, PrimitiveShape::Sphere), 1u);
+    EXPECT_EQ(countOf(list.transparent, PrimitiveShape::Box), 1u);
     EXPECT_EQ(list.instanceCount(), 4u);
     EXPECT_EQ(list.culled, 3);
     const struct {
@@ -175,6 +219,47 @@ TEST_F(RenderScene, DrawListCullsToTheCameraAndBatchesByShapeAndBlend) {
     EXPECT_FALSE(list.haveCamera);
     EXPECT_EQ(list.instanceCount(), 0u);
     EXPECT_FALSE(scene().find("Ahead")->getComponent<MeshRenderer>()->isVisible);
+}
+
+// A prop far away is drawn with a coarse mesh, close up with the fine one,
+// and a bigger screen asks for more detail at the same distance; the normal
+// matrix travels with each instance.
+TEST_F(RenderScene, RoundPropsTakeTheirScreenSizesDetailAndCarryTheirNormalMatrix) {
+    load([](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>().farClipPlane = 1000.0f;
+        withMesh(s, "Near", {0, 0, 3}, PrimitiveShape::Sphere);
+        withMesh(s, "Mid", {0, 0, 30}, PrimitiveShape::Sphere);
+        withMesh(s, "Far", {0, 0, 400}, PrimitiveShape::Sphere);
+        Object& slab = withMesh(s, "Slab", {3, 0, 10});
+        slab.transform().setLocalScale({4.0f, 1.0f, 2.0f});
+        slab.transform().setEulerAngles({10.0f, 30.0f, 0.0f});
+    });
+    auto detailOf = [](const DrawList& list, float z) {
+        for (size_t m = 0; m < list.opaque.size(); ++m) {
+            for (const auto& i : list.opaque[m]) {
+                if (std::abs(i.model[3].z - z) < 1e-3f) return DrawList::meshDetail(m);
+            }
+        }
+        return -1;
+    };
+    DrawList small, large;
+    buildDrawList(scene(), 16.0f / 9.0f, small, 720.0f);
+    buildDrawList(scene(), 16.0f / 9.0f, large, 2160.0f);
+    EXPECT_EQ(detailOf(small, 3.0f), 0);
+    EXPECT_EQ(detailOf(small, 400.0f), detailLevels(PrimitiveShape::Sphere) - 1);
+    const int mid = detailOf(small, 30.0f);
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(detailOf(large, 30.0f), mid);
+
+    const auto& boxes = small.opaque[DrawList::meshIndex(PrimitiveShape::Box)];
+    ASSERT_EQ(boxes.size(), 1u);
+    const glm::mat3 expected = glm::inverseTranspose(glm::mat3(boxes[0].model));
+    const glm::mat3 carried(glm::vec3(boxes[0].normal0), glm::vec3(boxes[0].normal1), glm::vec3(boxes[0].normal2));
+    for (int c = 0; c < 3; ++c) EXPECT_LT(glm::length(carried[c] - expected[c]), 1e-4f) << c;
+    // The slab's top stays square to its faces even though it is stretched.
+    const glm::vec3 side = glm::normalize(carried * glm::vec3(1, 0, 0));
+    const glm::vec3 along = glm::vec3(boxes[0].model[2]);
+    EXPECT_LT(std::abs(glm::dot(side, glm::normalize(along))), 1e-4f);
 }
 
 TEST_F(RenderScene, DrawListTakesTheLightAndTheSkyPreset) {
@@ -263,7 +348,7 @@ TEST_F(RenderScene, BlobShadowsLieFlatOnTheGroundAndFadeWithHeight) {
         }, c.name);
         DrawList list;
         buildDrawList(scene(), 1.0f, list);
-        const auto& discs = list.transparent[static_cast<size_t>(PrimitiveShape::Cylinder)];
+        const auto& discs = list.transparent[DrawList::meshIndex(PrimitiveShape::Cylinder)];
         if (c.expectedAlpha == 0.0f) {
             EXPECT_TRUE(discs.empty());
             continue;

@@ -232,3 +232,38 @@ TEST(Painter, TheFocusRingRimsTheFocusedControlAndNothingElse) {
         EXPECT_LT(gap, 15.0f);
     }
 }
+
+// A panel under an opaque full-screen one is not painted; one that only
+// nearly covers, is see-through, is rounded, or is a button leaves what is
+// under it painted, and whatever is drawn after the cover still is.
+TEST(Painter, WhatAnOpaqueFullScreenPanelHidesIsNotPainted) {
+    constexpr glm::vec4 kUnder{0.2f, 0.6f, 0.3f, 1.0f}, kCover{0.05f, 0.05f, 0.1f, 1.0f}, kOver{0.9f, 0.8f, 0.1f, 1.0f};
+    const struct Case {
+        const char* what;
+        float width;
+        float alpha;
+        std::string sprite;
+        bool button;
+        bool hidden;
+    } cases[] = {
+        {"opaque over the whole screen", 1920.0f, 1.0f, "", false, true},
+        {"a pixel short of the screen", 1919.0f, 1.0f, "", false, false},
+        {"see-through", 1920.0f, 0.9f, "", false, false},
+        {"rounded", 1920.0f, 1.0f, "Rounded", false, false},
+        {"a button", 1920.0f, 1.0f, "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintWorld world;
+        world.add("Under", 100, 100, 400, 400).addComponent<Image>().color = kUnder;
+        Object& cover = world.add("Cover", 0, 0, c.width, 1080);
+        auto& image = cover.addComponent<Image>();
+        image.color = glm::vec4(glm::vec3(kCover), c.alpha);
+        image.sprite = c.sprite;
+        if (c.button) cover.addComponent<Button>();
+        world.add("Over", 200, 200, 100, 100).addComponent<Image>().color = kOver;
+        const ImDrawList& list = world.paint();
+        EXPECT_EQ(spanOf(list, kUnder).vertices == 0, c.hidden);
+        EXPECT_GT(spanOf(list, kOver).vertices, 0);
+    }
+}

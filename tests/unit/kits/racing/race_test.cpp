@@ -228,6 +228,63 @@ TEST_F(RaceTest, AnEmptyListTakesEveryRacerOfTheSceneAndABadPathStartsNothing) {
     EXPECT_TRUE(Log::contains("no path of two waypoints"));
 }
 
+// Once every rival is home the player's place is settled, when the race is
+// set to say so; otherwise it waits for the player.
+TEST_F(RaceTest, WithEveryRivalHomeAPlayerStillOutIsLast) {
+    for (const bool settle : {true, false}) {
+        SCOPED_TRACE(settle);
+        race->racers.clear();
+        for (const char* name : {"P", "A", "B"}) {
+            if (Object* old = scene().find(name)) scene().destroy(*old);
+        }
+        frames(1);
+        mdtest::take();
+        race->endWhenPlayerIsLast = settle;
+        Racer& player = racer("P", 0.0f, true);  // stays on the grid
+        racer("A", 14.0f);
+        Racer& b = racer("B", 12.0f);
+        frames(1);
+        race->startRace();
+        runUntil([&] { return b.finished; });
+        frames(120);
+        EXPECT_EQ(race->raceEnded, settle);
+        EXPECT_FALSE(player.finished);
+        EXPECT_EQ(mdtest::take(), settle ? mdtest::Lines{"end 3"} : mdtest::Lines{}) << "no finish call for a car not home";
+        EXPECT_EQ(race->playerRank, settle ? 3 : 0);
+        EXPECT_EQ(race->racing, !settle) << "the clock stops with the race";
+    }
+}
+
+// A car on its roof is still and cannot drive: it is put back upright on its
+// lane where it had got to, and goes on to finish.
+TEST_F(RaceTest, AVehicleStuckOffItsWheelsIsPutBackOnItsLane) {
+    Object& road = scene().createObject("Road");
+    road.transform().setPosition({0, -0.5f, 0});
+    road.addComponent<BoxCollider>().size = {200, 1, 200};
+    Object& car = scene().createObject("Car");
+    car.transform().setPositionAndRotation({0, 1.5f, -16}, quatFromEuler({0, 90, 180}));
+    car.addComponent<BoxCollider>().size = {2, 1, 4};
+    car.addComponent<Rigidbody>().mass = 800.0f;
+    car.addComponent<Vehicle>().addStandardWheels({1, 0.5f, 2}, 0.4f);
+    auto& r = car.addComponent<Racer>();
+    r.isPlayer = true;
+    auto& driver = car.addComponent<RaceDriver>();
+    driver.speed = 8.0f;
+    driver.laneOffset = 1.5f;
+    race->racers.emplace_back(&r);
+    race->spawnPointContainer.reset();
+    frames(1);
+    race->startRace();
+    runUntil([&] { return driver.recoveries > 0; }, 60 * 5);
+    ASSERT_EQ(driver.recoveries, 1);
+    EXPECT_GT(glm::dot(car.transform().up(), glm::vec3(0, 1, 0)), 0.9f) << "upright";
+    // On the lane: 1.5 m right of the path, which runs along +x through (0, 0, -16) here.
+    EXPECT_NEAR(car.transform().position().z, -16.0f - 1.5f, 0.5f);
+    runUntil([&] { return r.finished; }, 60 * 40);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(driver.recoveries, 1) << "once back on its wheels it needs no more help";
+}
+
 TEST_F(RaceTest, ADriverSteersTheEnginesVehicleRoundTheLoop) {
     Object& road = scene().createObject("Road");
     road.transform().setPosition({0, -0.5f, 0});

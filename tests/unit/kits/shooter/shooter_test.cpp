@@ -258,5 +258,44 @@ TEST_F(OrbitTest, AWallBehindPullsTheCameraIn) {
     EXPECT_TRUE(PhysicsWorld::of(engine).overlapSphere(view->transform().position(), 0.05f).empty());
 }
 
+// A wall that comes between takes the camera in on that very frame; once it
+// is gone the camera eases back out, never jumping, to its full distance.
+TEST_F(OrbitTest, ClosesInAtOnceAndEasesBackOut) {
+    auto& wall = scene().createObject("Wall");
+    wall.transform().setPosition({0, 1, -2.5f});
+    wall.addComponent<BoxCollider>().size = {10, 6, 1};
+    frames(1);
+    EXPECT_TRUE(camera->pulledIn);
+    EXPECT_GT(view->transform().position().z, -2.0f + camera->collisionMargin - 0.01f) << "clear of the wall's face";
+    wall.setActive(false);
+    float last = camera->currentDistance;
+    bool eased = false;
+    for (int i = 0; i < 180; ++i) {
+        frames(1);
+        const float now = camera->currentDistance;
+        EXPECT_GE(now, last - 1e-4f) << "frame " << i;
+        EXPECT_LT(now - last, 0.5f) << "frame " << i << ": a jump";
+        eased = eased || (now > last + 1e-4f && now < camera->distance - 0.1f);
+        last = now;
+    }
+    EXPECT_TRUE(eased);
+    EXPECT_FALSE(camera->pulledIn);
+    EXPECT_FLOAT_EQ(camera->currentDistance, camera->distance);
+}
+
+// A post just off the line from the robot to the camera: a thin ray slips
+// past it, the camera's sphere does not, so the lens never ends up inside it.
+TEST_F(OrbitTest, KeepsItsSphereClearOfAPostBesideTheLineOfSight) {
+    const glm::vec3 cam = view->transform().position();
+    auto& post = scene().createObject("Post");
+    const float off = camera->collisionMargin * 0.5f + 0.05f;
+    post.transform().setPosition({off + 0.05f, cam.y, (cam.z + pivot().z) * 0.5f});
+    post.addComponent<BoxCollider>().size = {0.1f, 4, 0.1f};
+    frames(2);
+    EXPECT_TRUE(camera->pulledIn);
+    EXPECT_LT(camera->currentDistance, camera->distance * 0.75f);
+    EXPECT_TRUE(PhysicsWorld::of(engine).overlapSphere(view->transform().position(), camera->collisionMargin * 0.95f).empty());
+}
+
 }  // namespace
 }  // namespace mdtest

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render/components.h"
@@ -104,4 +105,54 @@ TEST_F(Offscreen, DrawsSkyUnlitPrimitivesAndTheUiWhereTheyBelong) {
     // What is read back survives PNG encoding unchanged.
     const PixelImage back = decodePng(encodePng(shot));
     EXPECT_EQ(back.rgb, shot.rgb);
+}
+
+// At half scale the scene fills the whole window all the same (scaled up,
+// the box still in the centre, the sky at the edge); a scene that a panel
+// covers whole is not drawn at all, though what the camera sees stays marked.
+TEST_F(Offscreen, AScaledSceneStillFillsTheWindowAndACoveredOneIsNotDrawn) {
+    addScene("Demo", [](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>();
+        auto& sky = s.createObject("Sky").addComponent<Sky>();
+        sky.material = "Custom";
+        sky.topColor = sky.horizonColor = sky.groundColor = {0.0f, 0.0f, 1.0f};
+        sky.fogDensity = 0.0f;
+        Object& o = s.createObject("Red");
+        o.transform().setPosition({0, 0, 5});
+        auto& mr = o.addComponent<MeshRenderer>();
+        mr.material.color = {1, 0, 0, 1};
+        mr.material.lit = false;
+    });
+    Renderer renderer;
+    ASSERT_TRUE(renderer.initGraphics());
+    renderer.setViewport(kW, kH);
+    engine.addSystem(renderer);
+    engine.loadScene("Demo");
+    std::vector<PixelImage> shots;
+    for (float scale : {1.0f, 0.5f}) {
+        renderer.setRenderScale(scale);
+        engine.step(1.0 / 60.0);
+        shots.push_back(renderer.readPixels());
+    }
+    EXPECT_EQ(renderer.renderScale(), 0.5f);
+    renderer.setRenderScale(0.1f);
+    EXPECT_EQ(renderer.renderScale(), Renderer::kMinRenderScale) << "kept to its range";
+    bool covered = true;
+    renderer.setCoverCheck([&covered] { return covered; });
+    engine.step(1.0 / 60.0);
+    const PixelImage hidden = renderer.readPixels();
+    const size_t drawnWhenHidden = renderer.stats().instances;
+    const bool markedWhenHidden = engine.activeScene()->find("Red")->getComponent<MeshRenderer>()->isVisible;
+    engine.removeSystem(renderer);
+
+    for (const PixelImage& shot : shots) {
+        ASSERT_EQ(shot.width, kW);
+        EXPECT_TRUE(near(shot.at(kW / 2, kH / 2), 255, 0, 0));
+        EXPECT_TRUE(near(shot.at(2, 2), 0, 0, 255));
+        EXPECT_TRUE(near(shot.at(kW - 3, kH - 3), 0, 0, 255));
+    }
+    EXPECT_NE(shots[0].rgb, shots[1].rgb) << "the half-scale picture is a coarser one";
+    EXPECT_EQ(drawnWhenHidden, 0u);
+    EXPECT_TRUE(near(hidden.at(kW / 2, kH / 2), 0, 0, 0));
+    EXPECT_TRUE(markedWhenHidden);
 }

@@ -1,0 +1,30 @@
+# Writes OUT, a C++ source holding the text of each of FILES (names inside
+# DIR, separated by "|") for platform::builtInCopy: the data files as the
+# build shipped them, which the game falls back on entry by entry.
+string(REPLACE "|" ";" files "${FILES}")
+set(body "// Written by cmake/embed_files.cmake at build time; do not edit.\n")
+string(APPEND body "#include \"platform/built_in_files.h\"\n\nnamespace platform {\n\nnamespace {\n")
+set(table "")
+set(n 0)
+foreach(name IN LISTS files)
+  file(READ "${DIR}/${name}" hex HEX)
+  # Sixteen bytes a line.
+  string(REPEAT "[0-9a-f]" 32 line)
+  string(REGEX REPLACE "(${line})" "\\1\n" hex "${hex}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "const char kFile${n}[] = {\n${bytes}'\\0'};\n")
+  string(APPEND table "        {\"${name}\", std::string_view(kFile${n}, sizeof kFile${n} - 1)},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "\n}  // namespace\n\nstd::string_view builtInCopy(std::string_view name) {\n")
+string(APPEND body "    static const std::pair<std::string_view, std::string_view> kFiles[] = {\n${table}    };\n")
+string(APPEND body "    for (const auto& [file, text] : kFiles) {\n        if (file == name) return text;\n    }\n")
+string(APPEND body "    return {};\n}\n\n}  // namespace platform\n")
+# Rewrite only on a change, so an unchanged asset rebuilds nothing.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL body)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${body}")
