@@ -186,14 +186,15 @@ Object& button(Scene& scene, const char* name, Object& parent, float ax, float a
 }
 
 // The transform button calling for the player's thumb on the levels that
-// teach it: it swells by a fifth and flares gold, a beat every 0.8 s.
+// teach it: it swells by a tenth (no further than the gap to the next
+// column) and flares gold, a beat every 0.8 s.
 std::shared_ptr<const AnimatorController> attentionPulse() {
     constexpr float kBeat = 0.8f;
     const glm::vec4 rest = kButtonColour, flare{1.0f, 0.82f, 0.2f, 1.0f};
     AnimatorController c;
     c.addLayer("Base")
         .addState("Pulse", kBeat, true)
-        .track({"", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {kBeat * 0.5f, glm::vec3(1.2f)}, {kBeat, glm::vec3(1.0f)}}})
+        .track({"", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {kBeat * 0.5f, glm::vec3(1.1f)}, {kBeat, glm::vec3(1.0f)}}})
         .track({"", AnimProperty::Colour, {{0.0f, rest}, {kBeat * 0.5f, flare}, {kBeat, rest}}});
     return std::make_shared<const AnimatorController>(std::move(c));
 }
