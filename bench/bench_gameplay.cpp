@@ -17,7 +17,8 @@
 //   levelselect  the career level selection.
 // Each reports frames per second over its first seconds; gameplay and menu
 // then go on for minutes and report the process's peak memory after one
-// and after three (BENCH_SOAK_MINUTES sets the last). Draws on SDL's
+// and after three (BENCH_SOAK_MINUTES sets the last; a longer soak also
+// reports at five and ten). Draws on SDL's
 // offscreen driver unless SDL_VIDEODRIVER says otherwise; `make bench` runs
 // this program on two cores with two rasteriser threads.
 //
@@ -234,8 +235,14 @@ void runDrawn(benchmark::State& state, const DrawnRun& run) {
                     state.counters["draw_calls"] = renderer.stats().drawCalls + presenter.uiDrawCalls;
                     state.counters["meshes_drawn"] = static_cast<double>(renderer.stats().instances);
                     if (!run.soak) continue;
+                    // Marks at 1, 3, 5 and 10 minutes, as far as the soak goes, and at its end.
                     const double last = soakMinutes();
-                    for (const double minutes : {1.0, last}) {
+                    std::vector<double> marks;
+                    for (const double m : {1.0, 3.0, 5.0, 10.0}) {
+                        if (m < last) marks.push_back(m);
+                    }
+                    marks.push_back(last);
+                    for (const double minutes : marks) {
                         while (seconds(start) < minutes * 60.0) frame();
                         char after[32];
                         std::snprintf(after, sizeof after, "%gmin", minutes);
