@@ -239,13 +239,13 @@ void UiSystem::collect(Object& o, ScreenRect parent, float scale, int order, int
         rect.min = {parent.min.x + min.x * scale, parent.max.y - max.y * scale};
         rect.max = {parent.min.x + max.x * scale, parent.max.y - min.y * scale};
         // The object's own scale grows or shrinks it and everything on it about
-        // its pivot, so a pulse or a pop-up animated on the transform shows.
+        // its centre, so a pulse or a pop-up animated on the transform shows
+        // and stays where it stood.
         const glm::vec3 own = o.transform().localScale();
         if ((own.x != 1.0f || own.y != 1.0f) && own.x >= 0.0f && own.y >= 0.0f) {
-            const glm::vec2 size = rect.size();
-            const glm::vec2 pivot{rect.min.x + size.x * r->pivot.x, rect.max.y - size.y * r->pivot.y};
-            rect.min = pivot + (rect.min - pivot) * glm::vec2(own);
-            rect.max = pivot + (rect.max - pivot) * glm::vec2(own);
+            const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+            rect.min = centre + (rect.min - centre) * glm::vec2(own);
+            rect.max = centre + (rect.max - centre) * glm::vec2(own);
             scale *= std::max(std::min(own.x, own.y), 1e-4f);
         }
     }

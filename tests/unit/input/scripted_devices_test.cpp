@@ -44,14 +44,14 @@ TEST(ScriptedDevices, AKeyDrivesItsAxesAndBoundButtonsFromTheNextFrame) {
         rig.input.holdKey(c.key, 0.1);
         rig.frame();
         EXPECT_TRUE(rig.input.getKey(c.key));
-        if (c.axis) EXPECT_FLOAT_EQ(rig.input.getAxis(c.axis), c.value);
+        if (c.axis) { EXPECT_FLOAT_EQ(rig.input.getAxis(c.axis), c.value); }
         if (c.button) {
             EXPECT_TRUE(rig.input.getButtonDown(c.button));
         }
         for (int i = 0; i < 10; ++i) rig.frame();
         EXPECT_FALSE(rig.input.getKey(c.key));
-        if (c.axis) EXPECT_FLOAT_EQ(rig.input.getAxis(c.axis), 0.0f);
-        if (c.button) EXPECT_FALSE(rig.input.getButton(c.button));
+        if (c.axis) { EXPECT_FLOAT_EQ(rig.input.getAxis(c.axis), 0.0f); }
+        if (c.button) { EXPECT_FALSE(rig.input.getButton(c.button)); }
     }
 }
 
@@ -102,6 +102,6 @@ TEST(ScriptedDevices, EveryKeyTheKeyboardNamesIsAKnownName) {
     EXPECT_EQ(seen, names);
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
         const std::string n = padButtonName(static_cast<SDL_GameControllerButton>(b));
-        if (!n.empty()) EXPECT_NE(std::find(Input::padButtonNames().begin(), Input::padButtonNames().end(), n), Input::padButtonNames().end()) << n;
+        if (!n.empty()) { EXPECT_NE(std::find(Input::padButtonNames().begin(), Input::padButtonNames().end(), n), Input::padButtonNames().end()) << n; }
     }
 }

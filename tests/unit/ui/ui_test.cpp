@@ -124,6 +124,28 @@ TEST(Layout, YGrowsUpInLayoutAndDownOnScreen) {
     EXPECT_EQ(w.ui.find(child), nullptr);
 }
 
+// A pulse or a pop-up animates the transform's scale: the rectangle and all
+// on it grow about its centre, and presses follow what is drawn.
+TEST(Layout, AnObjectsScaleGrowsItAndItsChildrenAboutItsCentre) {
+    UiWorld w;
+    int clicks = 0;
+    Button& b = w.button("Pulse", 400, 300, &clicks);
+    Object& icon = w.add("Icon", 1, 1, 0, 0, 50, 50, &b.object());  // the top-right corner
+    w.ui.layout(w.scene());
+    const ScreenRect at1 = w.ui.find(b.object())->rect, icon1 = w.ui.find(icon)->rect;
+    b.object().transform().setLocalScale({1.5f, 1.5f, 1.0f});
+    w.ui.layout(w.scene());
+    const ScreenRect at15 = w.ui.find(b.object())->rect, icon15 = w.ui.find(icon)->rect;
+    EXPECT_EQ((at15.min + at15.max) * 0.5f, (at1.min + at1.max) * 0.5f);
+    EXPECT_EQ(at15.size(), at1.size() * 1.5f);
+    EXPECT_EQ(icon15.size(), icon1.size() * 1.5f);
+    EXPECT_EQ(icon15.max.x, at15.max.x) << "a child keeps its place on the grown parent";
+    EXPECT_FLOAT_EQ(w.ui.find(icon)->scale, w.ui.find(b.object())->scale);
+    // A point just outside the resting button is on the grown one.
+    w.click({at1.max.x + 20.0f, (at1.min.y + at1.max.y) * 0.5f});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(Pointer, TheTopmostTargetTakesTheClick) {
     UiWorld w;
     int under = 0, over = 0, other = 0;
