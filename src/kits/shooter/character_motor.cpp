@@ -64,6 +64,48 @@ bool CharacterMotor::checkGround(const CapsuleCollider& capsule) const {
     return false;
 }
 
+float CharacterMotor::stepUp(const CapsuleCollider& capsule, const glm::vec3& ahead) const {
+    const Transform& t = transform();
+    const glm::vec3 centre = t.transformPoint(capsule.center);
+    const glm::vec3 scale = t.lossyScale();
+    const float half = 0.5f * capsule.height * scale.y;
+    const float radius = capsule.radius * std::max(scale.x, scale.z);
+    const float bottom = centre.y - half;
+    const Object& self = object();
+    auto mine = [&](const RaycastHit& hit) {
+        const Object* o = hit.object.get();
+        return !o || o == &self || o->isChildOf(self) || hit.collider->isTrigger;
+    };
+    PhysicsWorld& world = PhysicsWorld::of(scene());
+    // Something solid just ahead at the feet, or nothing to climb.
+    const float probe = radius + 0.1f;
+    bool blocked = false;
+    for (const RaycastHit& hit : world.raycastAll(Ray{{centre.x, bottom + 0.05f, centre.z}, ahead}, probe, kAllLayers,
+                                                  QueryTriggers::Ignore)) {
+        if (!mine(hit)) {
+            blocked = true;
+            break;
+        }
+    }
+    if (!blocked) return 0.0f;
+    // Clear above the step's top, or it is a wall.
+    const float over = bottom + stepHeight + 0.05f;
+    for (const RaycastHit& hit :
+         world.raycastAll(Ray{{centre.x, over, centre.z}, ahead}, probe, kAllLayers, QueryTriggers::Ignore)) {
+        if (!mine(hit)) return 0.0f;
+    }
+    // The top: flat enough to stand on, above the feet and within reach.
+    const glm::vec3 above = glm::vec3(centre.x, over, centre.z) + ahead * probe;
+    for (const RaycastHit& hit :
+         world.raycastAll(Ray{above, {0.0f, -1.0f, 0.0f}}, stepHeight + 0.05f, kAllLayers, QueryTriggers::Ignore)) {
+        if (mine(hit)) continue;
+        const float rise = hit.point.y - bottom;
+        if (hit.normal.y < 0.7f || rise < 0.02f || rise > stepHeight) return 0.0f;
+        return rise + 0.01f;
+    }
+    return 0.0f;
+}
+
 // Looking the camera up walks the whole scene, so the answer is kept for a
 // while; a camera that goes away is replaced at once.
 const Object* CharacterMotor::shownCamera() {
@@ -112,6 +154,14 @@ void CharacterMotor::onPhysicsStep(const Frame& step) {
         isGrounded = false;
     }
     m_jumpWanted = false;
+    // Walking into a kerb lifts the character onto it.
+    if (isGrounded && capsule && stepHeight > 0.0f && glm::length(wanted) > 0.1f) {
+        const glm::vec3 ahead = glm::normalize(glm::vec3(wanted.x, 0.0f, wanted.y));
+        if (const float rise = stepUp(*capsule, ahead); rise > 0.0f) {
+            transform().setPosition(transform().position() + glm::vec3(0.0f, rise, 0.0f));
+            v.y = std::max(v.y, 0.0f);
+        }
+    }
     body->setVelocity({ground.x, v.y, ground.y});
     groundSpeed = glm::length(ground);
 
@@ -140,6 +190,7 @@ MECHDRIVE_CLASS(CharacterMotor) {
         .field("airControl", &CharacterMotor::airControl)
         .field("turnSpeed", &CharacterMotor::turnSpeed)
         .field("groundCheckDistance", &CharacterMotor::groundCheckDistance)
+        .field("stepHeight", &CharacterMotor::stepHeight)
         .field("isAlive", &CharacterMotor::isAlive)
         .field("isEquipped", &CharacterMotor::isEquipped)
         .field("isGrounded", &CharacterMotor::isGrounded)

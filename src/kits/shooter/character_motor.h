@@ -43,6 +43,8 @@ public:
     float airControl = 0.3f;      // share of that acceleration while in the air
     float turnSpeed = 720.0f;     // degrees per second
     float groundCheckDistance = 0.15f;  // below the capsule's bottom
+    // A kerb or a stair no higher than this is walked up, not walked into.
+    float stepHeight = 0.35f;
 
     bool isAlive = true;
     bool isEquipped = false;      // holds a gun: faces where the viewpoint looks
@@ -66,6 +68,9 @@ protected:
 
 private:
     bool checkGround(const platform::CapsuleCollider& capsule) const;
+    // How far up the walk must lift the character to get onto the step it
+    // walks into along `ahead` (unit, flat); 0 for none.
+    float stepUp(const platform::CapsuleCollider& capsule, const glm::vec3& ahead) const;
     const platform::Object* shownCamera();
     static constexpr int kCameraLookUpSteps = 25;
     platform::Ref<platform::Camera> m_shownCamera;

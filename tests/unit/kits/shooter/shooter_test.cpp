@@ -215,6 +215,33 @@ TEST_F(RobotTest, WeaponSwitchShowsOneWeaponAndEquipsTheRobot) {
     EXPECT_FALSE(motor->isEquipped);
 }
 
+// A kerb is walked up; a knee-high wall is not.
+TEST_F(RobotTest, WalksUpAKerbButNotAWall) {
+    auto& kerb = scene().createObject("Kerb");
+    kerb.transform().setPosition({0, 0.075f, 4});
+    kerb.addComponent<BoxCollider>().size = {6, 0.15f, 4};
+    auto& wall = scene().createObject("Wall");
+    wall.transform().setPosition({3, 0.3f, 0});
+    wall.addComponent<BoxCollider>().size = {1, 0.6f, 1.5f};
+    steps(5);
+
+    input().setVirtualAxis("Vertical", 1.0f);
+    steps(100);
+    input().clearVirtualAxis("Vertical");
+    steps(20);
+    EXPECT_GT(where().z, 3.0f) << "up on the kerb and along it";
+    EXPECT_NEAR(where().y, kStandingY + 0.15f, 0.06f);
+    EXPECT_TRUE(motor->isGrounded);
+
+    motor->transform().setPosition({0, kStandingY + 0.02f, 0});
+    steps(20);
+    input().setVirtualAxis("Horizontal", 1.0f);
+    steps(100);
+    input().clearVirtualAxis("Horizontal");
+    EXPECT_LT(where().x, 2.5f - 0.35f) << "stopped at the wall";
+    EXPECT_LT(where().y, kStandingY + 0.1f);
+}
+
 // The robot's camera on its rig.
 class OrbitTest : public RobotTest {
 protected:
