@@ -29,9 +29,24 @@ test: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The drawing benchmarks run on two cores (BENCH_CPUS) with two rasteriser
+# threads, so a figure means the same on any machine (a headless part in
+# them pins itself to one of the two); the others on the first of those cores.
+BENCH_CPUS ?= 0,1
+comma := ,
+BENCH_CPU = $(firstword $(subst $(comma), ,$(BENCH_CPUS)))
+DRAWN_BENCHES := bench_gameplay bench_render
+
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD_DIR)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  case " $(DRAWN_BENCHES) " in \
+	    *" $$(basename $$b) "*) echo "== $$(basename $$b) on CPUs $(BENCH_CPUS), LP_NUM_THREADS=2"; \
+	                            LP_NUM_THREADS=2 taskset -c $(BENCH_CPUS) "$$b" ;; \
+	    *) echo "== $$(basename $$b) on CPU $(BENCH_CPU)"; taskset -c $(BENCH_CPU) "$$b" ;; \
+	  esac; \
+	done
 
 clean:
 	rm -rf build

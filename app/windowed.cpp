@@ -332,17 +332,21 @@ int runWindowed(platform::Engine& engine, const Options& options) {
             if (!frameTimes.empty()) frameTimes.back() += static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
         }
         if (presenter.screenshotFailed()) code = 1;
-        // The first frame carries the start-up (shaders, the font atlas): the
-        // median leaves it out, the wall clock does not.
+        // The mean frame is the intervals' sum over their count, so it agrees
+        // with the wall clock; the median beside it leaves out the first
+        // frame's start-up (shaders, the font atlas) and the odd stall.
         if (frameTimes.size() > 1) {
             const double wall = static_cast<double>(SDL_GetPerformanceCounter() - runStart) / frequency;
             const size_t frames = frameTimes.size();
+            double sum = 0.0;
+            for (double t : frameTimes) sum += t;
             std::vector<double> steady(frameTimes.begin() + 1, frameTimes.end());
             std::sort(steady.begin(), steady.end());
-            platform::Log::info("frames: " + std::to_string(frames) + ", median frame " +
-                                std::to_string(steady[steady.size() / 2] * 1000.0) + " ms, " +
+            platform::Log::info("frames: " + std::to_string(frames) + ", mean frame " +
+                                std::to_string(sum / static_cast<double>(frames) * 1000.0) + " ms (" +
                                 std::to_string(static_cast<double>(frames) / wall) + " fps over " + std::to_string(wall) +
-                                " s, " + std::to_string(drawCalls.back()) + " draw calls, " +
+                                " s of wall clock), median frame " + std::to_string(steady[steady.size() / 2] * 1000.0) +
+                                " ms, " + std::to_string(drawCalls.back()) + " draw calls, " +
                                 std::to_string(renderer.stats().instances) + " meshes drawn");
         }
         engine.device().setUrlOpener(nullptr);

@@ -7,8 +7,8 @@
 // on. The player is kept alive so the fight never ends.
 //
 // Reports the process's CPU time a frame at the level's own cap, and at 10,
-// 25 and 50 enemies, each over the same frames of the level with no enemy
-// at all. The bar is 2 ms a frame at the cap. After the table each figure
+// 25, 50 and 100 enemies, each over the same frames of the level with no
+// enemy at all, and what one enemy costs (the hundred over none, a hundredth). The bar is 2 ms a frame at the cap. After the table each figure
 // prints as `enemies.NAME VALUE`, and each fight over the empty level as
 // `ratio enemies.NAME VALUE`.
 
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/career_level.h"
 #include "combat/ai_controll.h"
 #include "combat/placed_enemy.h"
 #include "kits/ai_shooter/ai_shooter.h"
@@ -38,7 +39,7 @@ namespace {
 
 using namespace platform;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 constexpr int kWarmFrames = 120;
 constexpr int kFrames = 1200;  // 20 simulated seconds
 
@@ -58,47 +59,9 @@ void pinToOneCore() {
     sched_setaffinity(0, sizeof set, &set);
 }
 
-bool startLevel(Engine& engine) {
-    for (int i = 0; i < 120; ++i) {
-        engine.step(kFrame);
-        GameManager* gm = GameManager::instance.get();
-        if (gm && gm->missionInstructionBox && gm->missionInstructionBox->activeInHierarchy()) {
-            gm->DeactiveMissionDialog();
-            engine.step(kFrame);
-            return true;
-        }
-    }
-    return false;
-}
-
-int aliveIn(Scene& scene) {
-    return static_cast<int>(scene.findAll<kits::AIShooter>().size() + scene.findAll<EnemyFireGrounded>().size() +
-                            scene.findAll<EnemyFireGrounded_croco>().size());
-}
-
-// `count` enemies, the kinds in turn, on the streets round the player from
-// 12 to 40 metres out, counted by the director as its own.
-int surround(Scene& scene, int count, int firstKind = 0) {
-    AIControll* c = AIControll::manager.get();
-    GameManager* gm = GameManager::instance.get();
-    if (!c || !gm || !gm->activePlayer || c->enemyTemplates.empty()) return 0;
-    const std::vector<const Template*> kinds{c->enemyTemplates[0], c->enemyCroc, c->tank, c->heli, c->enemyCar};
-    const glm::vec3 centre = gm->activePlayer->transform().position();
-    NavMesh& nav = NavMesh::of(scene);
-    int placed = 0;
-    for (int tries = 0; placed < count && tries < count * 40; ++tries) {
-        const glm::vec2 dir = scene.random().insideUnitCircle();
-        const float len = glm::length(dir);
-        if (len < 0.05f) continue;
-        const glm::vec3 want = centre + glm::vec3(dir.x / len, 0.0f, dir.y / len) * scene.random().range(12.0f, 40.0f);
-        const auto hit = nav.samplePosition(want, 4.0f);
-        const Template* t = kinds[static_cast<size_t>(placed + firstKind) % kinds.size()];
-        if (!hit || !t) continue;
-        scene.spawn(*t, hit->position).addComponent<PlacedEnemy>();
-        ++placed;
-    }
-    return placed;
-}
+using bench::aliveIn;
+using bench::startLevel;
+using bench::surround;
 
 // CPU milliseconds a frame over kFrames, with `enemies` placed (0: none).
 std::optional<double> fight(int enemies, int& alive, int& shots, int& replacedOut) {
@@ -178,7 +141,7 @@ void BM_EnemyFight(benchmark::State& state) {
     }
 }
 // 8 is the gameplay scene's own cap on live enemies.
-BENCHMARK(BM_EnemyFight)->Arg(0)->Arg(8)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_EnemyFight)->Arg(0)->Arg(8)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
@@ -189,7 +152,10 @@ int main(int argc, char** argv) {
     for (const auto& [name, ms] : g_ms) std::printf("enemies.%s %.3f\n", name.c_str(), ms);
     const auto empty = g_ms.find("frame_ms_0");
     if (empty == g_ms.end() || empty->second <= 0.0) return 1;
+    // What one more enemy costs, from the crowd of a hundred over the empty level.
+    if (const auto crowd = g_ms.find("frame_ms_100"); crowd != g_ms.end())
+        std::printf("enemies.cost_per_enemy_ms %.4f\n", (crowd->second - empty->second) / 100.0);
     for (const auto& [name, ms] : g_ms)
         if (name != "frame_ms_0") std::printf("ratio enemies.%s %.2f\n", name.c_str(), ms / empty->second);
-    return g_ms.size() == 5 ? 0 : 1;
+    return g_ms.size() == 6 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // The engine's per-frame costs: dispatching frame hooks, resuming sequences,
 // calls by name, spawning. Each frame benchmark reports items_processed and
 // a per_behaviour time so the cost of one behaviour can be read directly and
-// compared across sizes and against a plain virtual loop.
+// compared across sizes and against a plain virtual loop; `ratio
+// engine.dispatch` sets the engine's frame against that loop over the same
+// objects, taking turns.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/floor_ratio.h"
 #include "platform/platform.h"
 
 namespace {
@@ -99,6 +102,33 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The engine's frame of 10 000 tickers against the plain loop calling the
+// very same objects' hook, in the engine's order, taking turns: the floor's
+// objects are not scattered over the heap any more or less than ours.
+void BM_EngineDispatchOverFloor(benchmark::State& state) {
+    constexpr int n = 10000;
+    std::vector<BenchTicker*> tickers;
+    BenchWorld world([&](Scene& s) {
+        for (int i = 0; i < n; ++i) tickers.push_back(&s.createObject("Ticker").addComponent<BenchTicker>());
+    });
+    if (world.scene().behaviourCount() != static_cast<size_t>(n)) state.SkipWithError("not every ticker is listed");
+    Frame frame;
+    frame.dt = static_cast<float>(kFrameSeconds);
+    const uint64_t before = tickers.back()->ticks;
+    bench::FloorRatio ratio("engine.dispatch");
+    for (auto _ : state) {
+        ratio.turn([&] { world.engine->step(kFrameSeconds); },
+                   [&] {
+                       for (BenchTicker* t : tickers) Hooks::frame(*t, frame);
+                       benchmark::ClobberMemory();
+                   });
+    }
+    // Both sides ticked every ticker once a turn.
+    if (tickers.back()->ticks - before != 2 * static_cast<uint64_t>(state.iterations())) state.SkipWithError("a hook was skipped");
+    else ratio.report(state);
+}
+BENCHMARK(BM_EngineDispatchOverFloor)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 void BM_ResumedSequences(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     BenchLooper* looper = nullptr;
@@ -160,4 +190,4 @@ BENCHMARK(BM_SpawnTemplate20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runWithRatios(argc, argv); }

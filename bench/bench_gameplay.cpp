@@ -1,36 +1,53 @@
-// The gameplay scene as a player meets it, on the real level data.
+// The gameplay scene as a player meets it, on the real level data, and the
+// front end's two screens that stand longest before a player's eyes.
 //
 // Idle: a career level with the player standing still for ten simulated
-// minutes, headless (culling and UI layout, no GL), as a soak run sees it.
-// Reports the CPU time one frame costs (the bar is 2 ms on one core) and
+// minutes, headless (the visibility marks and UI layout, no GL), as a soak
+// run sees it, pinned to one core. Reports the CPU time one frame costs and
 // checks the run ends the way an idle player's must: the clock runs out and
 // hands the loss to the match flow. Beside the whole run's figure, the
 // frames up to that loss, while the level is live, report on their own.
 //
-// Drawn: the same scene drawn at 1280×720 through the 3D pass, the HUD and
-// the swap, after the mission dialog closes. Reports frames per second (the
-// bar is 60). Draws on SDL's offscreen driver unless SDL_VIDEODRIVER says
-// otherwise.
+// Drawn, each at 1280×720 through the 3D pass, the HUD and the present as the
+// game's window makes them (two frames in flight at most; each run ends
+// when the driver has drawn every frame it counts):
+//   gameplay     the first career level at its enemy cap, the player kept
+//                alive and the clock from running out, so the fight goes on;
+//   menu         the main menu over its attract loop;
+//   levelselect  the career level selection.
+// Each reports frames per second over its first seconds; gameplay and menu
+// then go on for minutes and report the process's peak memory after one
+// and after three (BENCH_SOAK_MINUTES sets the last). Draws on SDL's
+// offscreen driver unless SDL_VIDEODRIVER says otherwise; `make bench` runs
+// this program on two cores with two rasteriser threads.
 //
-// After the benchmarks each figure prints as one line `gameplay.NAME VALUE`.
+// Beside them, `ratio gameplay.frame`: the real gameplay frame (its logic,
+// physics and the renderer) against a bare GL loop drawing what that frame
+// drew, as instanced batches with the one lit program, the two pictures
+// compared before timing, taking turns, both ending in a finish.
+//
+// After the benchmarks each figure prints as one line `NAME VALUE`.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
-
-#include <GL/gl.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "bench/bare_frame.h"
+#include "bench/career_level.h"
 #include "bench/drawn_frame.h"
+#include "bench/floor_ratio.h"
 #include "level/game_manager.h"
 #include "level/timer.h"
 #include "match/ui_manager.h"
@@ -44,15 +61,15 @@
 namespace {
 
 using namespace platform;
+using bench::kFrame;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kIdleFrames = 10 * 60 * 60;
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr double kDrawnSeconds = 5.0;
+constexpr double kFpsSeconds = 10.0;
 
-std::optional<double> g_idleFrameMs;
-std::optional<double> g_liveFrameMs;
-std::optional<double> g_drawnFps;
+std::vector<std::pair<std::string, double>> g_figures;
+
+void figure(const std::string& name, double value) { g_figures.emplace_back(name, value); }
 
 double cpuSeconds() {
     timespec t{};
@@ -60,41 +77,63 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The first career level, chosen as the level selection leaves the store.
-void chooseFirstCareerLevel() {
-    Prefs::deleteAll();
-    Prefs::setInt("mode_is", GameManager::kCareer);
-    Prefs::setInt("CurrentLevel", 0);
+// The process's peak resident memory since the last reset, in MB.
+double peakMb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0.0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(in, key);
+    }
+    return 0.0;
 }
 
-// Runs frames until the mission dialog is up, then closes it as the player's
-// press would: the clock and the enemies start.
-bool startLevel(Engine& engine) {
-    for (int i = 0; i < 120; ++i) {
-        engine.step(kFrame);
-        GameManager* gm = GameManager::instance.get();
-        if (gm && gm->missionInstructionBox && gm->missionInstructionBox->activeInHierarchy()) {
-            gm->DeactiveMissionDialog();
-            engine.step(kFrame);
-            return true;
-        }
-    }
-    return false;
+// Each drawn run's peak is its own, not the one before it.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double soakMinutes() {
+    const char* v = std::getenv("BENCH_SOAK_MINUTES");
+    const double m = v ? std::atof(v) : 3.0;
+    return m > 0.0 ? m : 3.0;
 }
+
+// Pinned to the one CPU it runs on for as long as this lives.
+class OneCore {
+public:
+    OneCore() {
+        sched_getaffinity(0, sizeof m_saved, &m_saved);
+        const int cpu = sched_getcpu();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu < 0 ? 0 : cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t m_saved{};
+};
 
 void BM_IdleCareerLevel(benchmark::State& state) {
     Log::setEcho(false);
+    OneCore pinned;
     for (auto _ : state) {
         PrefsStore store;
         Engine engine;
         engine.usePrefs(store);
-        chooseFirstCareerLevel();
-        Renderer culling;
+        bench::chooseCareerLevel(0);
+        Renderer marks;
         UiSystem ui(engine);
         ui.setScreenSize(1920, 1080);
-        engine.addSystem(culling);
+        engine.addSystem(marks);
         engine.addSystem(ui);
-        if (!engine.loadScene("GamePlay") || !startLevel(engine)) {
+        if (!engine.loadScene("GamePlay") || !bench::startLevel(engine)) {
             state.SkipWithError("the career level did not start");
             return;
         }
@@ -121,22 +160,33 @@ void BM_IdleCareerLevel(benchmark::State& state) {
         if (!clockLost) {
             state.SkipWithError("ten idle minutes did not end with the clock's loss on the lose panel");
         } else {
-            g_idleFrameMs = ms;
-            g_liveFrameMs = liveMs;
+            figure("gameplay.idle_frame_ms", ms);
+            figure("gameplay.idle_live_frame_ms", liveMs);
             state.counters["cpu_frame_ms"] = ms;
             state.counters["live_cpu_frame_ms"] = liveMs;
             state.counters["live_frames"] = liveFrames;
         }
         engine.removeSystem(ui);
-        engine.removeSystem(culling);
+        engine.removeSystem(marks);
     }
 }
 BENCHMARK(BM_IdleCareerLevel)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_DrawnGameplayFrame(benchmark::State& state) {
+// A drawn scene as the game's window runs it, for the benchmarks below.
+struct DrawnRun {
+    const char* name;                               // the figures' prefix
+    const char* scene;
+    std::function<void()> choose;                   // the store as the screen before leaves it
+    std::function<bool(Engine&)> start;             // false: the scene did not come up as it should
+    std::function<void(Engine&)> keepGoing;         // once a second during the run
+    bool soak = false;                              // go on for minutes, for the memory figures
+};
+
+void runDrawn(benchmark::State& state, const DrawnRun& run) {
+    resetPeak();
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GlWindow window;
-    if (!bench::openWindow(window, state, "bench_gameplay", kWidth, kHeight)) return;
+    if (!bench::openWindow(window, state, run.name, kWidth, kHeight)) return;
     int w = 0, h = 0;
     window.drawableSize(w, h);
     {
@@ -144,7 +194,7 @@ void BM_DrawnGameplayFrame(benchmark::State& state) {
         PrefsStore store;
         Engine engine;
         engine.usePrefs(store);
-        chooseFirstCareerLevel();
+        run.choose();
         Renderer renderer;
         if (!renderer.initGraphics()) {
             state.SkipWithError("the renderer could not start on this GL context");
@@ -152,42 +202,175 @@ void BM_DrawnGameplayFrame(benchmark::State& state) {
             renderer.setViewport(w, h);
             UiSystem ui(engine);
             ui.setScreenSize(w, h);
+            renderer.setCoverCheck([&ui] { return opaqueCover(ui).has_value(); });
             bench::HudPresenter presenter(window, ui);
             for (System* s : {static_cast<System*>(&renderer), static_cast<System*>(&ui), static_cast<System*>(&presenter)})
                 engine.addSystem(*s);
-            if (!engine.loadScene("GamePlay") || !startLevel(engine)) {
-                state.SkipWithError("the career level did not start");
+            if (!engine.loadScene(run.scene) || !run.start(engine)) {
+                state.SkipWithError((std::string(run.scene) + " did not come up as a player meets it").c_str());
             } else {
+                using Clock = std::chrono::steady_clock;
+                auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
                 for (auto _ : state) {
+                    // The first second compiles shaders and fills the font atlas.
+                    for (int i = 0; i < 60; ++i) engine.step(kFrame);
+                    window.finish();
+                    const auto start = Clock::now();
                     int frames = 0;
-                    const auto start = std::chrono::steady_clock::now();
-                    double elapsed = 0.0;
-                    while (elapsed < kDrawnSeconds) {
+                    double nextTick = 1.0;
+                    auto frame = [&] {
                         engine.step(kFrame);
                         ++frames;
-                        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                        if (seconds(start) >= nextTick) {
+                            nextTick += 1.0;
+                            if (run.keepGoing) run.keepGoing(engine);
+                        }
+                    };
+                    while (seconds(start) < kFpsSeconds) frame();
+                    window.finish();
+                    const double fps = frames / seconds(start);
+                    figure(std::string(run.name) + ".drawn_fps", fps);
+                    state.counters["fps"] = fps;
+                    state.counters["draw_calls"] = renderer.stats().drawCalls + presenter.uiDrawCalls;
+                    state.counters["meshes_drawn"] = static_cast<double>(renderer.stats().instances);
+                    if (!run.soak) continue;
+                    const double last = soakMinutes();
+                    for (const double minutes : {1.0, last}) {
+                        while (seconds(start) < minutes * 60.0) frame();
+                        char after[32];
+                        std::snprintf(after, sizeof after, "%gmin", minutes);
+                        const double mb = peakMb();
+                        figure(std::string(run.name) + ".drawn_peak_mb_" + after, mb);
+                        state.counters[std::string("peak_mb_") + after] = mb;
+                        if (minutes >= last) break;
                     }
-                    g_drawnFps = frames / elapsed;
-                    state.counters["fps"] = *g_drawnFps;
-                    state.counters["draw_calls"] = renderer.stats().drawCalls;
                 }
             }
+            renderer.setCoverCheck(nullptr);
             bench::detachSystems(engine, {&renderer, &ui, &presenter});
         }
         renderer.shutdownGraphics();
     }
     window.close();
 }
-BENCHMARK(BM_DrawnGameplayFrame)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The fight goes on: the player is not killed, the clock does not run out.
+void keepFighting(Engine&) {
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
+    if (Timer* t = Timer::instance.get(); t && t->timeLeft < 60.0f) t->timeLeft = 120.0f;
+}
+
+bool startAtTheCap(Engine& engine) {
+    if (!bench::startLevel(engine)) return false;
+    keepFighting(engine);
+    return bench::fillToTheCap(*engine.activeScene());
+}
+
+void BM_DrawnGameplay(benchmark::State& state) {
+    runDrawn(state, {"gameplay", "GamePlay", [] { bench::chooseCareerLevel(0); }, startAtTheCap, keepFighting, true});
+}
+BENCHMARK(BM_DrawnGameplay)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A returning player's store: the first start and the profile are behind them.
+void returningPlayer() {
+    Prefs::deleteAll();
+    Prefs::setInt("first_time", 1);
+    Prefs::setString("PlayerName", "Ace");
+}
+
+void BM_DrawnMenu(benchmark::State& state) {
+    runDrawn(state, {"menu", "CarRobotSelection", returningPlayer, [](Engine&) { return true; }, nullptr, true});
+}
+BENCHMARK(BM_DrawnMenu)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_DrawnLevelSelect(benchmark::State& state) {
+    runDrawn(state, {"levelselect", "LevelSelection",
+                     [] {
+                         returningPlayer();
+                         Prefs::setInt("mode_is", GameManager::kCareer);
+                     },
+                     [](Engine&) { return true; }, nullptr, false});
+}
+BENCHMARK(BM_DrawnLevelSelect)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The gameplay frame over its floor, as the render bench does for its streets.
+void BM_GameplayFrameOverFloor(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GlWindow window;
+    if (!bench::openWindow(window, state, "bench_gameplay", kWidth, kHeight)) return;
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    {
+        PrefsStore store;
+        Engine engine;
+        engine.usePrefs(store);
+        bench::chooseCareerLevel(0);
+        Renderer renderer;
+        if (!renderer.initGraphics()) {
+            state.SkipWithError("the renderer could not start on this GL context");
+        } else {
+            renderer.setViewport(w, h);
+            UiSystem ui(engine);
+            ui.setScreenSize(w, h);
+            engine.addSystem(renderer);
+            engine.addSystem(ui);
+            auto present = [&] {
+                window.swap();
+                window.finish();
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                }
+            };
+            if (!engine.loadScene("GamePlay") || !startAtTheCap(engine)) {
+                state.SkipWithError("the career level did not start at its enemy cap");
+            } else {
+                for (int i = 0; i < 60; ++i) {
+                    engine.step(kFrame);
+                    present();
+                }
+                // The floor must draw the very picture the renderer drew, or it
+                // measures other work.
+                engine.step(kFrame);
+                const PixelImage oursPicture = renderer.readPixels();
+                const bench::BareFrame bare(renderer.glObjects(), renderer.lastDrawList(), w, h);
+                bare.draw();
+                const bool samePicture = renderer.readPixels().rgb == oursPicture.rgb;
+                present();
+                if (!samePicture) state.SkipWithError("the bare loop does not draw what the renderer drew");
+                bench::FloorRatio ratio("gameplay.frame");
+                int frame = 0;
+                for (auto _ : state) {
+                    if (++frame % 60 == 0) keepFighting(engine);
+                    ratio.turn(
+                        [&] {
+                            engine.step(kFrame);
+                            present();
+                        },
+                        [&] {
+                            bare.draw();
+                            present();
+                        });
+                }
+                state.counters["meshes_drawn"] = static_cast<double>(renderer.stats().instances);
+                state.counters["draw_calls"] = renderer.stats().drawCalls;
+                if (samePicture) ratio.report(state);
+            }
+            bench::detachSystems(engine, {&renderer, &ui});
+        }
+        renderer.shutdownGraphics();
+    }
+    window.close();
+}
+BENCHMARK(BM_GameplayFrameOverFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_idleFrameMs) std::printf("gameplay.idle_frame_ms %.3f\n", *g_idleFrameMs);
-    if (g_liveFrameMs) std::printf("gameplay.idle_live_frame_ms %.3f\n", *g_liveFrameMs);
-    if (g_drawnFps) std::printf("gameplay.drawn_fps %.1f\n", *g_drawnFps);
-    return g_idleFrameMs && g_drawnFps ? 0 : 1;
+    for (const auto& [name, value] : g_figures) std::printf("%s %.3f\n", name.c_str(), value);
+    bench::FloorRatio::printAll();
+    return g_figures.empty() ? 1 : 0;
 }

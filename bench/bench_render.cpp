@@ -38,6 +38,7 @@
 #include "platform/ui/painter.h"
 #include "platform/ui/ui.h"
 
+#include "bench/bare_frame.h"
 #include "bench/floor_ratio.h"
 
 namespace {
@@ -190,102 +191,6 @@ void BM_CityFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// The floor of the 3D pass: what the renderer's GL calls come to once the
-// engine, the scene walk and the culling are taken away. Uniform locations
-// are looked up once, as a hand-written loop would.
-class BareFrame {
-public:
-    BareFrame(const Renderer::GlObjects& gl, const DrawList& list, int width, int height)
-        : m_gl(gl), m_list(list), m_width(width), m_height(height) {
-        const GLuint sky = m_gl.skyProgram, mesh = m_gl.meshProgram;
-        for (const char* name : {"uInvViewProj", "uCameraPos", "uTop", "uHorizon", "uGround", "uSunDir", "uSunColor"}) {
-            m_skyLoc.push_back(glGetUniformLocation(sky, name));
-        }
-        for (const char* name : {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uGround", "uFogColor",
-                                 "uFogDensity", "uCameraPos", "uTextures"}) {
-            m_meshLoc.push_back(glGetUniformLocation(mesh, name));
-        }
-        m_viewProj = list.projection * list.view;
-        m_sunColor = list.lightOn ? list.lightColor : glm::vec3(0.0f);
-    }
-
-    // Draws what the renderer drew for `list`: the opaque batches, the sky, the blended ones.
-    void draw() const {
-        const DrawList& d = m_list;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, m_width, m_height);
-        glDepthMask(GL_TRUE);
-        glClearColor(d.background.r, d.background.g, d.background.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
-        glUseProgram(m_gl.meshProgram);
-        const glm::vec3 ground = d.sky.ambient * 0.55f + d.sky.ground * 0.2f;
-        glUniformMatrix4fv(m_meshLoc[0], 1, GL_FALSE, glm::value_ptr(m_viewProj));
-        glUniform3fv(m_meshLoc[1], 1, glm::value_ptr(d.lightDirection));
-        glUniform3fv(m_meshLoc[2], 1, glm::value_ptr(m_sunColor));
-        glUniform3fv(m_meshLoc[3], 1, glm::value_ptr(d.sky.ambient));
-        glUniform3fv(m_meshLoc[4], 1, glm::value_ptr(ground));
-        glUniform3fv(m_meshLoc[5], 1, glm::value_ptr(d.sky.horizon));
-        glUniform1f(m_meshLoc[6], d.haveSky ? d.sky.fog : 0.0f);
-        glUniform3fv(m_meshLoc[7], 1, glm::value_ptr(d.cameraPosition));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, m_gl.textures);
-        glUniform1i(m_meshLoc[8], 0);
-        glDisable(GL_BLEND);
-        for (size_t s = 0; s < DrawList::kShapes; ++s) batch(s, d.opaque[s]);
-        // The sky on the far plane where the opaque meshes left it showing.
-        glDisable(GL_CULL_FACE);
-        glDepthFunc(GL_LEQUAL);
-        glUseProgram(m_gl.skyProgram);
-        glUniformMatrix4fv(m_skyLoc[0], 1, GL_FALSE, glm::value_ptr(glm::inverse(m_viewProj)));
-        glUniform3fv(m_skyLoc[1], 1, glm::value_ptr(d.cameraPosition));
-        glUniform3fv(m_skyLoc[2], 1, glm::value_ptr(d.sky.top));
-        glUniform3fv(m_skyLoc[3], 1, glm::value_ptr(d.sky.horizon));
-        glUniform3fv(m_skyLoc[4], 1, glm::value_ptr(d.sky.ground));
-        glUniform3fv(m_skyLoc[5], 1, glm::value_ptr(d.lightDirection));
-        glUniform3fv(m_skyLoc[6], 1, glm::value_ptr(m_sunColor));
-        glBindVertexArray(m_gl.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        glUseProgram(m_gl.meshProgram);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (size_t s = 0; s < DrawList::kShapes; ++s) batch(s, d.transparent[s]);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glBindVertexArray(0);
-        glUseProgram(0);
-    }
-
-private:
-    // The instances change every frame in the game, so they go up every frame here too.
-    void batch(size_t shape, const std::vector<DrawList::Instance>& instances) const {
-        if (instances.empty()) return;
-        glBindVertexArray(m_gl.meshVao[shape]);
-        glBindBuffer(GL_ARRAY_BUFFER, m_gl.instanceBuffer[shape]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawList::Instance)),
-                     instances.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, m_gl.indexCount[shape], GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(instances.size()));
-    }
-
-    Renderer::GlObjects m_gl;
-    DrawList m_list;
-    int m_width, m_height;
-    std::vector<GLint> m_skyLoc, m_meshLoc;
-    glm::mat4 m_viewProj{1.0f};
-    glm::vec3 m_sunColor{0.0f};
-};
-
 // The streets' frame through the engine (its step, the movers, the scene
 // walk and culling, the renderer's draws) against the bare loop drawing
 // what that frame drew, in turns, each ending in the same swap and finish.
@@ -321,7 +226,7 @@ void BM_CityFrameOverFloor(benchmark::State& state) {
             // measures other work.
             engine.step(1.0 / 60.0);
             const PixelImage oursPicture = renderer.readPixels();
-            const BareFrame bare(renderer.glObjects(), renderer.lastDrawList(), w, h);
+            const bench::BareFrame bare(renderer.glObjects(), renderer.lastDrawList(), w, h);
             bare.draw();
             const bool samePicture = renderer.readPixels().rgb == oursPicture.rgb;
             present();

@@ -80,36 +80,70 @@ void check(int rc, sqlite3* db) {
 // The least one committed write can cost on this file system: one prepared
 // statement stepped on a bare connection with the store's schema, pragmas
 // and size, nothing around it.
-void BM_StoreWriteFloor(benchmark::State& state) {
-    ScratchDir dir;
-    sqlite3* db = nullptr;
-    check(sqlite3_open((dir.path() / "prefs.sqlite").c_str(), &db), db);
-    check(sqlite3_exec(db,
-                       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                       nullptr, nullptr, nullptr),
-          db);
-    sqlite3_stmt* upsert = nullptr;
-    check(sqlite3_prepare_v3(db, platform::PrefsStore::kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr),
-          db);
-    auto write = [&](const std::string& key, int value) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
-        sqlite3_bind_int(upsert, 3, value);
-        check(sqlite3_step(upsert), db);
-        sqlite3_reset(upsert);
-    };
-    for (int i = 0; i < kSaveEntries; ++i) write("robotStatus" + std::to_string(i), 1);
+class BareStore {
+public:
+    BareStore() {
+        check(sqlite3_open((m_dir.path() / "prefs.sqlite").c_str(), &m_db), m_db);
+        check(sqlite3_exec(m_db,
+                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                           nullptr, nullptr, nullptr),
+              m_db);
+        check(sqlite3_prepare_v3(m_db, platform::PrefsStore::kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr),
+              m_db);
+        for (int i = 0; i < kSaveEntries; ++i) write("robotStatus" + std::to_string(i), 1);
+    }
+    ~BareStore() {
+        sqlite3_finalize(m_upsert);
+        sqlite3_close(m_db);
+    }
+    BareStore(const BareStore&) = delete;
+    BareStore& operator=(const BareStore&) = delete;
 
+    void write(const std::string& key, int value) {
+        sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_upsert, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int(m_upsert, 3, value);
+        check(sqlite3_step(m_upsert), m_db);
+        sqlite3_reset(m_upsert);
+    }
+
+private:
+    ScratchDir m_dir;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+};
+
+void BM_StoreWriteFloor(benchmark::State& state) {
+    BareStore bare;
     const std::string key = "player_score";
     int value = 0;
-    for (auto _ : state) {
-        write(key, ++value);
-    }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
+    for (auto _ : state) bare.write(key, ++value);
 }
 BENCHMARK(BM_StoreWriteFloor)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Ours and the floor taking turns, ten committed writes a turn, so the
+// file system's moods fall on both alike.
+void BM_StoreWriteOverFloor(benchmark::State& state) {
+    ScratchStore scratch;
+    auto& store = scratch.store();
+    BareStore bare;
+    const std::string key = "player_score";
+    int value = 0;
+    bench::FloorRatio ratio("store.write");
+    for (auto _ : state) {
+        ratio.turn(
+            [&] {
+                for (int i = 0; i < 10; ++i) store.setInt(key, ++value);
+            },
+            [&] {
+                for (int i = 0; i < 10; ++i) bare.write(key, value - 9 + i);
+            });
+    }
+    if (store.getInt(key) != value) state.SkipWithError("a write was lost");
+    else ratio.report(state);
+}
+BENCHMARK(BM_StoreWriteOverFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // A purchase as the shops save it: the balance, the item and the choice in
 // one transaction, against the least it can cost: three prepared steps of
@@ -259,10 +293,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const double ours = reporter.median("BM_StoreCommittedWrite");
     const double floor = reporter.median("BM_StoreWriteFloor");
-    if (ours > 0.0 && floor > 0.0) {
-        std::printf("store.write %.2f us, floor %.2f us\n", ours, floor);
-        std::printf("ratio store.write %.2f\n", ours / floor);
-    }
+    if (ours > 0.0 && floor > 0.0) std::printf("store.write %.2f us, floor %.2f us (each on its own)\n", ours, floor);
     bench::FloorRatio::printAll();
     return 0;
 }

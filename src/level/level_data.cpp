@@ -112,7 +112,8 @@ TrackData readTrack(const DataField& f, TrackData t, const LevelBounds& b) {
     }
     readSpawns(f["spawnPoints"], t.spawnPoints, b);
     // Optional: a track without its own reward pays the level reward's default.
-    int reward = 0;
+    // A refused one keeps the built-in track's, which the line names.
+    int reward = t.reward.value_or(LevelData{}.reward);
     if (f["reward"].readIf(reward, 0, kMaxReward)) t.reward = reward;
     return t;
 }

@@ -178,7 +178,9 @@ bool numberValue(double d, bool wantInt, PrefValue& value, std::string& why) {
         return true;
     }
     if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        why = "the number " + std::to_string(d) + " is too large";
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", d);
+        why = std::string("the number ") + shown + " is too large for a float";
         return false;
     }
     value = static_cast<float>(d);

@@ -37,6 +37,7 @@ std::unique_ptr<Object> Scene::detach(Object& o) {
             auto out = std::move(*it);
             list.erase(it);
             o.m_parent = nullptr;
+            o.transform().touched();  // its world pose was its old parent's
             return out;
         }
     }
@@ -45,6 +46,7 @@ std::unique_ptr<Object> Scene::detach(Object& o) {
 
 void Scene::adopt(std::unique_ptr<Object> o, Object* parent, size_t index) {
     o->m_parent = parent;
+    o->transform().touched();
     auto& list = parent ? parent->m_children : m_roots;
     if (index >= list.size()) list.push_back(std::move(o));
     else list.insert(list.begin() + static_cast<long>(index), std::move(o));

@@ -68,9 +68,30 @@ glm::mat4 Transform::localMatrix() const {
     return m;
 }
 
+void Transform::touched() {
+    if (m_stale) return;
+    m_stale = true;
+    for (size_t i = 0; i < m_owner.childCount(); ++i) m_owner.child(i)->transform().touched();
+}
+
+void Transform::refresh() const {
+    if (!m_stale) return;
+    if (const Transform* p = parent()) {
+        p->refresh();
+        m_world = p->m_world * localMatrix();
+        m_worldRotation = glm::normalize(p->m_worldRotation * m_localRotation);
+        m_worldScale = p->m_worldScale * m_localScale;
+    } else {
+        m_world = localMatrix();
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+    }
+    m_stale = false;
+}
+
 glm::mat4 Transform::localToWorld() const {
-    const Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+    refresh();
+    return m_world;
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -81,23 +102,25 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * m_localRotation) : m_localRotation;
+    refresh();
+    return m_worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * m_localScale : m_localScale;
+    refresh();
+    return m_worldScale;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parent();
     m_localPosition = p ? p->inverseTransformPoint(world) : world;
+    touched();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     const Transform* p = parent();
     m_localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : glm::normalize(world);
+    touched();
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -112,6 +135,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = quatFromEuler(eulerDegrees);
     if (space == Space::Self) {
         m_localRotation = glm::normalize(m_localRotation * q);
+        touched();
     } else {
         setRotation(q * rotation());
     }
@@ -122,6 +146,7 @@ void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
         m_localRotation = glm::normalize(m_localRotation * q);
+        touched();
     } else {
         setRotation(q * rotation());
     }

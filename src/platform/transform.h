@@ -26,11 +26,23 @@ public:
     const glm::vec3& localPosition() const { return m_localPosition; }
     const glm::quat& localRotation() const { return m_localRotation; }
     const glm::vec3& localScale() const { return m_localScale; }
-    void setLocalPosition(const glm::vec3& p) { m_localPosition = p; }
-    void setLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        touched();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        m_localRotation = glm::normalize(q);
+        touched();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        touched();
+    }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(m_localRotation); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees) {
+        m_localRotation = quatFromEuler(degrees);
+        touched();
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -63,11 +75,24 @@ public:
     glm::vec3 transformDirection(const glm::vec3& local) const;
     glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
 
+    // The world pose is worked out once and kept until this transform or one
+    // above it changes (or the object moves to another parent), which marks
+    // it and everything under it. A marked transform's children are marked
+    // too, so one that is not marked has nothing stale above it.
+    void touched();
+
 private:
+    // The kept world matrix, rotation and scale, brought up to date.
+    void refresh() const;
+
     Object& m_owner;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    mutable bool m_stale = true;
+    mutable glm::mat4 m_world{1.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldScale{1.0f};
 };
 
 }  // namespace platform

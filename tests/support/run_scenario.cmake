@@ -14,7 +14,9 @@ foreach(scenario IN LISTS scenarios)
   set(launch "${PROGRAM}")
   set(extra)
   if(render_line)
-    set(extra --render)
+    # A small window: software GL draws it fast enough on a busy machine,
+    # and the UI lays itself out for any size.
+    set(extra --render --size 640x360)
     if(NOT DEFINED ENV{SDL_VIDEODRIVER})
       set(launch ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen "${PROGRAM}")
     endif()

@@ -40,6 +40,8 @@ namespace {
 constexpr glm::vec4 kRingColour{0.2f, 0.9f, 0.5f, 0.8f};
 constexpr glm::vec4 kDialogColour{0.08f, 0.1f, 0.16f, 0.98f};
 constexpr glm::vec4 kDialogShade{0.03f, 0.04f, 0.07f, 0.72f};
+constexpr float kDialogW = 880.0f;
+constexpr float kDialogX = -130.0f;
 constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kBarColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBloodColour{0.8f, 0.0f, 0.0f, 0.35f};
@@ -292,8 +294,8 @@ void mirror(Scene& scene, Object& on, Object* source, Object* target) {
     m.target = Ref<Object>(target);
 }
 
-// Every form's HUD shows the robot HUD's health, clock and counters in the
-// same places, copied from the widgets the level manager writes (the clock's
+// Every form's HUD shows the robot HUD's health, clock, counters and map in
+// the same places, copied from the widgets the level manager writes (the clock's
 // figure reads the clock itself, as the robot HUD's stops while hidden).
 void buildFormStatus(Scene& scene, Object& robotHud, Object& formHud) {
     const StatusRows rows = statusRows(scene, formHud);
@@ -399,18 +401,21 @@ void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
     backdrop.getComponent<RectLayout>()->stretch();
     backdrop.addComponent<Image>().color = kDialogShade;
     backdrop.setActive(false);
-    Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 1200.0f, 560.0f);
+    // Left of the middle and a little up, clear of the form buttons' columns,
+    // the stick, the map and the counters on every screen from 16:9 to the
+    // widest phones.
+    Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, kDialogX, 40.0f, kDialogW, 620.0f);
     dialog.addComponent<ShowWhileShown>().other = Ref<Object>(&backdrop);
     dialog.addComponent<Dialog>();
     auto& face = dialog.addComponent<Image>();
     face.color = kDialogColour;
     face.sprite = "Rounded";
-    textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, 1100.0f, 90.0f, "Mission", kTitleText,
+    textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, kDialogW - 80.0f, 90.0f, "Mission", kTitleText,
            Text::Alignment::MiddleCenter, kCoinColour);
-    Object& mission = uiObject(scene, "MissionText", dialog, 0.5f, 0.5f, 0.0f, 30.0f, 1080.0f, 260.0f);
+    Object& mission = uiObject(scene, "MissionText", dialog, 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
     gm.missionText = Ref<Text>(&content::addLabel(mission, "", kMissionText, Text::Alignment::UpperCenter));
     mission.addComponent<AudioSource>().clip = "click";
-    Object& openWorld = uiObject(scene, "OpenWorldText", dialog, 0.5f, 0.5f, 0.0f, 30.0f, 1080.0f, 260.0f);
+    Object& openWorld = uiObject(scene, "OpenWorldText", dialog, 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
     gm.OpenWorldText = Ref<Text>(&content::addLabel(openWorld, "", kMissionText, Text::Alignment::UpperCenter));
     openWorld.addComponent<AudioSource>().clip = "click";
     Object& close = button(scene, "CloseButton", dialog, 0.5f, 0.0f, 0.0f, 40.0f, "Start", 300.0f, 100.0f);
@@ -567,6 +572,7 @@ constexpr RivalLook kRivals[] = {
     {"Rival3", 12.0f, 0.0f, {0.6f, 0.3f, 0.8f, 1.0f}},
 };
 constexpr glm::vec3 kRivalHalf{0.9f, 0.45f, 2.0f};
+constexpr float kGridLift = 0.9f;
 
 Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
     Object& car = scene.createObject(look.name, &parent);
@@ -595,8 +601,13 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
         for (size_t i = 0; i < tracks[t].path.size(); ++i)
             scene.createObject("Waypoint" + std::to_string(i), &path).transform().setPosition(tracks[t].path[i]);
         Object& grid = scene.createObject("Grid", &env);
-        for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i)
-            place(scene.createObject("Slot" + std::to_string(i), &grid), tracks[t].spawnPoints[i]);
+        // The data's grid lies on the road; the cars stand on their wheels
+        // above it, so none starts half sunk in the road and jumps out of it.
+        for (size_t i = 0; i < tracks[t].spawnPoints.size(); ++i) {
+            Object& slot = scene.createObject("Slot" + std::to_string(i), &grid);
+            place(slot, tracks[t].spawnPoints[i]);
+            slot.transform().setPosition(slot.transform().position() + glm::vec3(0.0f, kGridLift, 0.0f));
+        }
         // The track's own data pays a won race; one without a reward pays the default, logged.
         if (tracks[t].reward) env.addComponent<LevelStats>().reward = *tracks[t].reward;
         env.setActive(false);
@@ -619,8 +630,8 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
     gm.multiplayer_GO.emplace_back(&rivals);
 }
 
-// The race's HUD: the place, the lap and the race clock top-left, the pause
-// button top-right, the map under the figures. Shown only in a race.
+// The race's HUD: the place, the lap and the race clock top-left with the
+// map under them, the pause button top-right. Shown only in a race.
 void buildRaceHud(Scene& scene, GameManager& gm) {
     Object& hud = hudCanvas(scene, "RaceCanvas", 0);
     Object& figures = scene.createObject("Figures", &hud);
@@ -638,6 +649,9 @@ void buildRaceHud(Scene& scene, GameManager& gm) {
     figuresHud.lap = Ref<Text>(&row("Lap", "Lap", 1, kInk));
     figuresHud.clock = Ref<Text>(&row("RaceClock", "Time", 2, kClockInk));
     figuresHud.panel = Ref<Object>(&figures);
+    kits::Minimap& map = minimap(scene, figures);
+    map.object().getComponent<RectLayout>()->place(0.0f, 1.0f, kMargin, -kMargin - 3.0f * (kRowH + 36.0f), 260.0f, 260.0f);
+    figuresHud.map = Ref<kits::Minimap>(&map);
     formPauseButton(scene, gm, figures);
     hud.setActive(false);
     gm.multiplayer_GO.emplace_back(&hud);

@@ -5,6 +5,7 @@
 #include "content/gameplay/match_flow.h"
 
 #include <glm/vec4.hpp>
+#include <glm/common.hpp>
 #include <string>
 
 #include "content/gameplay/celebration.h"
@@ -101,11 +102,14 @@ AnimClip curtainClip(const char* name, float from, float to, float seconds) {
     return clip;
 }
 
-// A pulse for what should catch the eye on a screen that waits.
-std::shared_ptr<const AnimatorController> pulse(float seconds, float grow) {
+// A glint that runs over a part of a screen that waits: its colour lights
+// up and settles back, from `start` into each lap of `seconds`. (The UI
+// draws colours, not a part's scale.)
+std::shared_ptr<const AnimatorController> glint(const char* part, glm::vec4 colour, float seconds, float start) {
+    const glm::vec4 lit = glm::mix(colour, glm::vec4(1.0f), 0.65f);
     AnimatorController c;
-    c.addLayer("Base").addState("Pulse", seconds, true).track(
-        {"", AnimProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {seconds * 0.5f, glm::vec3(grow)}, {seconds, glm::vec3(1.0f)}}});
+    c.addLayer("Base").addState("Glint", seconds, true).track(
+        {part, AnimProperty::Colour, {{start, colour}, {start + 0.15f, lit}, {start + 0.35f, colour}}});
     return std::make_shared<const AnimatorController>(std::move(c));
 }
 
@@ -129,10 +133,10 @@ Object& celebrationPanel(Scene& scene, Object& canvas, Object& stage) {
     face.color = kRibbon;
     face.sprite = "Rounded";
     face.raycastTarget = false;
-    animateOnRealTime(ribbon, pulse(1.2f, 1.05f));
     Object& heading = scene.createObject("Title", &ribbon);
     heading.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -10.0f, 860.0f, 120.0f);
     content::addLabel(heading, "Victory!", 96).color = kGold;
+    animateOnRealTime(ribbon, glint("Title", kGold, 1.2f, 0.0f));
     Object& line = scene.createObject("Subtitle", &ribbon);
     line.addComponent<RectLayout>().place(0.5f, 0.0f, 0.0f, 8.0f, 860.0f, 60.0f);
     content::addLabel(line, "Level cleared", 40).color = kPaper;
@@ -140,7 +144,7 @@ Object& celebrationPanel(Scene& scene, Object& canvas, Object& stage) {
     return o;
 }
 
-// The interlude's card keeps moving while it waits: coins pop in turn and a
+// The interlude's card keeps moving while it waits: coins glint in turn and a
 // bar fills over the interlude.
 void interludeCard(Scene& scene, Object& card) {
     for (int i = 0; i < 3; ++i) {
@@ -152,12 +156,7 @@ void interludeCard(Scene& scene, Object& card) {
         face.sprite = "Circle";
         face.color = kGold;
         face.raycastTarget = false;
-        const float start = 0.2f * static_cast<float>(i);
-        AnimatorController c;
-        c.addLayer("Base").addState("Hop", 0.9f, true).track(
-            {"Coin", AnimProperty::Scale,
-             {{start, glm::vec3(1.0f)}, {start + 0.15f, glm::vec3(1.4f)}, {start + 0.3f, glm::vec3(1.0f)}}});
-        animateOnRealTime(hop, std::make_shared<const AnimatorController>(std::move(c)));
+        animateOnRealTime(hop, glint("Coin", kGold, 0.9f, 0.2f * static_cast<float>(i)));
     }
     Object& bar = scene.createObject("Progress", &card);
     bar.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, -120.0f, 700.0f, 28.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kits/minimap/minimap.h"
 #include "kits/racing/race_manager.h"
 #include "level/game_manager.h"
 #include "platform/object.h"
@@ -26,6 +27,7 @@ void RaceHud::refresh() {
     const bool over = (race && race->raceEnded) || (gm && gm->gameOver);
     if (Object* p = panel.get(); p && p->activeSelf() == over) p->setActive(!over);
     if (!race || !me) return;
+    if (kits::Minimap* m = map.get(); m && m->target.get() != &me->object()) m->setTarget(&me->object());
     const int racers = static_cast<int>(race->standings().size());
     if (Text* t = position.get()) t->text = std::to_string(me->finished ? me->finishPlace : me->rank) + "/" + std::to_string(racers);
     if (Text* t = lap.get()) {
@@ -40,5 +42,6 @@ MECHDRIVE_CLASS(RaceHud) {
         .field("lap", &RaceHud::lap)
         .field("clock", &RaceHud::clock)
         .field("panel", &RaceHud::panel)
+        .field("map", &RaceHud::map)
         .op("Refresh", &RaceHud::refresh);
 }

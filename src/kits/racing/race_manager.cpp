@@ -16,6 +16,10 @@ platform::Ref<RaceManager> RaceManager::instance;
 
 namespace {
 
+// Below this a car at full throttle is not racing: its nose is in a wall or
+// it is shoving another car along.
+constexpr float kCrawl = 2.0f;
+
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
 // Degrees from the forward direction to `to`, positive to the right (+X of a
@@ -235,7 +239,7 @@ void RaceDriver::onPhysicsStep(const Frame& step) {
         car->setControls(-steer, -1.0f, 0.0f);
         return;
     }
-    m_stillFor = std::abs(car->speed) < 1.0f ? m_stillFor + step.dt : 0.0f;
+    m_stillFor = std::abs(car->speed) < kCrawl ? m_stillFor + step.dt : 0.0f;
     if (stuckSeconds > 0.0f && m_stillFor >= stuckSeconds) {
         m_stillFor = 0.0f;
         // Backing away frees a nose from a wall or a bumper; a second stall

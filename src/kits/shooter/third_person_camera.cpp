@@ -17,6 +17,7 @@ using namespace platform;
 namespace {
 
 constexpr float kDefaultPitch = 15.0f;
+constexpr float kBackOff = 0.01f;
 
 bool partOf(const Object* o, const Object& target) { return o && (o == &target || o->isChildOf(target)); }
 
@@ -72,7 +73,8 @@ void ThirdPersonCamera::place(float blend, float dt) {
     // in the way: a wall at the robot's side takes the shoulder in first.
     const float side = std::fabs(shoulderOffset);
     const glm::vec3 sideways = shoulderOffset < 0.0f ? -right : right;
-    const glm::vec3 pivot = m_anchor + sideways * clearance(m_anchor, sideways, side);
+    // A hair short of the wall, so the sweep back to the lens starts clear of it.
+    const glm::vec3 pivot = m_anchor + sideways * std::max(0.0f, clearance(m_anchor, sideways, side) - kBackOff);
     const float free = clearance(pivot, -look, distance);
     if (fresh || free < currentDistance) currentDistance = free;
     else currentDistance = std::min(free, currentDistance + (distance - currentDistance) * (1.0f - std::exp(-returnSpeed * dt)));

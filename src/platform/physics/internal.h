@@ -25,6 +25,13 @@ inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isf
 
 std::string describe(const Component& c);  // `Rigidbody on "Crate"` for log lines
 
+// btCollisionWorld::rayTest with boxes answered exactly (ray_test.cpp says why).
+void rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result);
+// A sphere swept from `from` to `to`, boxes met exactly, the rest by Bullet.
+void sphereSweep(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
+                 btCollisionWorld::ConvexResultCallback& result);
+
 // One Bullet object. A body actor carries a Rigidbody and the solid
 // colliders that make its shape (child index = index in `colliders`); a
 // loose actor carries one collider on its own: static scenery, or a trigger

@@ -168,7 +168,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
     flush();
     RayCollector cb({layerMask, triggers == QueryTriggers::Collide}, true);
     const glm::vec3 to = ray.origin + dir * maxDistance;
-    m_impl->world.rayTest(toBt(ray.origin), toBt(to), cb);
+    rayTest(m_impl->world, toBt(ray.origin), toBt(to), cb);
     if (cb.hits.empty()) return std::nullopt;
     return toHit(cb.hits.front(), ray.origin, dir, maxDistance);
 }
@@ -180,7 +180,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
     flush();
     RayCollector cb({layerMask, triggers == QueryTriggers::Collide}, false);
     const glm::vec3 to = ray.origin + dir * maxDistance;
-    m_impl->world.rayTest(toBt(ray.origin), toBt(to), cb);
+    rayTest(m_impl->world, toBt(ray.origin), toBt(to), cb);
     auto& hits = cb.hits;
     std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
@@ -219,11 +219,8 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Ray& ray, float radius
         seen.push_back(c);
     }
 
-    btSphereShape sphere(radius);
-    const btTransform from(btQuaternion::getIdentity(), toBt(ray.origin));
-    const btTransform to(btQuaternion::getIdentity(), toBt(ray.origin + dir * maxDistance));
     SweepCollector cb({layerMask, triggers == QueryTriggers::Collide});
-    m_impl->world.convexSweepTest(&sphere, from, to, cb);
+    sphereSweep(m_impl->world, toBt(ray.origin), toBt(ray.origin + dir * maxDistance), radius, cb);
     auto& hits = cb.hits;
     std::sort(hits.begin(), hits.end(), [](const SweepCollector::Hit& a, const SweepCollector::Hit& b) {
         if (a.raw.fraction != b.raw.fraction) return a.raw.fraction < b.raw.fraction;

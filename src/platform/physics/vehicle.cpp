@@ -31,7 +31,7 @@ public:
             }
             const btCollisionObject* m_self;
         } cb(from, to, m_self);
-        m_world.rayTest(from, to, cb);
+        rayTest(m_world, from, to, cb);
         if (!cb.hasHit()) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

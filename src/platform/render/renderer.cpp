@@ -752,6 +752,9 @@ Renderer::GlObjects Renderer::glObjects() const {
     o.skyProgram = m_gl->skyProgram;
     o.skyVao = m_gl->skyVao;
     o.textures = m_gl->textures;
+    o.particleProgram = m_gl->particleProgram;
+    o.particleVao = m_gl->particleVao;
+    o.particleBuffer = m_gl->particleInstances;
     for (size_t s = 0; s < DrawList::kMeshes; ++s) {
         o.meshVao[s] = m_gl->meshes[s].vao;
         o.instanceBuffer[s] = m_gl->meshes[s].instances;

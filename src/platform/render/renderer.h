@@ -107,6 +107,7 @@ public:
     // zero until initGraphics succeeds.
     struct GlObjects {
         unsigned meshProgram = 0, skyProgram = 0, skyVao = 0, textures = 0;
+        unsigned particleProgram = 0, particleVao = 0, particleBuffer = 0;
         std::array<unsigned, DrawList::kMeshes> meshVao{}, instanceBuffer{};
         std::array<int, DrawList::kMeshes> indexCount{};
     };

@@ -161,7 +161,6 @@ void keep(const Step& s) {
     });
     if (!word) return s.fail("keep NAME TARGET FIELD (a NAME of letters, digits and _)", "keep " + s.written());
     Runner::Kept kept;
-    double number = 0;
     if (s.word(1) == "pref") {
         auto stored = s.engine().prefs().get(s.word(2));
         if (!stored) {
@@ -218,10 +217,8 @@ void keep(const Step& s) {
             kept.text = v.text();
             kept.quoted = true;
             break;
-        default:
+        default:  // vectors, colours, records: as they print
             kept.text = v.text();
-            kept.isNumber = isList && parseNumber(kept.text, number);
-            kept.number = number;
             break;
     }
     s.runner().keep(name, std::move(kept));

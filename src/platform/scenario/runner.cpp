@@ -1,5 +1,6 @@
 #include "platform/scenario/runner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -198,10 +199,16 @@ void Runner::execute(const Command& written) {
     // Kept values stand in for $NAME as the line runs, not as it was read,
     // so a repeat sees each pass's value (a block's lines and its until are
     // read again as they run). keep's first word names a value.
-    Command command = written;
-    std::string error;
-    if (!substitute(command.tokens, name == "keep" ? 2 : 1, error)) return fail(written.line, error, join(written.tokens));
-    const Step step(*this, command, 1);
+    const size_t from = name == "keep" ? 2 : 1;
+    const bool stands = std::any_of(written.tokens.begin() + static_cast<std::ptrdiff_t>(std::min(from, written.tokens.size())),
+                                    written.tokens.end(), [](const Token& t) { return !t.quoted && t.text.rfind('$', 0) == 0; });
+    Command substituted;
+    if (stands) {
+        substituted = written;
+        std::string error;
+        if (!substitute(substituted.tokens, from, error)) return fail(written.line, error, join(written.tokens));
+    }
+    const Step step(*this, stands ? substituted : written, 1);
     if (!fits(row->shape, step.count())) return fail(written.line, form(row->name, row->shape), join(written.tokens));
     row->run(step);
 }

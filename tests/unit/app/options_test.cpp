@@ -26,8 +26,8 @@ Parsed parse(std::vector<std::string> args) {
 bool sameOptions(const app::Options& a, const app::Options& b) {
     return a.headless == b.headless && a.render == b.render && a.dataDir == b.dataDir && a.seed == b.seed &&
            a.scene == b.scene && a.scenario == b.scenario && a.frames == b.frames && a.screenshot == b.screenshot &&
-           a.width == b.width && a.height == b.height && a.sizeGiven == b.sizeGiven && a.renderScale == b.renderScale &&
-           a.renderScaleGiven == b.renderScaleGiven;
+           a.outDir == b.outDir && a.width == b.width && a.height == b.height && a.sizeGiven == b.sizeGiven &&
+           a.renderScale == b.renderScale && a.renderScaleGiven == b.renderScaleGiven;
 }
 
 // Added out of build order on purpose: listings must sort them.
@@ -45,6 +45,7 @@ TEST(Options, EveryValueCanFollowAnEqualsSign) {
     const std::vector<std::vector<std::string>> spaced = {
         {"--data-dir", "some/dir"}, {"--seed", "42"},          {"--scene", "Arena"},  {"--scenario", "a.scenario"},
         {"--frames", "12"},         {"--screenshot", "s.png"}, {"--size", "640x480"},
+        {"--out", "shots"},
         {"--render-scale", "0.75"},
         {"--scene", "a=b"},  // only the first '=' of "--scene=a=b" splits
     };
@@ -73,6 +74,7 @@ TEST(Options, BadArgumentsSayWhatIsWrong) {
         {{"--scene="}, "--scene needs a scene name"},
         {{"--scenario="}, "--scenario needs a file name"},
         {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--out="}, "--out needs a folder"},
         {{"--size=12"}, "--size needs WIDTHxHEIGHT"},
         {{"--render-scale=0.4"}, "--render-scale needs a number from 0.5 to 1, not \"0.4\""},
         {{"--render-scale=1.5"}, "--render-scale needs a number from 0.5 to 1"},

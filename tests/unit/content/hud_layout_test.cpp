@@ -48,7 +48,7 @@ const Layout kHuds[] = {
      {"HealthIcon", "HealthBar", "HealthPercent", "PercentSign", "ClockIcon", "Clock", "ClockText", "Minimap",
       "ObjectivePanel", "PauseButton", "RobotButton"}},
     {"DragonCanvas", {"PointsPanel", "Minimap", "PauseButton", "HealthPercent"}},
-    {"RaceCanvas", {"Figures/Position", "Figures/Lap", "Figures/RaceClock", "Figures/PauseButton"}},
+    {"RaceCanvas", {"Figures/Position", "Figures/Lap", "Figures/RaceClock", "Figures/Minimap", "Figures/PauseButton"}},
     // The win panel: the reward, its coin burst and the labelled balance, clear of the title and the buttons.
     {"MatchCanvas",
      {"WinPanel", "WinPanel/Card/Title", "WinPanel/Card/RewardCaption", "WinPanel/Card/WinCoins", "WinPanel/Card/Gem0",
@@ -134,6 +134,7 @@ TEST(HudLayout, TheMissionDialogCoversTheHud) {
             EXPECT_LT(e.drawIndex, shadeAt->drawIndex) << o->name() << " is drawn over the dialog's shade";
             if (!o->getComponent<Button>()) continue;
             ++buttons;
+            EXPECT_FALSE(overlap(e.rect, ui.find(*dialog)->rect)) << o->name() << " lies across the dialog's card";
             const glm::vec2 centre = 0.5f * (e.rect.min + e.rect.max);
             Object* hit = ui.pick(centre);
             EXPECT_TRUE(hit == shade || hit == dialog || (hit && hit->isChildOf(*dialog)))

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -116,6 +118,36 @@ TEST_F(PlayerMoves, WithoutItsOwnCameraTheRobotWalksByTheOneOnScreen) {
     moved.y = 0.0f;
     ASSERT_GT(glm::length(moved), 1.0f);
     EXPECT_LT(angleBetween(yawOf(moved), view), 8.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Changed into the car on the first level's street, heading west down it at
+// full throttle with the wheel left alone: six seconds later the car is still
+// in its lane, on all four wheels, pointing the way it started.
+TEST_F(PlayerMoves, AtFullThrottleTheCarKeepsToAStraightRoad) {
+    gm->TransformToCar();
+    seconds(2.5);
+    Object* car = gm->activePlayer.get();
+    ASSERT_EQ(car, gm->vehiclePlayer[0].get());
+    auto* wheels = car->getComponent<Vehicle>();
+    const glm::vec3 start = car->transform().position();
+    const float heading = yawOf(car->transform().forward());
+    ASSERT_LT(angleBetween(heading, 270.0f), 1.0f);
+    input().setVirtualAxis("Vertical", 1.0f);
+    int offTheRoad = 0;
+    for (int i = 0; i < 360; ++i) {
+        engine.step(1.0 / 60.0);
+        offTheRoad += wheels->wheelsOnGround < 4 ? 1 : 0;
+    }
+    input().clearVirtualAxis("Vertical");
+    const glm::vec3 moved = car->transform().position() - start;
+    EXPECT_GT(-moved.x, 50.0f) << "six seconds of full throttle";
+    EXPECT_LT(std::fabs(moved.z), 0.5f) << "drifted across the road";
+    EXPECT_LT(angleBetween(yawOf(car->transform().forward()), heading), 1.0f);
+    EXPECT_EQ(offTheRoad, 0) << "frames with a wheel off the road";
 }
 
 }  // namespace

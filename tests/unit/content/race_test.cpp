@@ -6,6 +6,7 @@
 #include "content/gameplay/race_hud.h"
 #include "kits/car/car_camera.h"
 #include "kits/car/car_controller.h"
+#include "kits/minimap/minimap.h"
 #include "kits/racing/race_manager.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -92,6 +93,8 @@ TEST_F(RaceInGamePlay, StartsOnTheGridWithTheCameraBehindTheCarAndTheRaceHud) {
     EXPECT_TRUE(shown("RaceCanvas/Figures"));
     EXPECT_EQ(text("RaceCanvas/Figures/Position/Value"), "4/4");
     EXPECT_EQ(text("RaceCanvas/Figures/Lap/Value"), "1/2");
+    EXPECT_EQ(scene().findPath("RaceCanvas/Figures/Minimap")->getComponent<kits::Minimap>()->target.get(), car)
+        << "the race's map is centred on the car, the rivals round it";
     EXPECT_FALSE(shown("RobotCanvas"));
     EXPECT_FALSE(shown("CarCanvas"));
 }

@@ -57,6 +57,86 @@ TEST_F(QueryTest, RayFiltersLayersAndTriggersAndFindsBodyChildren) {
     EXPECT_NEAR(hit->point.y, 1.6f, 1e-3f);
 }
 
+// A street's floor: a box hundreds of metres long. Every ray down onto it,
+// wherever along it and however it is turned, meets its top, with the top's
+// normal; a ray that starts inside it meets nothing.
+TEST_F(QueryTest, RaysMeetTheTopOfALongFloorEverywhereAlongIt) {
+    for (const float turn : {0.0f, 90.0f, 33.0f}) {
+        SCOPED_TRACE(turn);
+        auto& floor = box("Floor", {0, -0.5f, 0}, {428, 1, 12});
+        floor.transform().setRotation(quatFromEuler({0, turn, 0}));
+        const glm::vec3 along = floor.transform().right(), across = floor.transform().forward();
+        int misses = 0;
+        for (float s = -210.0f; s <= 210.0f; s += 0.37f) {
+            for (const float c : {-5.5f, -2.0f, 0.3f, 4.9f}) {
+                for (const float high : {0.3f, 0.57f, 2.0f}) {
+                    const glm::vec3 from = along * s + across * c + glm::vec3(0, high, 0);
+                    const auto hit = world().raycast(Ray{from, {0, -1, 0}}, high + 0.5f);
+                    if (!hit) {
+                        ++misses;
+                        continue;
+                    }
+                    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+                    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+                    EXPECT_EQ(world().raycastAll(Ray{from, {0, -1, 0}}, high + 0.5f).size(), 1u);
+                }
+            }
+        }
+        EXPECT_EQ(misses, 0);
+        EXPECT_FALSE(world().raycast(Ray{{0, -0.5f, 0}, {0, -1, 0}}, 3.0f)) << "from inside";
+        scene().destroy(floor);
+        steps(1);
+    }
+}
+
+// Spheres dropped onto the long floor stop with their lowest point on its
+// top, wherever along it they fall; one swept past a box's corner just
+// clear of it goes by, one a hair nearer meets the corner.
+TEST_F(QueryTest, SpheresMeetALongFloorAndGrazeCornersExactly) {
+    box("Floor", {0, -0.5f, 0}, {428, 1, 12});
+    int misses = 0;
+    for (float x = -210.0f; x <= 210.0f; x += 1.3f) {
+        const auto hits = world().sphereCastAll(Ray{{x, 2.0f, 1.0f}, {0, -1, 0}}, 0.3f, 3.0f);
+        if (hits.empty()) {
+            ++misses;
+            continue;
+        }
+        EXPECT_NEAR(hits.front().distance, 2.0f - 0.3f, 1e-3f);
+        EXPECT_NEAR(hits.front().point.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(hits.front().normal.y, 1.0f, 1e-3f);
+    }
+    EXPECT_EQ(misses, 0);
+
+    box("Post", {0, 5, 20});  // corner at (0.5, 5.5, 19.5) and its mirror images
+    // Along x at a height and depth that put the corner edge 0.3 m from the path's line.
+    const float off = 0.3f / std::sqrt(2.0f);
+    const auto pass = [&](float extra) {
+        return world().sphereCastAll(Ray{{-5, 5.5f + off + extra, 19.5f - off - extra}, {1, 0, 0}}, 0.3f, 10.0f);
+    };
+    EXPECT_TRUE(pass(0.01f).empty()) << "a centimetre clear of the edge";
+    const auto touching = pass(-0.01f);
+    ASSERT_EQ(touching.size(), 1u);
+    EXPECT_EQ(touching.front().object->name(), "Post");
+    EXPECT_NEAR(touching.front().point.y, 5.5f, 0.02f);
+    EXPECT_NEAR(touching.front().point.z, 19.5f, 0.02f);
+
+    // Stopped against the post's face, a sweep started again from there meets
+    // it at once (at the start) and cannot slip in; a millimetre off it, one
+    // heading away goes free and one heading in meets it that millimetre on.
+    const auto stop = world().sphereCastAll(Ray{{0, 5, 15}, {0, 0, 1}}, 0.3f, 10.0f);
+    ASSERT_FALSE(stop.empty());
+    const glm::vec3 against{0, 5, 15 + stop.front().distance};
+    EXPECT_NEAR(against.z, 19.2f, 1e-3f);
+    const auto in = world().sphereCastAll(Ray{against, {0.6f, 0, 0.8f}}, 0.3f, 5.0f);
+    ASSERT_FALSE(in.empty());
+    EXPECT_LT(in.front().distance, 1e-3f);
+    const glm::vec3 clear{0, 5, against.z - 0.001f};
+    EXPECT_TRUE(world().sphereCastAll(Ray{clear, {0.6f, 0, -0.8f}}, 0.3f, 5.0f).empty());
+    const auto back = world().sphereCastAll(Ray{clear, {0.6f, 0, 0.8f}}, 0.3f, 5.0f);
+    ASSERT_FALSE(back.empty());
+    EXPECT_NEAR(back.front().distance, 0.001f / 0.8f, 3e-4f);
+}
+
 // A swept sphere finds what a ray along its centre passes by, stops where
 // its surface first touches, and names what it starts inside at distance 0.
 TEST_F(QueryTest, SphereCastFindsWhatTheRayMissesNearestFirst) {

@@ -62,5 +62,28 @@ TEST_F(VehicleTest, WheelVisualsFollowTheWheels) {
     EXPECT_LT(visual.transform().position().y, where().y);
 }
 
+// The game's streets are long boxes: a car driven down one at full throttle
+// keeps all four wheels on it and drives straight, away from the box's middle
+// as well as over it.
+TEST_F(PhysicsTest, ACarDrivesStraightDownALongStreet) {
+    box("Street", {0, -0.5f, 0}, {428, 1, 12});
+    auto& o = box("Car", {-80, 1.2f, 3}, {1.8f, 0.9f, 4.0f}, 1200.0f);
+    o.transform().setRotation(quatFromEuler({0, 270, 0}));
+    auto& car = o.addComponent<Vehicle>();
+    car.addStandardWheels({0.9f, 0.45f, 2.0f}, 0.35f);
+    steps(100);
+    ASSERT_EQ(car.wheelsOnGround, 4);
+    car.throttle = 1.0f;
+    int lifted = 0;
+    for (int i = 0; i < 300; ++i) {
+        steps(1);
+        lifted += car.wheelsOnGround < 4 ? 1 : 0;
+    }
+    EXPECT_EQ(lifted, 0) << "steps with a wheel off the street";
+    EXPECT_LT(o.transform().position().x, -80.0f - 50.0f);
+    EXPECT_NEAR(o.transform().position().z, 3.0f, 0.2f);
+    EXPECT_NEAR(o.transform().position().y, 0.78f, 0.05f) << "held up by its suspension";
+}
+
 }  // namespace
 }  // namespace mdtest

@@ -244,3 +244,42 @@ TEST_F(Poses, AnObjectCannotBeParentedUnderItself) {
 }
 
 }  // namespace
+
+// The world pose is kept between reads: every way a transform or one above it
+// changes (each setter, a turn, a new parent, a parent's parent moving) must
+// show in the next read, for the object and everything under it.
+TEST_F(Poses, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+    Object& root = make("Root", {10, 0, 0});
+    Object& mid = make("Mid", {0, 5, 0}, {}, glm::vec3(1), &root);
+    Object& leaf = make("Leaf", {0, 0, 1}, {}, glm::vec3(1), &mid);
+    Object& other = make("Other", {-4, 0, 0}, {0, 180, 0});
+    Transform& t = leaf.transform();
+    EXPECT_TRUE(near(t.position(), {10, 5, 1}));  // read once: now it is kept
+
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 leafAt;
+    } steps[] = {
+        {"the root moves", [&] { root.transform().setLocalPosition({20, 0, 0}); }, {20, 5, 1}},
+        {"the root turns", [&] { root.transform().setLocalEulerAngles({0, 90, 0}); }, {21, 5, 0}},
+        {"the middle grows", [&] { mid.transform().setLocalScale(glm::vec3(2)); }, {22, 5, 0}},
+        {"the root turns back in its own space", [&] { root.transform().rotate({0, -90, 0}); }, {20, 5, 2}},
+        {"the middle is placed in the world", [&] { mid.transform().setPosition({0, 0, 0}); }, {0, 0, 2}},
+        {"the middle turns in the world", [&] { mid.transform().setRotation(quatFromEuler({0, 90, 0})); }, {2, 0, 0}},
+        {"the middle goes under another, keeping its pose", [&] { mid.setParent(&other); }, {2, 0, 0}},
+        {"the new parent moves", [&] { other.transform().setLocalPosition({-4, 1, 0}); }, {2, 1, 0}},
+        {"the middle goes to the top, its local pose kept", [&] { mid.setParent(nullptr, false); }, {-6, 0, 0}},
+        {"the leaf itself moves", [&] { t.translate({0, 0, 1}); }, {-7, 0, 0}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_TRUE(near(t.position(), s.leafAt));
+        // Whatever was read, the kept pose is the one worked out afresh.
+        const glm::mat4 fresh = mid.transform().localToWorld() * t.localMatrix();
+        for (int c = 0; c < 4; ++c) EXPECT_TRUE(near(glm::vec3(t.localToWorld()[c]), glm::vec3(fresh[c])));
+        EXPECT_TRUE(sameRotation(t.rotation(), mid.transform().rotation() * t.localRotation()));
+        EXPECT_TRUE(near(t.lossyScale(), mid.transform().lossyScale() * t.localScale()));
+    }
+}
