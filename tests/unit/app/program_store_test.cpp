@@ -151,7 +151,7 @@ TEST(ProgramStore, KilledAtEveryWriteOfBuyingAndWinningTheSaveAlwaysAgrees) {
             earlierMissing = earlierMissing || !owned;
             if (owned) expected -= p.price;
         }
-        if (store.getInt("Firsttime") == 1) EXPECT_EQ(store.getInt("robotStatus1"), 1) << "robot 1 paid for, not owned";
+        if (store.getInt("Firsttime") == 1) { EXPECT_EQ(store.getInt("robotStatus1"), 1) << "robot 1 paid for, not owned"; }
         const bool wasConfirmed = store.hasKey("MyRobotTex");
         for (std::size_t i = 0; i < std::size(confirmation); ++i) {
             EXPECT_EQ(store.getInt(confirmation[i]), wasConfirmed ? confirmed[i] : 0) << confirmation[i];

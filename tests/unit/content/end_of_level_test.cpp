@@ -101,7 +101,7 @@ TEST_F(EndOfLevel, EveryStageIsSeenAndNoneIsBlankOrStill) {
         t += kFrame;
         const float dark = curtain();
         if (leadIn < 0.0 && fade->activeInHierarchy()) leadIn = t;
-        if (leadIn < 0.0) EXPECT_TRUE(shown("RobotCanvas")) << "the lead-in shows the level and its HUD, at " << t;
+        if (leadIn < 0.0) { EXPECT_TRUE(shown("RobotCanvas")) << "the lead-in shows the level and its HUD, at " << t; }
         if (shown("MatchCanvas/MidLoadPanel")) {
             ++cardSeen;
             const float fill = find("MatchCanvas/MidLoadPanel/Card/Progress")->getComponent<Image>()->fillAmount;
