@@ -1,5 +1,6 @@
 #include "kits/shooter/shooter_gun.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <glm/geometric.hpp>
@@ -52,9 +53,12 @@ void ShooterGun::fire() {
     Object& from = muzzle ? *muzzle : object();
     const glm::vec3 muzzleAt = from.transform().position();
     const Object& eye = aim ? *aim : from;
-    const glm::vec3 origin = eye.transform().position();
+    glm::vec3 origin = eye.transform().position();
     const glm::vec3 dir = eye.transform().forward();
     Object* self = shooter ? shooter.get() : &object().root();
+    // Seen over the shoulder, nothing between the lens and the shooter is a
+    // target: the ray starts level with the shooter.
+    if (aim) origin += dir * std::max(0.0f, glm::dot(self->transform().position() - origin, dir));
     std::optional<RaycastHit> found;
     for (auto& hit : PhysicsWorld::of(scene()).raycastAll({origin, dir}, range, kAllLayers, QueryTriggers::Ignore)) {
         if (!hit.object || hit.object.get() == self || hit.object->isChildOf(*self)) continue;

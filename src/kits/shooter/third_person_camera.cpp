@@ -16,7 +16,10 @@ using namespace platform;
 
 namespace {
 
-constexpr float kDefaultPitch = 15.0f;
+// Nearly level: the crosshair, at the screen's centre, then sits above the
+// robot's head and meets the street at an enemy's height 20 to 60 m ahead.
+// Pitched further down it lands on the road a few metres in front.
+constexpr float kDefaultPitch = 2.0f;
 constexpr float kBackOff = 0.01f;
 
 bool partOf(const Object* o, const Object& target) { return o && (o == &target || o->isChildOf(target)); }

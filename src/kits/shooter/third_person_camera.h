@@ -31,7 +31,7 @@ public:
     float minPitch = -30.0f;      // degrees; positive looks down on the target
     float maxPitch = 65.0f;
     float yaw = 0.0f;             // degrees, the heading the camera looks along
-    float pitch = 15.0f;
+    float pitch = 2.0f;
     float followSpeed = 12.0f;    // how quickly the pivot catches up, per second
     float collisionMargin = 0.3f; // the swept sphere's radius: what the camera keeps from a wall
     float returnSpeed = 4.0f;     // how quickly it eases back out, per second

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/ai_controll.h"
 #include "combat/combat_tuning.h"
+#include "content/gameplay/city_plan.h"
 #include "combat/damage_manager.h"
 #include "level/game_manager.h"
 #include "level/rotateme.h"
@@ -249,6 +251,51 @@ TEST(GamePlayRobotGuns, TheChosenGunIsDrawnAndHurtsWhatItHits) {
         EXPECT_FLOAT_EQ(gun->damage, CombatTuning::get().robotGuns[static_cast<size_t>(chosen)].damage);
     }
     Prefs::setInt("currentRobotGun", 0);
+    Prefs::setInt("CurrentLevel", 0);
+}
+
+
+// Where the crosshair sits is where the robot's shots land: an enemy down the
+// street, 20 to 40 m ahead of a robot facing it, is hit, not the road a few
+// metres in front.
+TEST(GamePlayRobotGuns, ShotsReachAnEnemyDownTheStreet) {
+    for (float range : {20.0f, 30.0f, 40.0f}) {
+        SCOPED_TRACE("enemy " + std::to_string(range) + " m ahead");
+        Engine engine;
+        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("CurrentLevel", 10);
+        ASSERT_TRUE(engine.loadScene("GamePlay"));
+        engine.step(1.0 / 60.0);
+        Scene& scene = *engine.activeScene();
+        auto* gm = scene.findPath("GameManager")->getComponent<GameManager>();
+        gm->DeactiveMissionDialog();
+        AIControll* controll = AIControll::manager.get();
+        ASSERT_NE(controll, nullptr);
+        ASSERT_FALSE(controll->enemyTemplates.empty());
+
+        // The robot stands on the open road at the town's edge, facing along it.
+        Object& robot = *gm->Player1Obj;
+        const glm::vec3 at{0.0f, robot.transform().position().y, -content::CityPlan::halfExtent() - 20.0f};
+        robot.transform().setPositionAndRotation(at, quatFromEuler({0.0f, 90.0f, 0.0f}));
+        const glm::vec3 ahead = robot.transform().forward();
+        Object& enemy = scene.spawn(*controll->enemyTemplates[0], glm::vec3(at.x, 0.0f, at.z) + ahead * range,
+                                    quatFromEuler({0.0f, 270.0f, 0.0f}));
+        auto* receiver = enemy.getComponent<DamageManager>();
+        ASSERT_NE(receiver, nullptr);
+        receiver->HP = 100000.0f;
+        if (auto* cam = gm->robotPlayerCamera->getComponentInChildren<kits::ThirdPersonCamera>(true)) cam->reset();
+        gm->SwitchGun();
+        engine.step(1.0 / 60.0);
+        auto* gun = robot.getComponent<kits::WeaponSwitch>()->currentWeapon()->getComponent<kits::ShooterGun>();
+        ASSERT_NE(gun, nullptr);
+
+        engine.input().holdButton("Fire1", 0.5);
+        for (int i = 0; i < 30; ++i) engine.step(1.0 / 60.0);
+        ASSERT_GT(gun->shotsFired, 0);
+        ASSERT_TRUE(gun->lastHit);
+        EXPECT_TRUE(gun->lastHit.get() == &enemy || gun->lastHit->isChildOf(enemy)) << gun->lastHit->name();
+        EXPECT_LT(receiver->HP, 100000.0f);
+    }
     Prefs::setInt("CurrentLevel", 0);
 }
 
