@@ -16,7 +16,7 @@
 #include "app/options.h"
 #include "app/pictures.h"
 #include "app/windowed.h"
-#include "combat/ai_controll.h"
+#include "combat/director/ai_controll.h"
 #include "kits/ads/ad_service.h"
 #include "kits/analytics/analytics_file_log.h"
 #include "platform/assets.h"

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "bench/career_level.h"
-#include "combat/ai_controll.h"
-#include "combat/placed_enemy.h"
+#include "combat/director/ai_controll.h"
+#include "combat/director/placed_enemy.h"
 #include "kits/ai_shooter/ai_shooter.h"
-#include "combat/enemy_fire_grounded.h"
-#include "combat/enemy_fire_grounded_croco.h"
+#include "combat/enemies/enemy_fire_grounded.h"
+#include "combat/enemies/enemy_fire_grounded_croco.h"
 #include "level/game_manager.h"
 #include "platform/nav/navmesh.h"
 #include "platform/platform.h"

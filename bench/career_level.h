@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/ai_controll.h"
-#include "combat/enemy_fire_grounded.h"
-#include "combat/enemy_fire_grounded_croco.h"
-#include "combat/placed_enemy.h"
+#include "combat/director/ai_controll.h"
+#include "combat/enemies/enemy_fire_grounded.h"
+#include "combat/enemies/enemy_fire_grounded_croco.h"
+#include "combat/director/placed_enemy.h"
 #include "kits/ai_shooter/ai_shooter.h"
 #include "level/game_manager.h"
 #include "platform/nav/navmesh.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frontend/car_selection_shop.h"
+#include "frontend/shop_common.h"
 #include "platform/platform.h"
 
 namespace platform {

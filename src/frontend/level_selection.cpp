@@ -1,6 +1,6 @@
 #include "frontend/level_selection.h"
 
-#include "frontend/car_selection_shop.h"
+#include "frontend/shop_common.h"
 #include "kits/ads/ad_service.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frontend/background_scene_load.h"
-#include "frontend/car_selection_shop.h"
+#include "frontend/shop_common.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/prefs_store.h"
 #include "platform/registry.h"
 
 namespace platform {
@@ -60,7 +61,11 @@ Engine*& currentEngine() {
 
 Engine* Engine::current() { return currentEngine(); }
 
-Engine::Engine(SceneCatalog& catalog) : m_catalog(catalog), m_previous(currentEngine()) {
+Engine::Engine(SceneCatalog& catalog)
+    : m_catalog(catalog),
+      m_memoryPrefs(std::make_unique<PrefsStore>()),
+      m_prefs(m_memoryPrefs.get()),
+      m_previous(currentEngine()) {
     Prefs::bind(m_prefs);
     currentEngine() = this;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/input.h"
-#include "platform/prefs_store.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -17,6 +16,7 @@
 
 namespace platform {
 
+class PrefsStore;
 using SceneBuilder = std::function<void(Scene&)>;
 class Engine;
 
@@ -195,8 +195,10 @@ private:
     SceneCatalog& m_catalog;
     Time m_time;
     Random m_random;
-    PrefsStore m_memoryPrefs;
-    PrefsStore* m_prefs = &m_memoryPrefs;
+    // Behind a pointer so that the store's header stays out of everything
+    // that includes the engine.
+    std::unique_ptr<PrefsStore> m_memoryPrefs;
+    PrefsStore* m_prefs = nullptr;
     Analytics m_analytics;
     Device m_device;
     Input m_input;

@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include "platform/prefs_store.h"
+
 namespace platform {
 namespace {
 
@@ -30,5 +32,17 @@ void Prefs::save() { store().save(); }
 void Prefs::begin() { store().begin(); }
 void Prefs::commit() { store().commit(); }
 void Prefs::rollback() { store().rollback(); }
+
+PrefsTransaction::PrefsTransaction() : m_store(&Prefs::store()) { m_store->begin(); }
+
+PrefsTransaction::~PrefsTransaction() {
+    if (m_store) m_store->rollback();
+}
+
+void PrefsTransaction::commit() {
+    if (!m_store) return;
+    m_store->commit();
+    m_store = nullptr;
+}
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/prefs_store.h"
-
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+class PrefsStore;
 
 // The one preferences service game code talks to. It forwards to whichever
 // store the program bound at start-up (the file in the data directory), so
@@ -49,18 +49,12 @@ public:
 //     save.commit();
 class PrefsTransaction {
 public:
-    PrefsTransaction() : m_store(&Prefs::store()) { m_store->begin(); }
-    ~PrefsTransaction() {
-        if (m_store) m_store->rollback();
-    }
+    PrefsTransaction();
+    ~PrefsTransaction();
     PrefsTransaction(const PrefsTransaction&) = delete;
     PrefsTransaction& operator=(const PrefsTransaction&) = delete;
 
-    void commit() {
-        if (!m_store) return;
-        m_store->commit();
-        m_store = nullptr;
-    }
+    void commit();
 
 private:
     // The store it began on, even if another is bound meanwhile.

@@ -6,13 +6,13 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "combat/ai_contoller.h"
-#include "combat/ai_controll.h"
-#include "combat/car_shoot.h"
-#include "combat/damage.h"
-#include "combat/damage_manager.h"
-#include "combat/my_damage.h"
-#include "combat/placed_enemy.h"
+#include "combat/director/ai_contoller.h"
+#include "combat/director/ai_controll.h"
+#include "combat/projectiles/car_shoot.h"
+#include "combat/damage/damage.h"
+#include "combat/damage/damage_manager.h"
+#include "combat/damage/my_damage.h"
+#include "combat/director/placed_enemy.h"
 #include "content/stage.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"

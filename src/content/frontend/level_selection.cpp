@@ -12,7 +12,7 @@
 #include "content/frontend/selection_nameplate.h"
 #include "content/gameplay/city.h"
 #include "content/stage.h"
-#include "frontend/car_selection_shop.h"
+#include "frontend/shop_common.h"
 #include "frontend/level_selection.h"
 #include "level/level_data.h"
 #include "platform/animation/animation.h"

@@ -26,7 +26,7 @@
 #include "content/stage.h"
 #include "frontend/car_gun_selection_manager.h"
 #include "frontend/car_selection.h"
-#include "frontend/car_selection_shop.h"
+#include "frontend/shop_common.h"
 #include "frontend/robot_gun_selection.h"
 #include "level/game_manager.h"
 #include "platform/audio/audio.h"

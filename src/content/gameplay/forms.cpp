@@ -6,8 +6,8 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "combat/damage_counter.h"
-#include "combat/damage_manager.h"
+#include "combat/damage/damage_counter.h"
+#include "combat/damage/damage_manager.h"
 #include "content/gameplay/draw_gun_on_fire.h"
 #include "content/gameplay/enemies.h"
 #include "content/robot_gun_looks.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "combat/ai_contoller.h"
-#include "combat/car_shoot.h"
-#include "combat/combat_tuning.h"
-#include "combat/damage.h"
-#include "combat/enable_weapon.h"
-#include "combat/guns_clip_sound_manager.h"
-#include "combat/player_health_relay.h"
+#include "combat/director/ai_contoller.h"
+#include "combat/projectiles/car_shoot.h"
+#include "combat/damage/combat_tuning.h"
+#include "combat/damage/damage.h"
+#include "combat/projectiles/enable_weapon.h"
+#include "combat/projectiles/guns_clip_sound_manager.h"
+#include "combat/damage/player_health_relay.h"
 #include "content/stage.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"

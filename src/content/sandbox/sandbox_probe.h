@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/damage_package.h"
+#include "combat/damage/damage_package.h"
 #include "platform/platform.h"
 #include "platform/ui/ui.h"
 

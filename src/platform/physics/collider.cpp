@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/log.h"
+#include "platform/text_format.h"
 #include "platform/object.h"
 #include "platform/physics/internal.h"
 #include "platform/registry.h"
@@ -22,13 +23,9 @@ std::atomic<uint32_t>& serials() {
     return next;
 }
 
-std::string text(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+std::string vecText(const glm::vec3& v) {
+    return "(" + text::floatDefault(v.x) + ", " + text::floatDefault(v.y) + ", " + text::floatDefault(v.z) + ")";
 }
-
-std::string text(const glm::vec3& v) { return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")"; }
 
 bool goodExtent(float v) { return std::isfinite(v) && v > 0.0f; }
 
@@ -85,11 +82,11 @@ void Collider::onDisable() {
 void Collider::setMaterial(const PhysicMaterial& material) {
     PhysicMaterial m = material;
     if (!std::isfinite(m.friction) || m.friction < 0.0f) {
-        Log::error(describe(*this) + ": friction must be 0 or more, got " + text(m.friction) + "; using 0");
+        Log::error(describe(*this) + ": friction must be 0 or more, got " + text::floatDefault(m.friction) + "; using 0");
         m.friction = 0.0f;
     }
     if (!std::isfinite(m.bounciness) || m.bounciness < 0.0f || m.bounciness > 1.0f) {
-        Log::error(describe(*this) + ": bounciness must be within 0..1, got " + text(m.bounciness) + "; clamped");
+        Log::error(describe(*this) + ": bounciness must be within 0..1, got " + text::floatDefault(m.bounciness) + "; clamped");
         m.bounciness = std::isfinite(m.bounciness) ? std::clamp(m.bounciness, 0.0f, 1.0f) : 0.0f;
     }
     m_material = m;
@@ -136,7 +133,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape() const {
     const glm::vec3 dims = size * worldScale();
     glm::vec3 fixed(fixExtent(dims.x), fixExtent(dims.y), fixExtent(dims.z));
     if (fixed != dims) {
-        Log::error(describe(*this) + ": size " + text(size) + " must be above 0 on every axis; using " + text(fixed));
+        Log::error(describe(*this) + ": size " + vecText(size) + " must be above 0 on every axis; using " + vecText(fixed));
     }
     return std::make_unique<btBoxShape>(toBt(fixed * 0.5f));
 }
@@ -148,7 +145,7 @@ void BoxCollider::appendOutline(std::vector<DebugLine>& out) const {
 std::unique_ptr<btCollisionShape> SphereCollider::buildShape() const {
     float r = radius * maxAbs(worldScale());
     if (!goodExtent(r)) {
-        Log::error(describe(*this) + ": radius " + text(radius) + " must be above 0; using " + text(kMinExtent));
+        Log::error(describe(*this) + ": radius " + text::floatDefault(radius) + " must be above 0; using " + text::floatDefault(kMinExtent));
         r = kMinExtent;
     }
     return std::make_unique<btSphereShape>(r);
@@ -177,8 +174,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::buildShape() const {
     float r = radius * across;
     float h = height * s[axis];
     if (!goodExtent(r) || !goodExtent(h)) {
-        Log::error(describe(*this) + ": radius " + text(radius) + " and height " + text(height) +
-                   " must be above 0; bad ones set to " + text(kMinExtent));
+        Log::error(describe(*this) + ": radius " + text::floatDefault(radius) + " and height " + text::floatDefault(height) +
+                   " must be above 0; bad ones set to " + text::floatDefault(kMinExtent));
         r = fixExtent(r);
         h = fixExtent(h);
     }
@@ -211,8 +208,8 @@ std::unique_ptr<btCollisionShape> CylinderCollider::buildShape() const {
     float r = radius * std::max(s.x, s.z);
     float h = height * s.y;
     if (!goodExtent(r) || !goodExtent(h)) {
-        Log::error(describe(*this) + ": radius " + text(radius) + " and height " + text(height) +
-                   " must be above 0; bad ones set to " + text(kMinExtent));
+        Log::error(describe(*this) + ": radius " + text::floatDefault(radius) + " and height " + text::floatDefault(height) +
+                   " must be above 0; bad ones set to " + text::floatDefault(kMinExtent));
         r = fixExtent(r);
         h = fixExtent(h);
     }

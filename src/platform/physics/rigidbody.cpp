@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "platform/log.h"
+#include "platform/text_format.h"
 #include "platform/object.h"
 #include "platform/physics/internal.h"
 #include "platform/registry.h"
@@ -10,12 +11,6 @@ namespace platform {
 using namespace physics_detail;
 
 namespace {
-std::string text(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 bool reject(const Rigidbody& rb, const char* what, const glm::vec3& v) {
     if (finite(v)) return false;
     Log::error(describe(rb) + ": " + what + " is not a number; ignored");
@@ -42,8 +37,8 @@ Rigidbody::Change Rigidbody::applySettings() {
     };
     if (mass != m_appliedMass && !isKinematic) {
         if (!(std::isfinite(mass) && mass > 0.0f)) {
-            Log::error(describe(*this) + ": mass must be above 0 on a dynamic body, got " + text(mass) + "; kept " +
-                       text(m_appliedMass));
+            Log::error(describe(*this) + ": mass must be above 0 on a dynamic body, got " + text::floatDefault(mass) + "; kept " +
+                       text::floatDefault(m_appliedMass));
             mass = m_appliedMass;
         } else {
             m_appliedMass = mass;
@@ -52,7 +47,7 @@ Rigidbody::Change Rigidbody::applySettings() {
     }
     if (drag != m_appliedDrag) {
         if (!(std::isfinite(drag) && drag >= 0.0f)) {
-            Log::error(describe(*this) + ": drag must be 0 or more, got " + text(drag) + "; kept " + text(m_appliedDrag));
+            Log::error(describe(*this) + ": drag must be 0 or more, got " + text::floatDefault(drag) + "; kept " + text::floatDefault(m_appliedDrag));
             drag = m_appliedDrag;
         } else {
             m_appliedDrag = drag;
@@ -61,8 +56,8 @@ Rigidbody::Change Rigidbody::applySettings() {
     }
     if (angularDrag != m_appliedAngularDrag) {
         if (!(std::isfinite(angularDrag) && angularDrag >= 0.0f)) {
-            Log::error(describe(*this) + ": angular drag must be 0 or more, got " + text(angularDrag) + "; kept " +
-                       text(m_appliedAngularDrag));
+            Log::error(describe(*this) + ": angular drag must be 0 or more, got " + text::floatDefault(angularDrag) + "; kept " +
+                       text::floatDefault(m_appliedAngularDrag));
             angularDrag = m_appliedAngularDrag;
         } else {
             m_appliedAngularDrag = angularDrag;

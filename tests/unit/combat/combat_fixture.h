@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/ai_controll.h"
-#include "combat/damage_manager.h"
-#include "combat/placed_enemy.h"
+#include "combat/director/ai_controll.h"
+#include "combat/damage/damage_manager.h"
+#include "combat/director/placed_enemy.h"
 #include "level/game_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_tuning.h"
+#include "combat/damage/combat_tuning.h"
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "support/temp_dir.h"

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "combat/ai_contoller.h"
-#include "combat/damage_counter.h"
-#include "combat/enemy_controller_wrap.h"
-#include "combat/my_damage.h"
+#include "combat/director/ai_contoller.h"
+#include "combat/damage/damage_counter.h"
+#include "combat/enemies/enemy_controller_wrap.h"
+#include "combat/damage/my_damage.h"
 #include "combat_fixture.h"
 #include "platform/render/components.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "combat/damage.h"
+#include "combat/damage/damage.h"
 #include "combat_fixture.h"
 
 namespace mdtest {

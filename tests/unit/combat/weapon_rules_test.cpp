@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "combat/weapon_rules.h"
+#include "combat/projectiles/weapon_rules.h"
 #include "combat_fixture.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"

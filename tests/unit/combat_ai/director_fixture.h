@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "combat/ai_controll.h"
-#include "combat/enemy_limits.h"
-#include "combat/make_ai.h"
-#include "combat/placed_enemy.h"
+#include "combat/director/ai_controll.h"
+#include "combat/director/enemy_limits.h"
+#include "combat/director/make_ai.h"
+#include "combat/director/placed_enemy.h"
 #include "level/game_manager.h"
 #include "platform/nav/navmesh.h"
 #include "platform/physics/physics.h"

@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "combat/ai_controll.h"
-#include "combat/damage_manager.h"
-#include "combat/make_ai.h"
-#include "combat/placed_enemy.h"
+#include "combat/director/ai_controll.h"
+#include "combat/damage/damage_manager.h"
+#include "combat/director/make_ai.h"
+#include "combat/director/placed_enemy.h"
 #include "director_fixture.h"
 #include "level/game_manager.h"
 #include "platform/log.h"

@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "combat/ai_custom.h"
-#include "combat/damage_manager.h"
-#include "combat/enemy_controller_wrap.h"
-#include "combat/enemy_fire_grounded.h"
-#include "combat/enemy_fire_grounded_croco.h"
-#include "combat/placed_enemy.h"
+#include "combat/enemies/ai_custom.h"
+#include "combat/damage/damage_manager.h"
+#include "combat/enemies/enemy_controller_wrap.h"
+#include "combat/enemies/enemy_fire_grounded.h"
+#include "combat/enemies/enemy_fire_grounded_croco.h"
+#include "combat/director/placed_enemy.h"
 #include "director_fixture.h"
 #include "kits/ai_shooter/ai_shooter.h"
 #include "platform/nav/navmesh.h"

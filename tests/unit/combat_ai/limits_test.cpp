@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "combat/enemy_limits.h"
-#include "combat/make_ai.h"
+#include "combat/director/enemy_limits.h"
+#include "combat/director/make_ai.h"
 #include "director_fixture.h"
 #include "platform/assets.h"
 #include "platform/log.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "combat/ai_controll.h"
-#include "combat/damage_counter.h"
-#include "combat/enemy_fire_grounded.h"
-#include "combat/enemy_fire_grounded_croco.h"
+#include "combat/director/ai_controll.h"
+#include "combat/damage/damage_counter.h"
+#include "combat/enemies/enemy_fire_grounded.h"
+#include "combat/enemies/enemy_fire_grounded_croco.h"
 #include "kits/ai_shooter/ai_shooter.h"
-#include "combat/damage_manager.h"
-#include "combat/make_ai.h"
+#include "combat/damage/damage_manager.h"
+#include "combat/director/make_ai.h"
 #include "kits/minimap/minimap.h"
 #include "level/game_manager.h"
 #include "platform/engine.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/ai_controll.h"
-#include "combat/combat_tuning.h"
+#include "combat/director/ai_controll.h"
+#include "combat/damage/combat_tuning.h"
 #include "content/gameplay/city_plan.h"
-#include "combat/damage_manager.h"
+#include "combat/damage/damage_manager.h"
 #include "level/game_manager.h"
 #include "level/rotateme.h"
 #include "level/vehicle_audio_off.h"

@@ -8,6 +8,7 @@
 #include "progress/player_prefs_manager.h"
 #include "selection_fixture.h"
 #include "support/temp_dir.h"
+#include "platform/prefs_store.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "frontend/car_selection_shop.h"
+#include "frontend/shop_common.h"
 #include "platform/log.h"
 
 using frontend::parseShopCatalog;

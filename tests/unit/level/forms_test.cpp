@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage_manager.h"
+#include "combat/damage/damage_manager.h"
 #include "kits/aircraft/aircraft.h"
 #include "kits/car/car_camera.h"
 #include "kits/shooter/character_motor.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/prefs_store.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

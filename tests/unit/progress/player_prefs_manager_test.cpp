@@ -2,6 +2,7 @@
 
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/prefs_store.h"
 
 #include <gtest/gtest.h>
 

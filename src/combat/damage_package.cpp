@@ -1,3 +1,0 @@
-#include "combat/damage_package.h"
-
-MECHDRIVE_CLASS(DamagePackage) { cls.field("Damage", &DamagePackage::Damage).field("Owner", &DamagePackage::Owner); }

@@ -1,3 +1,0 @@
-#include "combat/enemy_dead.h"
-
-MECHDRIVE_CLASS(EnemyDead) { cls.field("ScoreAdd", &EnemyDead::ScoreAdd).op("OnDead", &EnemyDead::OnDead); }

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "combat/rigid_mover.h"
-
-// A missile that hurts the gunner it strikes or the player.
-class MissileMover final : public RigidMover {
-protected:
-    void resolve(const platform::Collision& c) override;
-};
