@@ -10,6 +10,7 @@
 #include "match/vic_sounds.h"
 #include "platform/animation/clip_player.h"
 #include "platform/prefs.h"
+#include "progress/game_modes.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -24,11 +25,6 @@ constexpr const char* kWinAudioName = "win_aud";
 constexpr int kStoreLevelCeiling = 100;
 // A check key at this value means the mode has no next level to offer.
 constexpr int kNoNextLevel = 99;
-constexpr double kLoadingWait = 9.0;
-
-int mode() { return Prefs::getInt("mode_is"); }
-bool flag(const char* key) { return Prefs::getInt(key) == 1; }
-bool openWorld() { return flag("NewOpenWorld"); }
 
 void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
@@ -38,19 +34,21 @@ void show(Object* o, bool on) {
 }
 
 LevelSet careerSet() {
-    if (flag("ZombieMode")) return LevelSet::Zombie;
-    if (flag("TitanMode")) return LevelSet::Titan;
+    if (progress::zombieMode()) return LevelSet::Zombie;
+    if (progress::titanMode()) return LevelSet::Titan;
     return LevelSet::Career;
 }
 
-// The store key of the level being played, and the set it indexes; none for multiplayer.
-const char* levelKeyOf(int m, LevelSet& set) {
+// The set of levels mode m plays, and the key of the one being played, which
+// a won level moves on; none for multiplayer, whose tracks are no progression.
+const progress::Key<int>* levelKeyOf(int m, LevelSet& set) {
     switch (m) {
-        case 0: set = careerSet(); return PlayerPrefsManager::activeLevel;
-        case 2: set = LevelSet::Truck; return "selected_truck_level_is";
-        case 3: set = LevelSet::Point; return "selected_point_level_is";
+        case progress::kCareer: set = careerSet(); break;
+        case progress::kTruck: set = LevelSet::Truck; break;
+        case progress::kPoint: set = LevelSet::Point; break;
         default: set = LevelSet::Multiplayer; return nullptr;
     }
+    return progress::levelKeyOf(m);
 }
 
 void playClip(const Ref<Object>& o, const char* clip) {
@@ -179,7 +177,7 @@ void UIManager::Pause() {
         m_hiddenByPause.emplace_back(o);
     }
     m_adsLoaderHidden = {};
-    if (openWorld()) {
+    if (progress::openWorldMode()) {
         if (Object* loader = managerObject("adsLoader"); loader && loader->activeSelf()) {
             loader->setActive(false);
             m_adsLoaderHidden = Ref<Object>(loader);
@@ -222,7 +220,7 @@ void UIManager::Loading(std::string LevelName) {
 }
 
 Sequence UIManager::loading(std::string name) {
-    co_await waitReal(kLoadingWait);
+    co_await waitReal(progress::kTimedLoadingWait);
     scene().engine().loadScene(name);
 }
 
@@ -269,17 +267,19 @@ void UIManager::NextLevel() {
     const std::string gameplay = scene().name();
     if (!leaveTo(gameplay)) return;
     kits::AdService::showInterstitial();
-    const int m = mode();
+    const int m = progress::storedMode();
     vehicleSounds(false);
     setTimeScale(1.0f);
     LevelSet set = LevelSet::Career;
-    if (const char* key = levelKeyOf(m, set)) {
-        const int current = Prefs::getInt(key);
+    if (const progress::Key<int>* key = levelKeyOf(m, set)) {
+        const int current = key->get();
         const int count = link.bound() ? link.levelCount(set) : 0;
         int last = kStoreLevelCeiling + 1;
         if (count > 0) last = count - 1;
-        else Log::warning(std::string("Level count unknown for ") + key + "; raising it up to " + std::to_string(last));
-        if (current <= kStoreLevelCeiling) Prefs::setInt(key, std::clamp(current + 1, 0, last));
+        else
+            Log::warning(std::string("Level count unknown for ") + key->name() + "; raising it up to " +
+                         std::to_string(last));
+        if (current <= kStoreLevelCeiling) key->set(std::clamp(current + 1, 0, last));
     }
     if (auto* own = object().getComponent<AudioSource>()) own->play();
     if (link.bound()) {
@@ -295,26 +295,29 @@ namespace {
 
 // Raises `unlockKey` when the level just won is the newest open one, and
 // never past the last level there is.
-void unlockAfter(const char* levelKey, const char* unlockKey, int count) {
-    const int unlocked = Prefs::getInt(unlockKey);
-    if (Prefs::getInt(levelKey) != unlocked) return;
+void unlockAfter(const progress::Key<int>& levelKey, const progress::Key<int>& unlockKey, int count) {
+    const int unlocked = unlockKey.get();
+    if (levelKey.get() != unlocked) return;
     if (count > 0 && unlocked + 1 > count - 1) return;
-    Prefs::setInt(unlockKey, unlocked + 1);
+    unlockKey.set(unlocked + 1);
 }
 
 }  // namespace
 
 void UIManager::UnlockLevel() {
-    const char* key = flag("ZombieMode") ? "UnlockedLevels_Zombie" : flag("TitanMode") ? "UnlockedLevels_Titan" : "UnlockedLevels";
-    unlockAfter(PlayerPrefsManager::activeLevel, key, link.bound() ? link.levelCount(careerSet()) : 0);
+    const progress::Key<int>& key =
+        *progress::unlockKeyOf(progress::kCareer, progress::zombieMode(), progress::titanMode());
+    unlockAfter(progress::keys::CurrentLevel, key, link.bound() ? link.levelCount(careerSet()) : 0);
 }
 
 void UIManager::UnlockLevel_truck() {
-    unlockAfter("selected_truck_level_is", "UnlockedLevels_truck", link.bound() ? link.levelCount(LevelSet::Truck) : 0);
+    unlockAfter(progress::keys::selected_truck_level_is, progress::keys::UnlockedLevels_truck,
+                link.bound() ? link.levelCount(LevelSet::Truck) : 0);
 }
 
 void UIManager::UnlockLevelPoint() {
-    unlockAfter("selected_point_level_is", "UnlockedLevels_point", link.bound() ? link.levelCount(LevelSet::Point) : 0);
+    unlockAfter(progress::keys::selected_point_level_is, progress::keys::UnlockedLevels_point,
+                link.bound() ? link.levelCount(LevelSet::Point) : 0);
 }
 
 // ---- the end of a run -------------------------------------------------------------------------------
@@ -351,7 +354,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     }
     co_await waitGame(delayTime);
 
-    if (!result && mode() == 1) {
+    if (!result && progress::storedMode() == progress::kMultiplayer) {
         // A race lost at the line stays lost: a revive would bring back no
         // rival, so the lose panel comes at once.
         StopAllAudios();
@@ -360,7 +363,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
         failthelevel();
         co_return;
     }
-    if (!result && !openWorld()) {
+    if (!result && !progress::openWorldMode()) {
         m_reviveOffered = true;
         show(RevivePanel, true);
         StopAllAudios();
@@ -417,23 +420,24 @@ void UIManager::finishWin() {
     // The unlock and the reward are one save: a kill between them must not
     // open the next level without paying, or pay without opening it.
     PrefsTransaction save;
-    const int m = mode();
+    const int m = progress::storedMode();
     LevelSet set = LevelSet::Career;
-    const char* levelKey = levelKeyOf(m, set);
+    const progress::Key<int>* levelKey = levelKeyOf(m, set);
     // Decided before the tally starts, so a tally that ends at once cannot show Next.
     if (levelKey) {
-        const char* check = levelKey;
-        if (m == 0 && flag("ZombieMode")) check = "UnlockedLevels_Zombie";
-        else if (m == 0 && flag("TitanMode")) check = "UnlockedLevels_Titan";
+        // The zombie and titan runs are checked by their unlock key, the others by the level key.
+        const progress::Key<int>* check = levelKey;
+        if (m == progress::kCareer && progress::zombieMode()) check = &progress::keys::UnlockedLevels_Zombie;
+        else if (m == progress::kCareer && progress::titanMode()) check = &progress::keys::UnlockedLevels_Titan;
         const int count = link.bound() ? link.levelCount(set) : 0;
-        const bool lastLevel = count > 0 && Prefs::getInt(levelKey) >= count - 1;
-        if (Prefs::getInt(check) == kNoNextLevel || lastLevel) {
+        const bool lastLevel = count > 0 && levelKey->get() >= count - 1;
+        if (check->get() == kNoNextLevel || lastLevel) {
             m_nextHidden = true;
             show(Next, false);
         }
-        if (Prefs::getInt(check) != kNoNextLevel) {
-            if (m == 0) UnlockLevel();
-            else if (m == 2) UnlockLevel_truck();
+        if (check->get() != kNoNextLevel) {
+            if (m == progress::kCareer) UnlockLevel();
+            else if (m == progress::kTruck) UnlockLevel_truck();
             else UnlockLevelPoint();
         }
     }
@@ -447,9 +451,9 @@ void UIManager::finishWin() {
 
 namespace {
 
-std::string levelText(const LevelLink& link, const char* prefix, const char* field, const char* storeKey,
+std::string levelText(const LevelLink& link, const char* prefix, const char* field, const progress::Key<int>& storeKey,
                       const char* suffix) {
-    const int index = link.bound() ? link.number(field, Prefs::getInt(storeKey)) : Prefs::getInt(storeKey);
+    const int index = link.bound() ? link.number(field, storeKey.get()) : storeKey.get();
     return std::string(prefix) + std::to_string(index) + "1" + suffix;
 }
 
@@ -457,25 +461,35 @@ std::string levelText(const LevelLink& link, const char* prefix, const char* fie
 
 void UIManager::reportWin() {
     std::string text;
-    const int m = mode();
-    if (m == 0 && flag("TitanMode")) text = levelText(link, "Titan Mode Level ", "levelNo", "CurrentLevel", " Win");
-    else if (m == 0 && flag("ZombieMode")) text = levelText(link, "Zombie Mode Level ", "levelNo", "CurrentLevel", " Win");
-    else if (m == 0) text = levelText(link, "Career Mode Level ", "levelNo", "CurrentLevel", " win");
-    else if (m == 1)
-        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is", "selected_multi_level_is", " win");
-    else if (m == 3) text = levelText(link, "Point Mode Level ", "levelNo_point", "selected_point_level_is", " win");
+    const int m = progress::storedMode();
+    if (m == progress::kCareer && progress::titanMode())
+        text = levelText(link, "Titan Mode Level ", "levelNo", progress::keys::CurrentLevel, " Win");
+    else if (m == progress::kCareer && progress::zombieMode())
+        text = levelText(link, "Zombie Mode Level ", "levelNo", progress::keys::CurrentLevel, " Win");
+    else if (m == progress::kCareer)
+        text = levelText(link, "Career Mode Level ", "levelNo", progress::keys::CurrentLevel, " win");
+    else if (m == progress::kMultiplayer)
+        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is",
+                         progress::keys::selected_multi_level_is, " win");
+    else if (m == progress::kPoint)
+        text = levelText(link, "Point Mode Level ", "levelNo_point", progress::keys::selected_point_level_is, " win");
     if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
 }
 
 void UIManager::reportLoss() {
     std::string text;
-    const int m = mode();
-    if (m == 3) text = levelText(link, "Point Mode Level ", "levelNo_point", "selected_point_level_is", " lose");
-    else if (m == 1)
-        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is", "selected_multi_level_is", " lose");
-    else if (m == 0 && flag("TitanMode")) text = levelText(link, "Titan Mode Level ", "levelNo", "CurrentLevel", " lose");
-    else if (m == 0 && flag("ZombieMode")) text = levelText(link, "Zombie Mode Level ", "levelNo", "CurrentLevel", " lose");
-    else if (m == 0) text = levelText(link, "Career Mode Level ", "levelNo", "CurrentLevel", " lose");
+    const int m = progress::storedMode();
+    if (m == progress::kPoint)
+        text = levelText(link, "Point Mode Level ", "levelNo_point", progress::keys::selected_point_level_is, " lose");
+    else if (m == progress::kMultiplayer)
+        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is",
+                         progress::keys::selected_multi_level_is, " lose");
+    else if (m == progress::kCareer && progress::titanMode())
+        text = levelText(link, "Titan Mode Level ", "levelNo", progress::keys::CurrentLevel, " lose");
+    else if (m == progress::kCareer && progress::zombieMode())
+        text = levelText(link, "Zombie Mode Level ", "levelNo", progress::keys::CurrentLevel, " lose");
+    else if (m == progress::kCareer)
+        text = levelText(link, "Career Mode Level ", "levelNo", progress::keys::CurrentLevel, " lose");
     if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
 }
 

@@ -30,6 +30,7 @@
 #include "frontend/robot_gun_selection.h"
 #include "level/game_manager.h"
 #include "platform/audio/audio.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 #include "platform/render/components.h"
 #include "platform/render/models.h"
@@ -261,7 +262,7 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     auto& vb = watch.addComponent<SelectionVideoButton>();
     vb.target = Ref<Component>(&sel);
     vb.op = "CheckRobotStatus";
-    vb.ownPrefix = PlayerPrefsManager::RobotCurrentStatus;
+    vb.ownPrefix = progress::keys::robotStatus.prefix();
     vb.shown = [shown] { return shown ? shown->temp : -1; };
     watch.getComponent<Button>()->bind(vb, "Watch");
     watch.setActive(false);
@@ -332,7 +333,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     Object& quick = look::card(scene, panel, "QuickStart", 0.5f, 0.0f, 60.0f, 50.0f, 600.0f, 130.0f);
     look::text(scene, quick, "Caption", shop.text("startLevel"), 34, 0.0f, 0.5f, 24.0f, 0.0f, 230.0f, 80.0f, look::kMuted)
         .alignment = Text::Alignment::MiddleLeft;
-    const int open = std::max(0, Prefs::getInt("UnlockedLevels"));
+    const int open = std::max(0, progress::keys::UnlockedLevels.get());
     for (int n = 1; n <= 3; ++n) {
         Object& b = look::button(scene, quick, "StartLevel" + std::to_string(n), std::to_string(n), 1.0f, 0.5f,
                                  -24.0f - 110.0f * static_cast<float>(3 - n), 0.0f, 96.0f, 96.0f, look::kOrange, &sel,
@@ -431,7 +432,7 @@ CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCata
         vb.target = Ref<Component>(&sel);
         vb.op = "CheckWeaponStatus";
         vb.arg = i;
-        vb.ownKey = PlayerPrefsManager::numberedKey(PlayerPrefsManager::carGunCurrentStatus, i);
+        vb.ownKey = progress::keys::CarGun.name(i);
         watch.getComponent<Button>()->bind(vb, "Watch");
         watch.setActive(false);
         sel.rewardedButtons.emplace_back(&watch);

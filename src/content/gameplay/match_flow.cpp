@@ -240,7 +240,7 @@ LevelLink linkTo(GameManager& manager) {
         const GameManager* m = gm.get();
         Object* level = m ? m->activeLevel.get() : nullptr;
         // A race pays from its track's own data: the track being raced.
-        if (m && m->mode_is == GameManager::kMultiplayer) {
+        if (m && m->mode_is == progress::kMultiplayer) {
             level = nullptr;
             for (const auto& track : m->multiplayer_env) {
                 if (track && track->activeSelf()) level = track.get();
