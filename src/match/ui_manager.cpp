@@ -39,16 +39,14 @@ LevelSet careerSet() {
     return LevelSet::Career;
 }
 
-// The set of levels mode m plays, and the key of the one being played, which
-// a won level moves on; none for multiplayer, whose tracks are no progression.
-const progress::Key<int>* levelKeyOf(int m, LevelSet& set) {
+// The set of levels mode m plays, to count them.
+LevelSet levelSetOf(int m) {
     switch (m) {
-        case progress::kCareer: set = careerSet(); break;
-        case progress::kTruck: set = LevelSet::Truck; break;
-        case progress::kPoint: set = LevelSet::Point; break;
-        default: set = LevelSet::Multiplayer; return nullptr;
+        case progress::kCareer: return careerSet();
+        case progress::kTruck: return LevelSet::Truck;
+        case progress::kPoint: return LevelSet::Point;
+        default: return LevelSet::Multiplayer;
     }
-    return progress::levelKeyOf(m);
 }
 
 void playClip(const Ref<Object>& o, const char* clip) {
@@ -270,8 +268,8 @@ void UIManager::NextLevel() {
     const int m = progress::storedMode();
     vehicleSounds(false);
     setTimeScale(1.0f);
-    LevelSet set = LevelSet::Career;
-    if (const progress::Key<int>* key = levelKeyOf(m, set)) {
+    const LevelSet set = levelSetOf(m);
+    if (const progress::Key<int>* key = progress::wonLevelKeyOf(m)) {
         const int current = key->get();
         const int count = link.bound() ? link.levelCount(set) : 0;
         int last = kStoreLevelCeiling + 1;
@@ -421,8 +419,8 @@ void UIManager::finishWin() {
     // open the next level without paying, or pay without opening it.
     PrefsTransaction save;
     const int m = progress::storedMode();
-    LevelSet set = LevelSet::Career;
-    const progress::Key<int>* levelKey = levelKeyOf(m, set);
+    const LevelSet set = levelSetOf(m);
+    const progress::Key<int>* levelKey = progress::wonLevelKeyOf(m);
     // Decided before the tally starts, so a tally that ends at once cannot show Next.
     if (levelKey) {
         // The zombie and titan runs are checked by their unlock key, the others by the level key.

@@ -43,6 +43,8 @@ const Key<int>* levelKeyOf(int mode) {
     }
 }
 
+const Key<int>* wonLevelKeyOf(int mode) { return mode == kMultiplayer ? nullptr : levelKeyOf(mode); }
+
 const Key<int>* unlockKeyOf(int mode, bool zombie, bool titan) {
     switch (mode) {
         case kCareer:

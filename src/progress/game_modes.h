@@ -42,6 +42,9 @@ bool openWorldMode();
 // The level key and the unlock key of a mode and its flags; null for a mode
 // the game does not have. Zombie is asked before titan.
 const Key<int>* levelKeyOf(int mode);
+// The level key a won level moves on: the same, but null in multiplayer,
+// whose tracks are no progression.
+const Key<int>* wonLevelKeyOf(int mode);
 const Key<int>* unlockKeyOf(int mode, bool zombie, bool titan);
 // The same, read from the store.
 const Key<int>* storedUnlockKey();

@@ -138,8 +138,8 @@ void MakeAI::MoveTrafficCars() {
         SpawnEnemyCars(c->enemyCar);
         return;
     }
-    if (mode == progress::kPoint || (mode == progress::kCareer && progress::openWorldMode() &&
-                                         !progress::zombieMode())) {
+    if (mode == progress::kPoint ||
+        (mode == progress::kCareer && progress::openWorldMode() && !progress::zombieMode())) {
         robots(c->enemyTemplates, "enemyTemplates");
     } else if (mode == progress::kCareer && progress::zombieMode()) {
         robots(c->EnemyZombie, "EnemyZombie");

@@ -239,3 +239,29 @@ TEST_F(StoredKeysTest, AKeyReadAsAnotherTypeReadsTheSameEntry) {
     EXPECT_FLOAT_EQ(progress::keys::CurrentLevel.as<float>(0.0f).get(), 3.4f);
     EXPECT_TRUE(progress::keys::CurrentLevel.present());
 }
+
+// A won level moves on the level key of its mode; multiplayer tracks are no
+// progression, and a mode the game lacks has no key at all.
+TEST(GameModes, AWonLevelMovesOnItsModesLevelKeyExceptInMultiplayer) {
+    struct Case {
+        int mode;
+        const char* key;  // null: none
+    };
+    const Case cases[] = {{progress::kCareer, "CurrentLevel"},
+                          {progress::kMultiplayer, nullptr},
+                          {progress::kTruck, "selected_truck_level_is"},
+                          {progress::kPoint, "selected_point_level_is"},
+                          {7, nullptr},
+                          {-1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const progress::Key<int>* key = progress::wonLevelKeyOf(c.mode);
+        if (!c.key) {
+            EXPECT_EQ(key, nullptr);
+            continue;
+        }
+        ASSERT_NE(key, nullptr);
+        EXPECT_STREQ(key->name(), c.key);
+        EXPECT_EQ(key, progress::levelKeyOf(c.mode));
+    }
+}
