@@ -6,12 +6,12 @@ namespace progress {
 
 ModeChoice modeChoice(int i) {
     switch (i) {
-        case 0: return {"Career Mode Selected", kCareer, false, false, false};
-        case 1: return {"Multiplayer Mode Selected", kMultiplayer, false, false, false};
-        case 2: return {"Titan Mode Selected", kCareer, false, true, false};
-        case 3: return {"Point Mode Selected", kPoint, false, false, false};
-        case 4: return {"Zombie Mode Selected", kCareer, true, false, false};
-        case 5: return {"OpenWorld Mode Selected", kCareer, false, false, true};
+        case kCareerChoice: return {"Career Mode Selected", kCareer, false, false, false};
+        case kMultiplayerChoice: return {"Multiplayer Mode Selected", kMultiplayer, false, false, false};
+        case kTitanChoice: return {"Titan Mode Selected", kCareer, false, true, false};
+        case kPointChoice: return {"Point Mode Selected", kPoint, false, false, false};
+        case kZombieChoice: return {"Zombie Mode Selected", kCareer, true, false, false};
+        case kOpenWorldChoice: return {"OpenWorld Mode Selected", kCareer, false, false, true};
         default: return {"", i, false, false, false};
     }
 }

@@ -18,6 +18,15 @@ inline constexpr int kPoint = 3;
 // panel, so it also passes while the game is paused.
 inline constexpr double kTimedLoadingWait = 9.0;
 
+// The mode buttons' choice numbers (what `manger.mode_selection` is given):
+// not modes, but a mode and its career variant at once.
+inline constexpr int kCareerChoice = 0;
+inline constexpr int kMultiplayerChoice = 1;
+inline constexpr int kTitanChoice = 2;
+inline constexpr int kPointChoice = 3;
+inline constexpr int kZombieChoice = 4;
+inline constexpr int kOpenWorldChoice = 5;
+
 // What the mode buttons' choice number i stores.
 struct ModeChoice {
     std::string analytics;  // the progression text reported with status Start; empty: none

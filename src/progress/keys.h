@@ -103,7 +103,8 @@ extern template class NumberedKey<float>;
 extern template class NumberedKey<Text>;
 
 // The table: KEY(type, constant, stored text, default). The constant is
-// spelt as its stored text, so reading the code tells the key in the file.
+// spelt as its stored text, so reading the code tells the key in the file;
+// only a family whose prefix is also a key's text is named for what it counts.
 #define MECHDRIVE_STORED_KEYS(KEY)                                                                                     \
     /* The mode and the choices the front end hands to the gameplay scene. */                                          \
     KEY(int, mode_is, "mode_is", 0)                                                                                    \
