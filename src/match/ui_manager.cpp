@@ -8,6 +8,7 @@
 #include "kits/ads/ad_service.h"
 #include "kits/shooter/character_health.h"
 #include "kits/shooter/character_motor.h"
+#include "level/vehicle_audio_off.h"
 #include "match/vic_sounds.h"
 #include "platform/animation/clip_player.h"
 #include "platform/prefs.h"
@@ -86,11 +87,7 @@ Object* UIManager::playerForm() const {
     return l ? l->playerForm() : nullptr;
 }
 
-void UIManager::vehicleSounds(bool on) {
-    if (Object* registry = scene().findWithTag("vehicle_audio_off")) {
-        registry->sendMessage(on ? "on_all_audio_sources" : "off_all_audio_sources");
-    }
-}
+void UIManager::vehicleSounds(bool on) { vehicle_audio_off::switchAll(scene(), on); }
 
 void UIManager::showCrosshairIfArmed() {
     const MatchLevel* l = level();
@@ -397,6 +394,8 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     for (const char* tag : {"CompanionAI", "Enemy"}) {
         for (Object* o : scene().findAllWithTag(tag)) o->setActive(false);
     }
+    // The reward button is the front end's, a library this one may not link,
+    // so it is reached by its registered name; a scene without one skips it.
     if (const ClassInfo* bonus = Registry::global().find("BonusReward")) {
         if (Component* c = scene().findFirstOfClass(*bonus, false)) c->call("off_celeberation");
     }

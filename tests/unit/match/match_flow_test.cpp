@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "level/vehicle_audio_off.h"
 #include "match_fixture.h"
 #include "progress/player_prefs_manager.h"
 
@@ -207,6 +208,30 @@ TEST_F(MatchTest, TruckLevelsReportNothing) {
 }
 
 // ---- pause --------------------------------------------------------------------------------------------
+
+// Pause and the end of a run switch off the vehicles' sound objects through
+// the registry on the object tagged for it; Resume and a revive switch them
+// back on.
+TEST_F(MatchTest, PauseAndTheEndOfARunSwitchTheVehicleSoundsThroughTheirRegistry) {
+    Object* hum = nullptr;
+    start([&](Scene& s) {
+        Object& holder = s.createObject("VehicleSounds");
+        holder.setTag("vehicle_audio_off");
+        auto& registry = holder.addComponent<vehicle_audio_off>();
+        hum = &s.createObject("CarHum");
+        registry.get_all_audiosources(Ref<Object>(hum));
+    });
+    ui->Pause();
+    EXPECT_FALSE(hum->activeSelf());
+    ui->Resume();
+    EXPECT_TRUE(hum->activeSelf());
+    ui->GameOverUI(false, 0.0f);
+    EXPECT_FALSE(hum->activeSelf());
+    frames(2);
+    ASSERT_TRUE(shown(ui->RevivePanel));
+    ui->ReviveThePlayer();
+    EXPECT_TRUE(hum->activeSelf());
+}
 
 TEST_F(MatchTest, PauseMutesAndResumeBringsBackEverySource) {
     start();
