@@ -48,7 +48,7 @@ AreaHitResult areaHit(Collider& c, const AreaHit& how) {
         return AreaHitResult::None;
     }
     if (struck->compareTag("Zombie")) {
-        callOn(*struck, "ReduceEnemyHealth", Value(kZombieAreaHit));
+        reduceEnemyHealth(*struck, kZombieAreaHit);
         return AreaHitResult::Other;
     }
     return AreaHitResult::None;
