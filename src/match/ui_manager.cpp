@@ -30,13 +30,6 @@ int mode() { return Prefs::getInt("mode_is"); }
 bool flag(const char* key) { return Prefs::getInt(key) == 1; }
 bool openWorld() { return flag("NewOpenWorld"); }
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* p = o.get()) p->setActive(on);
-}
-void show(Object* o, bool on) {
-    if (o) o->setActive(on);
-}
-
 LevelSet careerSet() {
     if (flag("ZombieMode")) return LevelSet::Zombie;
     if (flag("TitanMode")) return LevelSet::Titan;
@@ -87,7 +80,7 @@ void UIManager::vehicleSounds(bool on) {
 }
 
 void UIManager::showCrosshairIfArmed() {
-    if (Crosshair_obj && link.bound() && link.number("gun_is_activated", 0) != 0) show(Crosshair_obj, true);
+    if (Crosshair_obj && link.bound() && link.number("gun_is_activated", 0) != 0) setActive(Crosshair_obj, true);
 }
 
 void UIManager::equipActivePlayer() {
@@ -129,7 +122,7 @@ void UIManager::UnMuteAudios() {
 }
 
 void UIManager::StopAllAudios() {
-    show(managerObject("activePlayer"), false);
+    setActive(managerObject("activePlayer"), false);
     auto silence = [](AudioSource* a) {
         if (a && a->object().name() != kWinAudioName) a->mute = true;
     };
@@ -138,7 +131,7 @@ void UIManager::StopAllAudios() {
 }
 
 void UIManager::ResumeAllAudios() {
-    show(managerObject("activePlayer"), true);
+    setActive(managerObject("activePlayer"), true);
     for (AudioSource* a : AudioSource::all(scene())) a->mute = false;
     for (const auto& s : stopAudios) {
         if (s) s->mute = false;
@@ -155,7 +148,7 @@ void UIManager::play_sound_VO() {
 }
 
 void UIManager::DisableAllControls() {
-    for (const auto& c : Controls) show(c, false);
+    for (const auto& c : Controls) setActive(c, false);
 }
 
 // ---- pause ------------------------------------------------------------------------------------------
@@ -165,9 +158,9 @@ void UIManager::Pause() {
     if (m_endStarted || m_paused) return;
     m_paused = true;
     MuteAllAudios();
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
-    show(PauseDialouge, true);
+    setActive(PauseDialouge, true);
     setTimeScale(0.0f);
     kits::AdService::showInterstitial();
     MuteAllAudios();
@@ -192,14 +185,14 @@ void UIManager::Resume() {
     m_paused = false;
     showCrosshairIfArmed();
     vehicleSounds(true);
-    show(PauseDialouge, false);
+    setActive(PauseDialouge, false);
     setTimeScale(1.0f);
     UnMuteAudios();
     // Only what the pause hid comes back: the form the player is in.
-    for (const auto& o : m_hiddenByPause) show(o, true);
+    for (const auto& o : m_hiddenByPause) setActive(o, true);
     m_hiddenByPause.clear();
     kits::AdService::showBanner();
-    show(m_adsLoaderHidden, true);
+    setActive(m_adsLoaderHidden, true);
     m_adsLoaderHidden = {};
 }
 
@@ -217,7 +210,7 @@ bool UIManager::leaveTo(const std::string& name) {
 void UIManager::Loading(std::string LevelName) {
     if (!leaveTo(LevelName)) return;
     m_leaving = true;
-    show(LoadingDialouge, true);
+    setActive(LoadingDialouge, true);
     startSequence(loading(std::move(LevelName)));
 }
 
@@ -230,7 +223,7 @@ void UIManager::Restart() {
     // The gameplay scene is the one this flow runs in.
     const std::string gameplay = scene().name();
     if (!leaveTo(gameplay)) return;
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
     setTimeScale(1.0f);
     Loading(gameplay);
@@ -334,14 +327,14 @@ void UIManager::GameOverUI(bool result, float delayTime) {
 void UIManager::hideHud() {
     for (const char* field : {"flyingCarCanvas", "robotPlayerCanvas", "vehiclePlayerCanvas", "Map", "HealthSlider",
                               "heliObjects", "bikeObjects", "dragonObjects"}) {
-        show(managerObject(field), false);
+        setActive(managerObject(field), false);
     }
-    if (Object* counter = managerObject("objectCount")) show(counter->parent(), false);
+    if (Object* counter = managerObject("objectCount")) setActive(counter->parent(), false);
 }
 
 Sequence UIManager::endSequence(bool result, float delayTime) {
     MuteAllAudios();
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
     if (result) {
         if (auto* own = object().getComponent<AudioSource>()) own->stop();
@@ -362,7 +355,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     }
     if (!result && !openWorld()) {
         m_reviveOffered = true;
-        show(RevivePanel, true);
+        setActive(RevivePanel, true);
         StopAllAudios();
         setTimeScale(0.0f);
         co_return;
@@ -370,7 +363,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     if (!result) {
         hideHud();
         co_await waitReal(3.0);
-        show(WinDialouge, true);
+        setActive(WinDialouge, true);
         scene().engine().analytics().progressionEvent(ProgressionStatus::Start, "open world Mode GamePlay Started win");
         StopAllAudios();
         setTimeScale(0.0f);
@@ -379,12 +372,12 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
 
     const int dance = scene().random().range(0, 3);
     StopAllAudios();
-    show(fade, true);
+    setActive(fade, true);
     playClip(fade, "fade_out");
     co_await waitReal(1.5);
 
     playClip(fade, "fade_in");
-    show(celeberation, true);
+    setActive(celeberation, true);
     hideHud();
     for (const char* tag : {"CompanionAI", "Enemy"}) {
         for (Object* o : scene().findAllWithTag(tag)) o->setActive(false);
@@ -400,16 +393,16 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
 
     playClip(fade, "fade_out");
     co_await waitReal(1.0);
-    show(celeberation, false);
+    setActive(celeberation, false);
     equipActivePlayer();
-    show(MidLoad, true);
+    setActive(MidLoad, true);
     co_await waitReal(5.0);
     playClip(fade, "fade_in");
     co_await waitReal(1.0);
-    show(fade, false);
-    show(MidLoad, false);
-    show(WinDialouge, true);
-    for (const auto& b : levelendbuttons) show(b, false);
+    setActive(fade, false);
+    setActive(MidLoad, false);
+    setActive(WinDialouge, true);
+    for (const auto& b : levelendbuttons) setActive(b, false);
     finishWin();
 }
 
@@ -429,7 +422,7 @@ void UIManager::finishWin() {
         const bool lastLevel = count > 0 && Prefs::getInt(levelKey) >= count - 1;
         if (Prefs::getInt(check) == kNoNextLevel || lastLevel) {
             m_nextHidden = true;
-            show(Next, false);
+            setActive(Next, false);
         }
         if (Prefs::getInt(check) != kNoNextLevel) {
             if (m == 0) UnlockLevel();
@@ -483,9 +476,9 @@ void UIManager::failthelevel() {
     // The offer ends once: a video that pays after the countdown ran out revives no one.
     if (!m_reviveOffered) return;
     m_reviveOffered = false;
-    show(RevivePanel, false);
+    setActive(RevivePanel, false);
     equipActivePlayer();
-    show(LoseDialouge, true);
+    setActive(LoseDialouge, true);
     reportLoss();
     kits::AdService::showInterstitial();
 }
@@ -508,7 +501,7 @@ void UIManager::ReviveThePlayer() {
         if (auto* health = player->getComponent<kits::CharacterHealth>()) health->revive();
         receivers = player->sendMessage("ReviveThePlayer");
     }
-    show(RevivePanel, false);
+    setActive(RevivePanel, false);
     if (receivers == 0 && link.bound() && link.revivePlayer) link.revivePlayer();
     if (link.bound()) link.restartClock();
 }
@@ -538,7 +531,7 @@ Sequence UIManager::tally(int amount) {
         }
         shown = onLabel + step;
         if (label) label->text = std::to_string(shown);
-        for (size_t i = 0; i < 2 && i < gemsAnim.size(); ++i) show(gemsAnim[i], true);
+        for (size_t i = 0; i < 2 && i < gemsAnim.size(); ++i) setActive(gemsAnim[i], true);
     }
     if ((label = game_win_coins_text.get())) label->text = std::to_string(amount);
     buttons_enable();
@@ -549,7 +542,7 @@ Sequence UIManager::tally(int amount) {
 void UIManager::buttons_enable() {
     for (const auto& b : levelendbuttons) {
         if (m_nextHidden && b == Next) continue;
-        show(b, true);
+        setActive(b, true);
     }
 }
 
@@ -558,11 +551,11 @@ void UIManager::AddGems() { startSequence(gems()); }
 Sequence UIManager::gems() {
     for (size_t i = 0; i < gemsAnim.size(); ++i) {
         if (i > 0) co_await waitReal(0.1);
-        show(gemsAnim[i], true);
+        setActive(gemsAnim[i], true);
     }
     co_await waitReal(1.0);
     showCoinBalance();
-    for (const auto& g : gemsAnim) show(g, false);
+    for (const auto& g : gemsAnim) setActive(g, false);
 }
 
 void UIManager::double_coins() {
@@ -570,7 +563,7 @@ void UIManager::double_coins() {
     m_doubled = true;
     if (Text* label = game_win_coins_text.get()) label->text = std::to_string(2 * m_reward);
     payCoins(static_cast<float>(2 * m_reward) / 2.0f);
-    show(double_coins_btn, false);
+    setActive(double_coins_btn, false);
     showCoinBalance();
 }
 
