@@ -33,13 +33,6 @@ int mode() { return Prefs::getInt("mode_is"); }
 bool flag(const char* key) { return Prefs::getInt(key) == 1; }
 bool openWorld() { return flag("NewOpenWorld"); }
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* p = o.get()) p->setActive(on);
-}
-void show(Object* o, bool on) {
-    if (o) o->setActive(on);
-}
-
 LevelList careerList() {
     if (flag("ZombieMode")) return LevelList::Zombie;
     if (flag("TitanMode")) return LevelList::Titan;
@@ -91,7 +84,7 @@ void UIManager::vehicleSounds(bool on) { vehicle_audio_off::switchAll(scene(), o
 
 void UIManager::showCrosshairIfArmed() {
     const MatchLevel* l = level();
-    if (Crosshair_obj && l && l->gunDrawn()) show(Crosshair_obj, true);
+    if (Crosshair_obj && l && l->gunDrawn()) setActive(Crosshair_obj, true);
 }
 
 void UIManager::equipActivePlayer() {
@@ -133,7 +126,7 @@ void UIManager::UnMuteAudios() {
 }
 
 void UIManager::StopAllAudios() {
-    show(playerForm(), false);
+    if (Object* form = playerForm()) form->setActive(false);
     auto silence = [](AudioSource* a) {
         if (a && a->object().name() != kWinAudioName) a->mute = true;
     };
@@ -142,7 +135,7 @@ void UIManager::StopAllAudios() {
 }
 
 void UIManager::ResumeAllAudios() {
-    show(playerForm(), true);
+    if (Object* form = playerForm()) form->setActive(true);
     for (AudioSource* a : AudioSource::all(scene())) a->mute = false;
     for (const auto& s : stopAudios) {
         if (s) s->mute = false;
@@ -159,7 +152,7 @@ void UIManager::play_sound_VO() {
 }
 
 void UIManager::DisableAllControls() {
-    for (const auto& c : Controls) show(c, false);
+    for (const auto& c : Controls) setActive(c, false);
 }
 
 // ---- pause ------------------------------------------------------------------------------------------
@@ -169,9 +162,9 @@ void UIManager::Pause() {
     if (m_endStarted || m_paused) return;
     m_paused = true;
     MuteAllAudios();
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
-    show(PauseDialouge, true);
+    setActive(PauseDialouge, true);
     setTimeScale(0.0f);
     kits::AdService::showInterstitial();
     MuteAllAudios();
@@ -196,14 +189,14 @@ void UIManager::Resume() {
     m_paused = false;
     showCrosshairIfArmed();
     vehicleSounds(true);
-    show(PauseDialouge, false);
+    setActive(PauseDialouge, false);
     setTimeScale(1.0f);
     UnMuteAudios();
     // Only what the pause hid comes back: the form the player is in.
-    for (const auto& o : m_hiddenByPause) show(o, true);
+    for (const auto& o : m_hiddenByPause) setActive(o, true);
     m_hiddenByPause.clear();
     kits::AdService::showBanner();
-    show(m_adsLoaderHidden, true);
+    setActive(m_adsLoaderHidden, true);
     m_adsLoaderHidden = {};
 }
 
@@ -221,7 +214,7 @@ bool UIManager::leaveTo(const std::string& name) {
 void UIManager::Loading(std::string LevelName) {
     if (!leaveTo(LevelName)) return;
     m_leaving = true;
-    show(LoadingDialouge, true);
+    setActive(LoadingDialouge, true);
     startSequence(loading(std::move(LevelName)));
 }
 
@@ -234,7 +227,7 @@ void UIManager::Restart() {
     // The gameplay scene is the one this flow runs in.
     const std::string gameplay = scene().name();
     if (!leaveTo(gameplay)) return;
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
     setTimeScale(1.0f);
     Loading(gameplay);
@@ -340,13 +333,15 @@ void UIManager::GameOverUI(bool result, float delayTime) {
 
 void UIManager::hideHud() {
     if (const MatchLevel* l = level()) {
-        for (Object* o : l->runHud()) show(o, false);
+        for (Object* o : l->runHud()) {
+            if (o) o->setActive(false);
+        }
     }
 }
 
 Sequence UIManager::endSequence(bool result, float delayTime) {
     MuteAllAudios();
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
     if (result) {
         if (auto* own = object().getComponent<AudioSource>()) own->stop();
@@ -367,7 +362,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     }
     if (!result && !openWorld()) {
         m_reviveOffered = true;
-        show(RevivePanel, true);
+        setActive(RevivePanel, true);
         StopAllAudios();
         setTimeScale(0.0f);
         co_return;
@@ -375,7 +370,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     if (!result) {
         hideHud();
         co_await waitReal(3.0);
-        show(WinDialouge, true);
+        setActive(WinDialouge, true);
         scene().engine().analytics().progressionEvent(ProgressionStatus::Start, "open world Mode GamePlay Started win");
         StopAllAudios();
         setTimeScale(0.0f);
@@ -384,12 +379,12 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
 
     const int dance = scene().random().range(0, 3);
     StopAllAudios();
-    show(fade, true);
+    setActive(fade, true);
     playClip(fade, "fade_out");
     co_await waitReal(1.5);
 
     playClip(fade, "fade_in");
-    show(celeberation, true);
+    setActive(celeberation, true);
     hideHud();
     for (const char* tag : {"CompanionAI", "Enemy"}) {
         for (Object* o : scene().findAllWithTag(tag)) o->setActive(false);
@@ -407,16 +402,16 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
 
     playClip(fade, "fade_out");
     co_await waitReal(1.0);
-    show(celeberation, false);
+    setActive(celeberation, false);
     equipActivePlayer();
-    show(MidLoad, true);
+    setActive(MidLoad, true);
     co_await waitReal(5.0);
     playClip(fade, "fade_in");
     co_await waitReal(1.0);
-    show(fade, false);
-    show(MidLoad, false);
-    show(WinDialouge, true);
-    for (const auto& b : levelendbuttons) show(b, false);
+    setActive(fade, false);
+    setActive(MidLoad, false);
+    setActive(WinDialouge, true);
+    for (const auto& b : levelendbuttons) setActive(b, false);
     finishWin();
 }
 
@@ -436,7 +431,7 @@ void UIManager::finishWin() {
         const bool lastLevel = count > 0 && Prefs::getInt(levelKey) >= count - 1;
         if (Prefs::getInt(check) == kNoNextLevel || lastLevel) {
             m_nextHidden = true;
-            show(Next, false);
+            setActive(Next, false);
         }
         if (Prefs::getInt(check) != kNoNextLevel) {
             if (m == 0) UnlockLevel();
@@ -494,9 +489,9 @@ void UIManager::failthelevel() {
     // The offer ends once: a video that pays after the countdown ran out revives no one.
     if (!m_reviveOffered) return;
     m_reviveOffered = false;
-    show(RevivePanel, false);
+    setActive(RevivePanel, false);
     equipActivePlayer();
-    show(LoseDialouge, true);
+    setActive(LoseDialouge, true);
     reportLoss();
     kits::AdService::showInterstitial();
 }
@@ -524,7 +519,7 @@ void UIManager::ReviveThePlayer() {
             receiverRevived = true;
         }
     }
-    show(RevivePanel, false);
+    setActive(RevivePanel, false);
     if (!receiverRevived && l) l->RevivePlayer(kReviveHealth);
     if (l) l->restartRunOutClock();
 }
@@ -554,7 +549,7 @@ Sequence UIManager::tally(int amount) {
         }
         shown = onLabel + step;
         if (label) label->text = std::to_string(shown);
-        for (size_t i = 0; i < 2 && i < gemsAnim.size(); ++i) show(gemsAnim[i], true);
+        for (size_t i = 0; i < 2 && i < gemsAnim.size(); ++i) setActive(gemsAnim[i], true);
     }
     if ((label = game_win_coins_text.get())) label->text = std::to_string(amount);
     buttons_enable();
@@ -565,7 +560,7 @@ Sequence UIManager::tally(int amount) {
 void UIManager::buttons_enable() {
     for (const auto& b : levelendbuttons) {
         if (m_nextHidden && b == Next) continue;
-        show(b, true);
+        setActive(b, true);
     }
 }
 
@@ -574,11 +569,11 @@ void UIManager::AddGems() { startSequence(gems()); }
 Sequence UIManager::gems() {
     for (size_t i = 0; i < gemsAnim.size(); ++i) {
         if (i > 0) co_await waitReal(0.1);
-        show(gemsAnim[i], true);
+        setActive(gemsAnim[i], true);
     }
     co_await waitReal(1.0);
     showCoinBalance();
-    for (const auto& g : gemsAnim) show(g, false);
+    for (const auto& g : gemsAnim) setActive(g, false);
 }
 
 void UIManager::double_coins() {
@@ -586,7 +581,7 @@ void UIManager::double_coins() {
     m_doubled = true;
     if (Text* label = game_win_coins_text.get()) label->text = std::to_string(2 * m_reward);
     payCoins(static_cast<float>(2 * m_reward) / 2.0f);
-    show(double_coins_btn, false);
+    setActive(double_coins_btn, false);
     showCoinBalance();
 }
 

@@ -43,6 +43,10 @@ void Object::setActive(bool active) {
     propagateActive(m_parent ? m_parent->m_activeInHierarchy : true);
 }
 
+void setActive(const Ref<Object>& object, bool active) {
+    if (Object* o = object.get()) o->setActive(active);
+}
+
 void Object::propagateActive(bool parentActive) {
     const bool now = parentActive && m_activeSelf;
     if (now == m_activeInHierarchy) return;

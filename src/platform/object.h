@@ -106,6 +106,10 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
+// Shows or hides an object that may be absent or already gone (an optional
+// reference of a behaviour): nothing happens then.
+void setActive(const Ref<Object>& object, bool active);
+
 }  // namespace platform
 
 #include "platform/component.h"
