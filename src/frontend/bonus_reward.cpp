@@ -13,10 +13,6 @@ namespace {
 
 constexpr float kCheckPeriod = 0.1f;
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* obj = o.get()) obj->setActive(on);
-}
-
 void setPressable(Object& o, bool on) {
     if (auto* b = o.getComponent<Button>()) b->interactable = on;
     if (auto* img = o.getComponent<Image>()) img->raycastTarget = on;
@@ -58,7 +54,7 @@ void BonusReward::onStart() {
         if (!progress::keys::is_mode_unlock_claimed.present()) progress::keys::is_mode_unlock_claimed.set(0);
         if (progress::keys::is_mode_unlock_claimed.on()) {
             if (Object* mode = mode_btn.get()) setPressable(*mode, true);
-            show(lock_panel_to_off, false);
+            setActive(lock_panel_to_off, false);
             button.setActive(false);
             return;
         }
@@ -107,7 +103,7 @@ void BonusReward::CheckReward() {
     m_due = remaining <= 0.0;
     if (m_due) {
         if (is_mode_unlock) {
-            show(panel_to_open, true);
+            setActive(panel_to_open, true);
         } else {
             setPressable(object(), true);
             if (Text* label = t.get()) label->text = kClaimNow;
@@ -130,11 +126,11 @@ void BonusReward::ClaimPrize() {
     if (is_mode_unlock) {
         if (Object* mode = mode_btn.get()) setPressable(*mode, true);
         progress::keys::is_mode_unlock_claimed.set(1);
-        show(panel_to_open, false);
-        show(lock_panel_to_off, false);
+        setActive(panel_to_open, false);
+        setActive(lock_panel_to_off, false);
     } else {
         scene().time().setTimeScale(0.0f);
-        show(panel_to_open, true);
+        setActive(panel_to_open, true);
         progress::keys::is_skin_claimed.set(1);
         PlayerPrefsManager::SetRobotStatus(6, true);
         PlayerPrefsManager::SetRobotStatus(7, true);

@@ -10,7 +10,6 @@
 
 using namespace platform;
 
-bool LevelSelection::cutSceneState = false;
 
 namespace {
 
@@ -135,7 +134,7 @@ void LevelSelection::Loading(std::string sceneName) {
         return;
     }
     m_leaving = true;
-    frontend::show(LoadingDailog, true);
+    setActive(LoadingDailog, true);
     startSequence(loading(std::move(sceneName)));
 }
 
