@@ -13,6 +13,8 @@
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
 #include "content/gameplay/race_hud.h"
+#include "content/gameplay/traffic.h"
+#include "combat/traffic/roosters.h"
 #include "content/stage.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
@@ -700,8 +702,14 @@ void buildGamePlay(Scene& scene) {
     gm.warning_buzzer_sound = "alarm";
 
     Object& levelRoot = scene.createObject("Levels");
-    for (size_t i = 0; i < levels->career.size(); ++i)
-        gm.Levels.emplace_back(&buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]));
+    for (size_t i = 0; i < levels->career.size(); ++i) {
+        Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]);
+        gm.Levels.emplace_back(&level);
+        const auto& spawns = levels->career[i].spawnPoints;
+        if (!spawns.empty()) buildLevelTraffic(scene, level, static_cast<int>(i), spawns.front().position);
+    }
+    if (levels->career.size() > RoosterEnabler::kRoosterLevel && !levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.empty())
+        buildRoosters(scene, levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.front().position);
     for (size_t i = 0; i < levels->truck.size(); ++i)
         gm.Levels_Truck.emplace_back(&buildLevel(scene, levelRoot, "TruckLevel" + std::to_string(i), levels->truck[i]));
     // Every point level has the one name others find the active point level by;
