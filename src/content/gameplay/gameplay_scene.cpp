@@ -706,7 +706,7 @@ void buildGamePlay(Scene& scene) {
         Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]);
         gm.Levels.emplace_back(&level);
         const auto& spawns = levels->career[i].spawnPoints;
-        if (!spawns.empty()) buildLevelTraffic(scene, level, static_cast<int>(i), spawns.front().position);
+        if (!spawns.empty()) buildLevelTraffic(scene, level, static_cast<int>(i), spawns.front().position, spawns.front().yawDeg);
     }
     if (levels->career.size() > RoosterEnabler::kRoosterLevel && !levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.empty())
         buildRoosters(scene, levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.front().position);

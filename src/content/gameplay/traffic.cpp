@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "combat/damage/damage_manager.h"
+#include "combat/enemies/animal_character_damage.h"
 #include "combat/traffic/hen_run.h"
 #include "combat/traffic/my_animal_controller.h"
 #include "combat/traffic/npc_handler.h"
@@ -317,7 +318,6 @@ Object& buildDog(Scene& scene, Object& parent, const glm::vec3& at, const glm::v
     auto& rb = dog.addComponent<Rigidbody>();
     rb.isKinematic = true;
     rb.useGravity = false;
-    dog.setTag("Animal");
     auto& agent = dog.addComponent<NavMeshAgent>();
     agent.speed = speed;
     agent.radius = 0.3f;
@@ -331,36 +331,39 @@ Object& buildDog(Scene& scene, Object& parent, const glm::vec3& at, const glm::v
     wander.waypoints = park;
     wander.smoke = Ref<Object>(&smoke);
     wander.audioSource = Ref<AudioSource>(&bark);
+    // A blast's "ApplyDamage" reaches the dog as a fright.
+    dog.addComponent<AnimalCharacterDamage>().AIComponent = Ref<Object>(&dog);
     return dog;
 }
 
 // ---- story characters ---------------------------------------------------------
 
+// On the character's root, where its handler takes the animation's events.
 std::shared_ptr<const AnimatorController> storyMoves(bool sweeper) {
     AnimatorController c;
     c.addTrigger("React");
     AnimLayer& base = c.addLayer("Base");
     if (sweeper) {
         base.addState("Sweep", 1.2f, true)
-            .track({"ArmR", AnimProperty::Rotation,
+            .track({"Model/ArmR", AnimProperty::Rotation,
                     {{0.0f, glm::vec3(-30, 0, 20)}, {0.6f, glm::vec3(-30, 0, -20)}, {1.2f, glm::vec3(-30, 0, 20)}}})
-            .track({"ArmL", AnimProperty::Rotation,
+            .track({"Model/ArmL", AnimProperty::Rotation,
                     {{0.0f, glm::vec3(-40, 0, 15)}, {0.6f, glm::vec3(-40, 0, -15)}, {1.2f, glm::vec3(-40, 0, 15)}}});
         // Up on the toes with the sword high, then down in a stamp.
         base.addState("Stomp", 1.0f, false)
-            .track({"ArmR", AnimProperty::Rotation, {{0.0f, glm::vec3(-30, 0, 0)}, {0.5f, glm::vec3(-170, 0, 0)}, {0.65f, glm::vec3(-60, 0, 0)}}})
-            .track({"", AnimProperty::Position, {{0.0f, glm::vec3(0)}, {0.5f, glm::vec3(0, 0.5f, 0)}, {0.6f, glm::vec3(0)}}})
+            .track({"Model/ArmR", AnimProperty::Rotation, {{0.0f, glm::vec3(-30, 0, 0)}, {0.5f, glm::vec3(-170, 0, 0)}, {0.65f, glm::vec3(-60, 0, 0)}}})
+            .track({"Model", AnimProperty::Position, {{0.0f, glm::vec3(0)}, {0.5f, glm::vec3(0, 0.5f, 0)}, {0.6f, glm::vec3(0)}}})
             .event(0.1f, "PlayVO")
             .event(0.6f, "Damage");
         base.addAnyStateTransition("Stomp").when("React");
         base.addTransition("Stomp", "Sweep").afterExitTime(1.0f);
     } else {
         base.addState("Strum", 0.5f, true)
-            .track({"ArmR", AnimProperty::Rotation, {{0.0f, glm::vec3(-50, 0, 30)}, {0.25f, glm::vec3(-35, 0, 30)}, {0.5f, glm::vec3(-50, 0, 30)}}})
-            .track({"ArmL", AnimProperty::Rotation, {{0.0f, glm::vec3(-60, 0, -40)}, {0.5f, glm::vec3(-60, 0, -40)}}});
+            .track({"Model/ArmR", AnimProperty::Rotation, {{0.0f, glm::vec3(-50, 0, 30)}, {0.25f, glm::vec3(-35, 0, 30)}, {0.5f, glm::vec3(-50, 0, 30)}}})
+            .track({"Model/ArmL", AnimProperty::Rotation, {{0.0f, glm::vec3(-60, 0, -40)}, {0.5f, glm::vec3(-60, 0, -40)}}});
         base.addState("Startle", 1.0f, false)
-            .track({"ArmL", AnimProperty::Rotation, {{0.0f, glm::vec3(-60, 0, -40)}, {0.3f, glm::vec3(-160, 0, -20)}, {1.0f, glm::vec3(0)}}})
-            .track({"ArmR", AnimProperty::Rotation, {{0.0f, glm::vec3(-50, 0, 30)}, {0.3f, glm::vec3(-160, 0, 20)}, {1.0f, glm::vec3(0)}}})
+            .track({"Model/ArmL", AnimProperty::Rotation, {{0.0f, glm::vec3(-60, 0, -40)}, {0.3f, glm::vec3(-160, 0, -20)}, {1.0f, glm::vec3(0)}}})
+            .track({"Model/ArmR", AnimProperty::Rotation, {{0.0f, glm::vec3(-50, 0, 30)}, {0.3f, glm::vec3(-160, 0, 20)}, {1.0f, glm::vec3(0)}}})
             .event(0.3f, "PlayVO")
             .event(0.5f, "PlayParticle");
         base.addAnyStateTransition("Startle").when("React");
@@ -424,7 +427,7 @@ Object& buildStoryCharacter(Scene& scene, Object& parent, const glm::vec3& at, f
     auto& voice = o.addComponent<AudioSource>();
     voice.volume = 0.8f;
     npc.source = Ref<AudioSource>(&voice);
-    auto& anim = model.addComponent<Animator>();
+    auto& anim = o.addComponent<Animator>();
     anim.setController(storyMoves(sweeper));
     npc.anim = Ref<Animator>(&anim);
     return o;
@@ -495,17 +498,17 @@ std::vector<const Template*> carTemplateList() {
 
 }  // namespace
 
-void buildLevelTraffic(Scene& scene, Object& level, int careerLevel, const glm::vec3& start) {
+void buildLevelTraffic(Scene& scene, Object& level, int careerLevel, const glm::vec3& start, float startYaw) {
     if (careerLevel < 1) return;
     const TrafficTuning& t = TrafficTuning::get();
     Object& life = scene.createObject("StreetLife", &level);
     const auto cars = carTemplateList();
-    const int c = std::min(blockIndex(start.x), CityPlan::kBlocks - 2);
-    const int r = std::min(blockIndex(start.z), CityPlan::kBlocks - 2);
+    const int c = blockIndex(start.x), r = blockIndex(start.z);
+    auto inCity = [](int i) { return std::clamp(i, 0, CityPlan::kBlocks - 1); };
 
     // Small loops round single blocks next to the start, and wider ones
     // round four blocks for the spawners.
-    const std::array<std::array<int, 2>, 4> around{{{c, r}, {c + 1, r + 1}, {c + 1, r}, {c, r + 1}}};
+    const std::array<std::array<int, 2>, 4> around{{{c, r}, {inCity(c - 1), inCity(r + 1)}, {inCity(c + 1), r}, {c, inCity(r - 1)}}};
     for (int g = 0; g < t.carGroups; ++g) {
         const auto& at = around[static_cast<size_t>(g) % around.size()];
         Object& holder = waypointHolder(scene, life, "CarGroup" + std::to_string(g), laneLoop(at[0], at[1], at[0], at[1]));
@@ -549,8 +552,9 @@ void buildLevelTraffic(Scene& scene, Object& level, int careerLevel, const glm::
                      kCoats[static_cast<size_t>(d) % kCoats.size()], points, t.animalSpeed, d);
     }
 
-    // The sweeper and the guitar player on the pavement of the block the
-    // level starts by, facing the road.
+    // On the pavement nearest the start, along its edge: the sweeper and
+    // the guitar player a few steps either way, facing the road, and a dog
+    // trotting up and down between them.
     const CityBlock* home = nullptr;
     for (const CityBlock* b : near)
         if (b->use == CityBlock::Use::Buildings) {
@@ -558,10 +562,31 @@ void buildLevelTraffic(Scene& scene, Object& level, int careerLevel, const glm::
             break;
         }
     if (home) {
-        const glm::vec2 mid = (home->min + home->max) * 0.5f;
-        const float y = CityPlan::kPavementHeight;
-        buildStoryCharacter(scene, life, {mid.x - 6.0f, y, home->min.y + 1.5f}, 180.0f, true);
-        buildStoryCharacter(scene, life, {mid.x + 6.0f, y, home->min.y + 1.5f}, 180.0f, false);
+        const float y = CityPlan::kPavementHeight, in = 1.5f;
+        const glm::vec2 p = glm::clamp(glm::vec2(start.x, start.z), home->min, home->max);
+        const float toEdge[4] = {p.x - home->min.x, home->max.x - p.x, p.y - home->min.y, home->max.y - p.y};
+        const int edge = static_cast<int>(std::min_element(toEdge, toEdge + 4) - toEdge);
+        const bool alongZ = edge < 2;
+        glm::vec2 onPavement = p;
+        if (edge == 0) onPavement.x = home->min.x + in;
+        if (edge == 1) onPavement.x = home->max.x - in;
+        if (edge == 2) onPavement.y = home->min.y + in;
+        if (edge == 3) onPavement.y = home->max.y - in;
+        // Along the edge, the way the player looks at the start.
+        const glm::vec2 ahead{std::sin(glm::radians(startYaw)), std::cos(glm::radians(startYaw))};
+        glm::vec2 along = alongZ ? glm::vec2(0, 1) : glm::vec2(1, 0);
+        if (glm::dot(along, ahead) < 0.0f) along = -along;
+        const float facing[4] = {270.0f, 90.0f, 180.0f, 0.0f};
+        auto at = [&](float d) {
+            const glm::vec2 q = glm::clamp(onPavement + along * d, home->min + 2.5f, home->max - 2.5f);
+            return glm::vec3(q.x, y, q.y);
+        };
+        buildStoryCharacter(scene, life, at(12.0f), facing[edge], true);
+        buildStoryCharacter(scene, life, at(-12.0f), facing[edge], false);
+        Object& stretch = waypointHolder(scene, life, "DogWalk", {at(8.0f), at(14.0f), at(20.0f), at(26.0f)});
+        std::vector<Ref<Object>> walk;
+        for (size_t i = 0; i < stretch.childCount(); ++i) walk.emplace_back(stretch.child(i));
+        buildDog(scene, life, at(10.0f), {0.75f, 0.55f, 0.3f, 1}, walk, t.animalSpeed * 1.3f, t.animalsPerPark);
     }
 }
 

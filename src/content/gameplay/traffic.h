@@ -12,8 +12,11 @@ struct Template;
 // the blocks, people who walk the pavements and plazas, dogs in the parks, a
 // sweeper and a guitar player, and the rooster group of career level 14.
 // A career level from 1 on gets its share round where it starts (`start`);
-// what each level gets comes from assets/traffic.json.
-void buildLevelTraffic(platform::Scene& scene, platform::Object& level, int careerLevel, const glm::vec3& start);
+// what each level gets comes from assets/traffic.json. `startYaw` is the way
+// the player faces there (0 = +Z): the story characters and a dog stand on
+// the pavement ahead.
+void buildLevelTraffic(platform::Scene& scene, platform::Object& level, int careerLevel, const glm::vec3& start,
+                       float startYaw);
 
 // The roosters, shown by their enabler on career level 14 only, in the park
 // nearest where that level starts.
