@@ -47,6 +47,7 @@ void DragonFlyController::showHud(bool flight) {
     setShown(flyButton, !flight);
     for (const Ref<Object>& o : flycontrol) setShown(o, flight);
     setShown(Flyfire, flight);
+    for (const Ref<Object>& o : walkcontrol) setShown(o, !flight);
 }
 
 void DragonFlyController::FlyingDragon() {
@@ -178,6 +179,7 @@ MECHDRIVE_CLASS(DragonFlyController) {
         .field("dragonfly", &DragonFlyController::dragonfly)
         .field("footStepTemplate", &DragonFlyController::footStepTemplate)
         .field("FootStep", &DragonFlyController::FootStep)
+        .field("walkcontrol", &DragonFlyController::walkcontrol)
         .field("fireVolume", &DragonFlyController::fireVolume)
         .field("footStepSeconds", &DragonFlyController::footStepSeconds)
         .field("walkSpeed", &DragonFlyController::walkSpeed)

@@ -40,6 +40,8 @@ public:
     // 0 front left, 1 front right, 2 back left, 3 back right.
     std::vector<platform::Ref<platform::Object>> FootStep;
 
+    // The HUD's ground controls (a stick to walk, the ground attack): shown while walking.
+    std::vector<platform::Ref<platform::Object>> walkcontrol;
     // The breath that hurts: shown while an attack plays.
     platform::Ref<platform::Object> fireVolume;
     // How long a footprint stays before it is cleared away.

@@ -1,6 +1,7 @@
 #include "content/gameplay/flight_forms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "platform/registry.h"
 #include "platform/render/components.h"
 #include "platform/scene.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/widgets.h"
 #include "vehicles/dragon_fly_controller.h"
 #include "vehicles/flight_tuning.h"
 #include "vehicles/heli_controller1.h"
@@ -68,6 +72,26 @@ private:
 };
 
 MECHDRIVE_CLASS(FadeAway) { cls.field("seconds", &FadeAway::seconds).field("age", &FadeAway::age); }
+
+// Moves the slider on its object while the throttle axis is held.
+class ThrottleByAxis final : public Behaviour {
+public:
+    std::string axis = "Throttle";
+    float rate = 0.6f;  // of the slider's travel a second at a full axis
+
+protected:
+    void onFrame(const Frame& frame) override {
+        auto* slider = object().getComponent<Slider>();
+        if (!slider) return;
+        const float a = scene().engine().input().getAxis(axis);
+        if (!std::isfinite(a) || std::fabs(a) < 0.01f) return;
+        const float span = slider->maxValue - slider->minValue;
+        slider->setValue(std::clamp(slider->value + std::clamp(a, -1.0f, 1.0f) * rate * span * frame.dt,
+                                    slider->minValue, slider->maxValue));
+    }
+};
+
+MECHDRIVE_CLASS(ThrottleByAxis) { cls.field("axis", &ThrottleByAxis::axis).field("rate", &ThrottleByAxis::rate); }
 
 namespace {
 
@@ -138,6 +162,8 @@ AudioSource& sourceOn(Scene& scene, Object& parent, const char* name, const char
 }
 
 }  // namespace
+
+void fitThrottleKeys(Slider& throttle) { throttle.object().addComponent<ThrottleByAxis>(); }
 
 void fitHelicopter(Scene& scene, Object& heli, Object& looks) {
     const FlightTuning::Heli& f = FlightTuning::get().heli;

@@ -3,6 +3,7 @@
 namespace platform {
 class Object;
 class Scene;
+class Slider;
 }  // namespace platform
 class GameManager;
 
@@ -11,3 +12,6 @@ class GameManager;
 // animator layers, fire and footprints.
 void fitHelicopter(platform::Scene& scene, platform::Object& heli, platform::Object& looks);
 void fitDragon(platform::Scene& scene, platform::Object& dragon, platform::Object& camera);
+// R / F and the pad's triggers (the "Throttle" axis) move the flying car's
+// throttle slider, so the keys and the thumb share one throttle.
+void fitThrottleKeys(platform::Slider& throttle);

@@ -111,11 +111,14 @@ const Template kMissile{"PlayerMissile", [](Object& root) {
     Object& trail = root.scene().createObject("Trail", &root);
     trail.transform().setLocalPosition({0.0f, 0.0f, -0.7f});
     trail.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    // A thick white trail, so a missile reads against the street and the sky.
     auto& smoke = trail.addComponent<ParticleSystem>();
-    smoke.emissionRate = 40.0f;
+    smoke.emissionRate = 70.0f;
     smoke.spread = 10.0f;
     smoke.startSpeed = 1.0f;
-    smoke.startColor = {0.8f, 0.8f, 0.8f, 0.7f};
+    smoke.startSize = 0.6f;
+    smoke.startLifetime = 1.6f;
+    smoke.startColor = {0.95f, 0.95f, 0.95f, 0.85f};
     smoke.endColor = {0.5f, 0.5f, 0.5f, 0.0f};
     root.addComponent<SphereCollider>().radius = 0.3f;
     auto& body = root.addComponent<Rigidbody>();
