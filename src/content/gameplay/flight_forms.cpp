@@ -109,9 +109,14 @@ std::shared_ptr<const AnimatorController> dragonController() {
     AnimatorController c;
     c.addBool("Fly", true).addBool("Walk").addTrigger("fire").addTrigger("flyfire");
     const float step = 0.9f;
+    // On the ground the wings fold along the back; the flight layer spreads them.
+    const AnimTrack foldL{"Body/WingL", AnimProperty::Rotation, {{0.0f, glm::vec3(0, 0, -70)}}};
+    const AnimTrack foldR{"Body/WingR", AnimProperty::Rotation, {{0.0f, glm::vec3(0, 0, 70)}}};
     AnimLayer& base = c.addLayer("Base");
-    base.addState("Stand", 1.0f, true);
+    base.addState("Stand", 1.0f, true).track(foldL).track(foldR);
     base.addState("Walk", step, true)
+        .track(foldL)
+        .track(foldR)
         .track({"Body/LegFL", AnimProperty::Rotation, {{0.0f, glm::vec3(-25, 0, 0)}, {step / 2, glm::vec3(25, 0, 0)}, {step, glm::vec3(-25, 0, 0)}}})
         .track({"Body/LegBR", AnimProperty::Rotation, {{0.0f, glm::vec3(-25, 0, 0)}, {step / 2, glm::vec3(25, 0, 0)}, {step, glm::vec3(-25, 0, 0)}}})
         .track({"Body/LegFR", AnimProperty::Rotation, {{0.0f, glm::vec3(25, 0, 0)}, {step / 2, glm::vec3(-25, 0, 0)}, {step, glm::vec3(25, 0, 0)}}})
@@ -127,8 +132,8 @@ std::shared_ptr<const AnimatorController> dragonController() {
     AnimLayer& air = c.addLayer("Flight", 1.0f);
     air.defaultState = "Fly";
     air.addState("Folded", 1.0f, true)
-        .track({"Body/WingL", AnimProperty::Rotation, {{0.0f, glm::vec3(0, 0, 70)}}})
-        .track({"Body/WingR", AnimProperty::Rotation, {{0.0f, glm::vec3(0, 0, -70)}}});
+        .track(foldL)
+        .track(foldR);
     air.addState("Fly", 0.8f, true)
         .track({"Body/WingL", AnimProperty::Rotation,
                 {{0.0f, glm::vec3(0, 0, -25)}, {0.4f, glm::vec3(0, 0, 30)}, {0.8f, glm::vec3(0, 0, -25)}}})
