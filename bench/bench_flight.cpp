@@ -77,6 +77,7 @@ struct Run {
     double frameMs = 0.0;
     double objectsRatio = 0.0;
     bool stillFlying = false;
+    int footSteps = 0;
 };
 
 void steps(Engine& engine, int n) {
@@ -164,6 +165,7 @@ std::optional<Run> fly(Flyer flyer) {
                 engine.step(kFrame);
             }
             run.objectsRatio = static_cast<double>(liveObjects(scene)) / oneMinute;
+            if (auto* dragon = gm->dragonPlayer->getComponent<DragonFlyController>()) run.footSteps = dragon->footStepsMade;
         }
         out = run;
     }
@@ -185,6 +187,7 @@ void BM_Flight(benchmark::State& state) {
         }
         state.counters["cpu_frame_ms"] = run->frameMs;
         state.counters["still_flying"] = run->stillFlying ? 1 : 0;
+        if (flyer == Flyer::Dragon) state.counters["footprints"] = run->footSteps;
         g_figures[std::string(names[state.range(0)]) + "_frame_ms"] = run->frameMs;
         if (flyer == Flyer::Dragon) g_figures["dragon_objects"] = run->objectsRatio;
     }

@@ -122,6 +122,7 @@ void DragonFlyController::footStep(size_t foot) {
     Object* marker = FootStep[foot].get();
     if (!marker) return;
     Object& print = scene().spawn(*footStepTemplate, marker->transform().position(), marker->transform().rotation());
+    ++footStepsMade;
     // Each print clears itself away, so a long walk leaves no growing trail.
     scene().destroy(print, std::max(footStepSeconds, 0.1f));
 }
@@ -185,6 +186,7 @@ MECHDRIVE_CLASS(DragonFlyController) {
         .field("walkSpeed", &DragonFlyController::walkSpeed)
         .field("walkTurnSpeed", &DragonFlyController::walkTurnSpeed)
         .field("flying", &DragonFlyController::flying)
+        .field("footStepsMade", &DragonFlyController::footStepsMade)
         .op("FlyingDragon", &DragonFlyController::FlyingDragon)
         .op("WalkDragon", &DragonFlyController::WalkDragon)
         .op("GroundAttack", &DragonFlyController::GroundAttack)

@@ -50,6 +50,8 @@ public:
     float walkSpeed = 5.0f;
     float walkTurnSpeed = 90.0f;  // degrees per second
     bool flying = true;
+    // Footprints left since the scene began.
+    int footStepsMade = 0;
 
     void FlyingDragon();
     void WalkDragon();

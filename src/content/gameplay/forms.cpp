@@ -357,7 +357,12 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
 Object& buildDragon(Scene& scene, GameManager& gm) {
     Object& dragon = dragonFigure(scene, "dragonPlayer", nullptr, 1.0f);
     addReceiver(dragon);
-    dragon.addComponent<BoxCollider>().size = {1.2f, 1.6f, 4.0f};
+    // Upright and round, so a turn on the spot never swings a long box into a
+    // wall (whose push could drive it through the street); it stands on its feet.
+    auto& hull = dragon.addComponent<CapsuleCollider>();
+    hull.radius = 1.0f;
+    hull.height = 2.4f;
+    hull.center = {0.0f, 1.2f, 0.0f};
     dragon.addComponent<Rigidbody>().mass = 900.0f;
     // An empty child 1 keeps the win mark at child 2, where a win looks for it on every form.
     group(scene, "Spare", dragon);

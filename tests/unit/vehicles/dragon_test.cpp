@@ -156,6 +156,7 @@ TEST_F(DragonTest, EachFootLeavesAPrintAtItsMarkerThatIsClearedAway) {
     c->BackLeftLeg();
     c->BackRightLeg();
     EXPECT_EQ(prints(), 4u);
+    EXPECT_EQ(c->footStepsMade, 4);
     Object* first = nullptr;
     for (const auto& root : scene().roots()) {
         if (root->name() == "Print" && !first) first = root.get();
