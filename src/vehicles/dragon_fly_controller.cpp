@@ -26,10 +26,6 @@ constexpr float kFlyDrag = 1.0f, kFlyAngularDrag = 4.0f;
 constexpr float kWalkDrag = 0.0f, kWalkAngularDrag = 0.05f;
 constexpr float kStickDeadZone = 0.1f;
 
-void setShown(const Ref<Object>& o, bool shown) {
-    if (Object* obj = o.get()) obj->setActive(shown);
-}
-
 template <class C>
 void enable(const Ref<C>& c, bool on) {
     if (C* comp = c.get()) comp->setEnabled(on);
@@ -44,10 +40,10 @@ void play(const Ref<AudioSource>& source, const std::string& clip) {
 void DragonFlyController::onEnable() { FlyingDragon(); }
 
 void DragonFlyController::showHud(bool flight) {
-    setShown(flyButton, !flight);
-    for (const Ref<Object>& o : flycontrol) setShown(o, flight);
-    setShown(Flyfire, flight);
-    for (const Ref<Object>& o : walkcontrol) setShown(o, !flight);
+    setActive(flyButton, !flight);
+    for (const Ref<Object>& o : flycontrol) setActive(o, flight);
+    setActive(Flyfire, flight);
+    for (const Ref<Object>& o : walkcontrol) setActive(o, !flight);
 }
 
 void DragonFlyController::FlyingDragon() {
@@ -89,7 +85,7 @@ void DragonFlyController::GroundAttack() {
         anim->setLayerWeight(kGroundAttackLayer, 1.0f);
         anim->setTrigger("fire");
     }
-    setShown(fireVolume, true);
+    setActive(fireVolume, true);
     cancelInvoke("UnWeightLayer");
     invoke("UnWeightLayer", kAttackSeconds);
 }
@@ -99,14 +95,14 @@ void DragonFlyController::GroundAttack_2() {
         anim->setLayerWeight(kFlightLayer, 1.0f);
         anim->setTrigger("flyfire");
     }
-    setShown(fireVolume, true);
+    setActive(fireVolume, true);
     cancelInvoke("UnWeightLayer");
     invoke("UnWeightLayer", kAttackSeconds);
 }
 
 void DragonFlyController::UnWeightLayer() {
     if (Animator* anim = dragonanim.get()) anim->setLayerWeight(kGroundAttackLayer, 0.0f);
-    setShown(fireVolume, false);
+    setActive(fireVolume, false);
 }
 
 void DragonFlyController::pointdownfire() { play(dragonsource, dragonroar); }
