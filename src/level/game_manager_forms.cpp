@@ -19,6 +19,7 @@
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
+#include "vehicles/plane_controller.h"
 
 using namespace platform;
 
@@ -161,8 +162,11 @@ void GameManager::setFlight(Object& car, bool flying) {
     }
     if (Object* flyup = car.findChild("flyup")) enableOn<AudioSource>(*flyup, flying);
     enableOn<kits::ObjectResetter>(car, flying);
-    enableOn<kits::AircraftUserControl>(car, flying);
-    enableOn<kits::AircraftController>(car, flying);
+    // The car's own flight controller flies it; the kit's aircraft stays
+    // off (its sounds still follow the throttle and the speed).
+    enableOn<kits::AircraftUserControl>(car, false);
+    enableOn<kits::AircraftController>(car, false);
+    enableOn<PlaneController>(car, flying);
     if (auto* wheels = car.getComponent<rotateme>()) flying ? wheels->StartFlying() : wheels->stopFlying();
     Object* frame = car.child(0);
     if (flying) setActive(frame, true);
@@ -405,7 +409,7 @@ void GameManager::ThrottleInput(Ref<Slider> slider) {
 
 void GameManager::ThrottleInput_2(float value) {
     if (!flyingCarActive || !activePlayer) return;
-    if (auto* plane = activePlayer->getComponent<kits::AircraftController>()) plane->setThrottleInput(value);
+    if (auto* plane = activePlayer->getComponent<PlaneController>()) plane->PlaneForward(value);
 }
 
 // ---- the helicopter and the dragon ------------------------------------------------

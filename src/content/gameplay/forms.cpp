@@ -10,12 +10,12 @@
 #include "combat/damage/damage_manager.h"
 #include "content/gameplay/draw_gun_on_fire.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/flight_forms.h"
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
 #include "kits/aircraft/aircraft.h"
 #include "kits/car/car.h"
-#include "kits/flight/flight.h"
 #include "kits/racing/race_manager.h"
 #include "kits/shooter/shooter.h"
 #include "level/game_manager.h"
@@ -138,17 +138,6 @@ Object& dragonFigure(Scene& scene, const char* name, Object* parent, float size)
     Object& right = group(scene, "WingR", body, {0.5f, 1.6f, 0.2f});
     part(scene, "Membrane", right, PrimitiveShape::Box, {1.4f, 0.0f, 0.0f}, {2.8f, 0.06f, 1.4f}, kDragonWingColour);
     return d;
-}
-
-std::shared_ptr<const AnimatorController> wingBeat() {
-    AnimatorController c;
-    AnimLayer& base = c.addLayer("Base");
-    base.addState("Fly", 0.8f, true)
-        .track({"Body/WingL", AnimProperty::Rotation,
-                {{0.0f, glm::vec3(0, 0, -25)}, {0.4f, glm::vec3(0, 0, 30)}, {0.8f, glm::vec3(0, 0, -25)}}})
-        .track({"Body/WingR", AnimProperty::Rotation,
-                {{0.0f, glm::vec3(0, 0, 25)}, {0.4f, glm::vec3(0, 0, -30)}, {0.8f, glm::vec3(0, 0, 25)}}});
-    return controllerOf(std::move(c));
 }
 
 // The wing set opens sideways out of the roof and folds back into it.
@@ -345,7 +334,6 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     heli.addComponent<Rigidbody>().mass = 900.0f;
     Object& looks = spawnModel(scene, Model::Helicopter, kHeliColour, &heli);
     looks.transform().setLocalPosition({0.0f, -0.9f, 0.0f});
-    heli.addComponent<kits::HoverFlightController>().body = Ref<Object>(&looks);
     Object& extras = group(scene, "HeliObjects", heli, {0.0f, -1.0f, 0.0f});
     extras.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
     auto& wash = extras.addComponent<ParticleSystem>();
@@ -355,6 +343,8 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     extras.setActive(false);
     gm.heliObjects = Ref<Object>(&extras);
     addWinMark(scene, heli);
+    // After the numbered children, which a win and the form changes count on.
+    fitHelicopter(scene, heli, looks);
     Object& cam = cameraRig(scene, "HeliCamera");
     auto& follow = cam.addComponent<kits::CarCamera>();
     follow.height = 4.0f;
@@ -367,10 +357,13 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
 Object& buildDragon(Scene& scene, GameManager& gm) {
     Object& dragon = dragonFigure(scene, "dragonPlayer", nullptr, 1.0f);
     addReceiver(dragon);
-    dragon.addComponent<BoxCollider>().size = {1.2f, 1.6f, 4.0f};
+    // Upright and round, so a turn on the spot never swings a long box into a
+    // wall (whose push could drive it through the street); it stands on its feet.
+    auto& hull = dragon.addComponent<CapsuleCollider>();
+    hull.radius = 1.0f;
+    hull.height = 2.4f;
+    hull.center = {0.0f, 1.2f, 0.0f};
     dragon.addComponent<Rigidbody>().mass = 900.0f;
-    dragon.addComponent<kits::HoverFlightController>().body = Ref<Object>(dragon.findChild("Body"));
-    dragon.addComponent<Animator>().setController(wingBeat());
     // An empty child 1 keeps the win mark at child 2, where a win looks for it on every form.
     group(scene, "Spare", dragon);
     addWinMark(scene, dragon);
@@ -379,6 +372,7 @@ Object& buildDragon(Scene& scene, GameManager& gm) {
     follow.height = 4.0f;
     follow.distance = 11.0f;
     extras.findChild("DragonCamera")->setActive(true);
+    fitDragon(scene, dragon, *extras.findChild("DragonCamera"));
     extras.setActive(false);
     gm.dragonObjects = Ref<Object>(&extras);
     dragon.setActive(false);

@@ -192,6 +192,7 @@ void Animator::setLayerWeight(int layer, float weight) {
         return;
     }
     m_layers[layer].weight = clamp01(weight);
+    mirror();
 }
 
 float Animator::getLayerWeight(int layer) const {
@@ -408,6 +409,12 @@ void Animator::runHooks() {
 void Animator::mirror() {
     state = currentStateName(0);
     stateTime = normalizedTime(0);
+    layerStates.resize(m_layers.size());
+    layerWeights.resize(m_layers.size());
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        layerStates[i] = currentStateName(static_cast<int>(i));
+        layerWeights[i] = m_layers[i].weight;
+    }
 }
 
 // ---- life cycle -------------------------------------------------------------
@@ -423,6 +430,8 @@ MECHDRIVE_CLASS(Animator) {
         .field("applyRootMotion", &Animator::applyRootMotion)
         .field("state", &Animator::state)
         .field("stateTime", &Animator::stateTime)
+        .field("layerStates", &Animator::layerStates)
+        .field("layerWeights", &Animator::layerWeights)
         .op("SetBool", &Animator::setBool)
         .op("GetBool", &Animator::getBool)
         .op("SetTrigger", &Animator::setTrigger)

@@ -44,6 +44,9 @@ public:
     // Mirrors of the base layer, for scripts and the inspector.
     std::string state;
     float stateTime = 0.0f;  // normalised
+    // Every layer's state and weight, in layer order, likewise.
+    std::vector<std::string> layerStates;
+    std::vector<float> layerWeights;
 
     void setController(std::shared_ptr<const AnimatorController> controller);
     void setController(AnimatorController controller) {
