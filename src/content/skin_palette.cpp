@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "level/game_manager.h"
+#include "platform/render/components.h"
 
 namespace content {
 
@@ -23,7 +24,7 @@ Set robot(const glm::vec4& main, const glm::vec4& second, const glm::vec4& visor
 }
 // Body, cabin, windshield, four wheels.
 Set car(const glm::vec4& main, const glm::vec4& second) {
-    return {main, second, kGlass, kTrim, kTrim, kTrim, kTrim};
+    return {main, {second.r, second.g, second.b, kCabinGlass}, kGlass, kTrim, kTrim, kTrim, kTrim};
 }
 // Both wings, or both airliner wings.
 Set pair(const glm::vec4& c) { return {c, c}; }
@@ -89,6 +90,12 @@ void fillSkinSets(GameManager& gm) {
     for (const auto& [name, set] : table()) {
         if (auto* field = gm.skinSetField(name)) *field = set;
     }
+}
+
+void glassCabin(platform::Object& carModel) {
+    platform::Object* cabin = carModel.findChild("Cabin");
+    auto* mesh = cabin ? cabin->getComponent<platform::MeshRenderer>() : nullptr;
+    if (mesh) mesh->material.color.a = kCabinGlass;
 }
 
 }  // namespace content
