@@ -24,7 +24,8 @@ Set robot(const glm::vec4& main, const glm::vec4& second, const glm::vec4& visor
 }
 // Body, cabin, windshield, four wheels.
 Set car(const glm::vec4& main, const glm::vec4& second) {
-    return {main, {second.r, second.g, second.b, kCabinGlass}, kGlass, kTrim, kTrim, kTrim, kTrim};
+    return {main, {second.r, second.g, second.b, kCabinGlass}, {kGlass.r, kGlass.g, kGlass.b, kCabinGlass}, kTrim, kTrim,
+            kTrim, kTrim};
 }
 // Both wings, or both airliner wings.
 Set pair(const glm::vec4& c) { return {c, c}; }
@@ -93,9 +94,11 @@ void fillSkinSets(GameManager& gm) {
 }
 
 void glassCabin(platform::Object& carModel) {
-    platform::Object* cabin = carModel.findChild("Cabin");
-    auto* mesh = cabin ? cabin->getComponent<platform::MeshRenderer>() : nullptr;
-    if (mesh) mesh->material.color.a = kCabinGlass;
+    for (const char* part : {"Cabin", "Windshield"}) {
+        platform::Object* glass = carModel.findChild(part);
+        auto* mesh = glass ? glass->getComponent<platform::MeshRenderer>() : nullptr;
+        if (mesh) mesh->material.color.a = kCabinGlass;
+    }
 }
 
 }  // namespace content

@@ -21,10 +21,10 @@ const std::vector<glm::vec4>& skinSet(std::string_view name);
 // Every named set onto the level manager's fields.
 void fillSkinSets(GameManager& manager);
 
-// The cars' cabins are tinted glass, so the driver at the wheel shows
-// through: every car set's cabin slot has this opacity.
+// The cars' cabins and windshields are tinted glass, so the driver at the
+// wheel shows through: every car set's cabin and glass slots have this opacity.
 inline constexpr float kCabinGlass = 0.38f;
-// Turns the cabin of a car model built from primitives to that glass.
+// Turns the cabin and windshield of a car model built from primitives to that glass.
 void glassCabin(platform::Object& carModel);
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/gameplay/driver_seat.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 
 #include "content/stage.h"
@@ -15,7 +17,8 @@ constexpr glm::vec4 kJointColour{0.15f, 0.15f, 0.17f, 1.0f};
 constexpr glm::vec4 kLimbColour{0.45f, 0.46f, 0.5f, 1.0f};
 constexpr glm::vec4 kVisorColour{0.3f, 0.95f, 1.0f, 1.0f};
 constexpr glm::vec4 kWheelColour{0.1f, 0.1f, 0.11f, 1.0f};
-constexpr glm::vec4 kSpokeColour{0.75f, 0.75f, 0.78f, 1.0f};
+constexpr glm::vec4 kSpokeColour{0.95f, 0.72f, 0.18f, 1.0f};
+constexpr glm::vec4 kGloveColour{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr glm::vec4 kSeatColour{0.22f, 0.2f, 0.2f, 1.0f};
 // The seat's hip point in the frame, left of the middle as in a road car,
 // and the wheel before it, tipped back towards the chest.
@@ -76,10 +79,19 @@ IKDriver& buildSeatedDriver(Scene& scene, Object& frame, const glm::vec4& colour
          kSeatColour, {-12.0f, 0.0f, 0.0f});
     Object& wheel = node(scene, "SteeringWheel", frame, kSeat + kWheelFromSeat);
     wheel.transform().setLocalEulerAngles(kWheelTilt);
-    mesh(scene, "Rim", wheel, PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.0f}, {2.0f * kRim, 0.02f, 2.0f * kRim},
-         kWheelColour, {90.0f, 0.0f, 0.0f});
-    // A bright spoke across the rim shows how far the wheel is turned.
-    mesh(scene, "Spoke", wheel, PrimitiveShape::Box, {0.0f, 0.0f, -0.025f}, {2.0f * kRim, 0.035f, 0.02f}, kSpokeColour);
+    // A ring of short pieces, open in the middle, and bright spokes from
+    // the hub to a quarter to three and to six, so the turn reads at a glance.
+    constexpr int kRimPieces = 16;
+    for (int i = 0; i < kRimPieces; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRimPieces;
+        mesh(scene, "Rim", wheel, PrimitiveShape::Box, {kRim * std::cos(a), kRim * std::sin(a), 0.0f},
+             {0.035f, 2.0f * kRim * std::sin(glm::pi<float>() / kRimPieces) + 0.01f, 0.035f}, kWheelColour,
+             {0.0f, 0.0f, glm::degrees(a)});
+    }
+    mesh(scene, "Spoke", wheel, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {2.0f * kRim, 0.03f, 0.02f}, kSpokeColour);
+    mesh(scene, "Spoke", wheel, PrimitiveShape::Box, {0.0f, -0.5f * kRim, 0.0f}, {0.03f, kRim, 0.02f}, kSpokeColour);
+    mesh(scene, "Hub", wheel, PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.0f}, {0.07f, 0.02f, 0.07f}, kWheelColour,
+         {90.0f, 0.0f, 0.0f});
     mesh(scene, "Column", frame, PrimitiveShape::Cylinder, kSeat + kWheelFromSeat + glm::vec3(0.0f, -0.08f, 0.2f),
          {0.04f, 0.12f, 0.04f}, kWheelColour, {70.0f, 0.0f, 0.0f});
     Object& hands = node(scene, "HandsParent", frame, kSeat + kWheelFromSeat);
@@ -120,7 +132,7 @@ IKDriver& buildSeatedDriver(Scene& scene, Object& frame, const glm::vec4& colour
     for (const Limb* arm : {&leftArm, &rightArm}) {
         boneMesh(scene, "UpperArm", *arm->upper, kUpperArm, 0.1f, kLimbColour);
         boneMesh(scene, "Forearm", *arm->lower, kForearm, 0.09f, kLimbColour);
-        mesh(scene, "Hand", *arm->end, PrimitiveShape::Box, {0.0f, -0.03f, 0.0f}, {0.08f, 0.08f, 0.05f}, kJointColour);
+        mesh(scene, "Hand", *arm->end, PrimitiveShape::Box, {0.0f, -0.03f, 0.0f}, {0.08f, 0.08f, 0.05f}, kGloveColour);
     }
     for (const Limb* leg : {&leftLeg, &rightLeg}) {
         boneMesh(scene, "Thigh", *leg->upper, kThigh, 0.13f, kLimbColour);
