@@ -325,7 +325,10 @@ Object& cameraRig(Scene& scene, const char* name, Object* parent = nullptr) {
 // undoes the orbit; it settles back to `rest` when the finger lifts.
 Object& orbitCamera(Scene& scene, const char* name, Object& rig, Object& form, glm::vec3 rest) {
     Object& view = scene.createObject(name, &rig);
-    view.addComponent<Camera>().depth = 1.0f;
+    auto& lens = view.addComponent<Camera>();
+    lens.depth = 1.0f;
+    // The orbit eases the lens to its widest, 40 degrees; it starts there.
+    lens.fieldOfView = CamRoate::kWidestView;
     view.transform().setLocalPosition(rest);
     // Looking down on a point a metre above the form.
     const float pitch = rest.z < 0.0f ? glm::degrees(std::atan2(rest.y - 1.0f, -rest.z)) : 0.0f;
