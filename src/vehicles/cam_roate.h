@@ -45,6 +45,4 @@ private:
     void easeView(platform::Camera* camera, float dt) const;
 
     glm::vec2 m_lastMouse{0.0f};
-    bool m_dragging = false;      // the left button is down on the game, not on a control
-    bool m_pressOnUi = false;     // the left button went down on a control
 };

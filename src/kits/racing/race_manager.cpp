@@ -1,12 +1,11 @@
 #include "kits/racing/race_manager.h"
 
-#include "kits/racing/race_car.h"
-
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "kits/racing/race_car.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle.h"
 
