@@ -575,7 +575,7 @@ void buildEnemies(Scene& scene, GameManager& gm) {
     // Every form's camera carries a director; the one whose camera is on runs.
     std::vector<Object*> cameras;
     scene.visit([&](Object& o) {
-        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliCamera", "DragonCamera"})
+        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliOrbitCamera", "DragonOrbitCamera"})
             if (o.name() == name && o.getComponent<Camera>()) cameras.push_back(&o);
     });
     for (Object* camera : cameras) director(*camera);

@@ -19,6 +19,7 @@
 #include "content/stage.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
+#include "kits/racing/race_car.h"
 #include "kits/racing/race_manager.h"
 #include "level/check_point.h"
 #include "level/game_manager.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/ui.h"
 #include "kits/flight/flight.h"
 #include "vehicles/dragon_fly_controller.h"
+#include "vehicles/custom_car_control.h"
 
 using namespace platform;
 
@@ -592,6 +594,10 @@ Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
     auto& driver = car.addComponent<kits::RaceDriver>();
     driver.speed = look.speed;
     driver.laneOffset = look.lane;
+    // The kit's controller: a top speed and a boost the driver spends on the
+    // straights, held full from half a minute in.
+    car.addComponent<kits::RaceCarController>();
+    car.addComponent<CustomCarControl>();
     auto& blip = car.addComponent<kits::MinimapMarker>();
     blip.color = look.colour;
     Object& looks = spawnModel(scene, Model::Car, look.colour, &car);
