@@ -10,6 +10,7 @@
 #include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/level_extras.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
@@ -806,6 +807,7 @@ void buildGamePlay(Scene& scene) {
     buildFlightHuds(scene, gm);
     buildPlayerWeapons(scene, gm);
     buildEnemies(scene, gm);
+    buildLevelExtras(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);
     buildShortcuts(scene, gm);
