@@ -146,7 +146,9 @@ Object& levelCanvas(Scene& scene, const std::string& name, const std::string& ti
     Object& c = scene.createObject(name);
     c.addComponent<Canvas>();
     backdrop(scene, c);
-    ui::button(scene, c, "LevelSelectionBack", "< " + shop.text("back"), 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, ui::kSlate, &sel, "BackToMenu").object()
+    ui::button(scene, c, "LevelSelectionBack", "< " + shop.text("back"), 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f,
+               ui::kSlate, &sel, "BackToMenu")
+        .object()
         .addComponent<BackControl>();
     ui::label(scene, c, "Title", title, 76, 0.5f, 1.0f, 0.0f, -22.0f, 1100.0f, 88.0f, ui::kOrange);
     ui::label(scene, c, "Hint", hint, 36, 0.5f, 1.0f, 0.0f, -112.0f, 1100.0f, 50.0f, ui::kMuted);
@@ -191,8 +193,12 @@ void buildLevelSelection(Scene& scene) {
         sel.halfs.emplace_back(&page);
     }
     if (pages > 1) {
-        ui::button(scene, main, "PreviousPage", "<", 0.0f, 0.5f, 60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel, "previous_half", {}, 80).object();
-        ui::button(scene, main, "NextPage", ">", 1.0f, 0.5f, -60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel, "next_half", {}, 80).object();
+        ui::button(scene, main, "PreviousPage", "<", 0.0f, 0.5f, 60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel,
+                   "previous_half", {}, 80)
+            .object();
+        ui::button(scene, main, "NextPage", ">", 1.0f, 0.5f, -60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel,
+                   "next_half", {}, 80)
+            .object();
     }
     Text& pageText = ui::label(scene, main, "PageNumber", "", 40, 0.5f, 0.0f, 0.0f, 150.0f, 600.0f, 60.0f, ui::kMuted);
     auto& plate = main.addComponent<SelectionNameplate>();
@@ -229,9 +235,9 @@ void buildLevelSelection(Scene& scene) {
     // The loading panel lies over both canvases.
     Object& loadingCanvas = scene.createObject("LoadingCanvas");
     loadingCanvas.addComponent<Canvas>().sortingOrder = 10;
-    sel.LoadingDailog =
-        Ref<Object>(ui::loadingCard(scene, loadingCanvas, "LoadingDailog", shop.text("loading"), shop.text("loadingHint"), false)
-                        .root);
+    sel.LoadingDailog = Ref<Object>(
+        ui::loadingCard(scene, loadingCanvas, "LoadingDailog", shop.text("loading"), shop.text("loadingHint"), false)
+            .root);
 }
 
 }  // namespace
