@@ -94,10 +94,8 @@ struct ModeCard {
 // locked mode, the lock over it (child 2).
 ModeCard modeCard(Scene& scene, Object& bar, const std::string& name, const std::string& title, const std::string& line,
                   float x, float y, glm::vec4 face) {
-    Object& o = ui::box(scene, bar, name, 0.5f, 0.5f, x, y, 470.0f, 225.0f);
-    auto& img = o.addComponent<Image>();
-    img.color = face;
-    img.sprite = "Rounded";
+    // A card that presses: a kit button would put its caption first.
+    Object& o = ui::card(scene, bar, name, 0.5f, 0.5f, x, y, 470.0f, 225.0f, face);
     auto& b = o.addComponent<Button>();
     ui::label(scene, o, "Title", title, 52, 0.5f, 0.5f, 0.0f, 30.0f, 440.0f, 78.0f, ui::kPaper);
     ui::label(scene, o, "Subtitle", line, 34, 0.5f, 0.5f, 0.0f, -40.0f, 440.0f, 51.0f, ui::kMuted);

@@ -72,10 +72,8 @@ std::shared_ptr<const AnimatorController> pulse() {
 // level selection opens it.
 Object& levelButton(Scene& scene, Object& parent, int onPage, int level, float x, float y, LevelSelection& target,
                     const std::shared_ptr<const AnimatorController>& highlight) {
-    Object& b = ui::box(scene, parent, "Level" + std::to_string(onPage), 0.5f, 0.5f, x, y, kLevelButton, kLevelButton);
-    auto& face = b.addComponent<Image>();
-    face.sprite = "Rounded";
-    face.color = ui::kOrange;
+    Object& b =
+        ui::card(scene, parent, "Level" + std::to_string(onPage), 0.5f, 0.5f, x, y, kLevelButton, kLevelButton, ui::kOrange);
     auto& button = b.addComponent<Button>();
     button.bind(target, "SelectLevel", Value(onPage));
     button.interactable = false;
@@ -94,21 +92,9 @@ Object& levelButton(Scene& scene, Object& parent, int onPage, int level, float x
     greyed.addComponent<RectLayout>().stretch();
     content::addLabel(greyed, std::to_string(level), 110).color = {0.42f, 0.46f, 0.54f, 1.0f};
     Object& glyph = ui::box(scene, lock, "Padlock", 1.0f, 0.0f, -16.0f, 16.0f, 64.0f, 78.0f);
-    Object& shackle = ui::box(scene, glyph, "Shackle", 0.5f, 1.0f, 0.0f, 0.0f, 44.0f, 44.0f);
-    auto& ring = shackle.addComponent<Image>();
-    ring.sprite = "Circle";
-    ring.color = ui::kGold;
-    ring.raycastTarget = false;
-    Object& hole = ui::box(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 24.0f, 24.0f);
-    auto& inner = hole.addComponent<Image>();
-    inner.sprite = "Circle";
-    inner.color = {0.3f, 0.3f, 0.35f, 1.0f};
-    inner.raycastTarget = false;
-    Object& body = ui::box(scene, glyph, "Body", 0.5f, 0.0f, 0.0f, 0.0f, 64.0f, 50.0f);
-    auto& plate = body.addComponent<Image>();
-    plate.sprite = "Rounded";
-    plate.color = ui::kGold;
-    plate.raycastTarget = false;
+    Object& shackle = ui::mark(scene, glyph, "Shackle", 0.5f, 1.0f, 0.0f, 0.0f, 44.0f, 44.0f, ui::kGold).object();
+    ui::mark(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 24.0f, 24.0f, {0.3f, 0.3f, 0.35f, 1.0f});
+    ui::mark(scene, glyph, "Body", 0.5f, 0.0f, 0.0f, 0.0f, 64.0f, 50.0f, ui::kGold, "Rounded");
     auto& anim = b.addComponent<Animator>();
     anim.setController(highlight);
     anim.setEnabled(false);

@@ -180,13 +180,9 @@ BuySelect buySelect(Scene& scene, Object& panel, const ::frontend::ShopCatalog& 
         r->place(0.0f, 0.5f, 40.0f, 0.0f, 200.0f, 100.0f);
         l->getComponent<Text>()->alignment = Text::Alignment::MiddleLeft;
     }
-    Object& coin = ui::box(scene, buy, "CoinIcon", 1.0f, 0.5f, -40.0f, 0.0f, 52.0f, 52.0f);
-    auto& icon = coin.addComponent<Image>();
-    icon.sprite = "Circle";
-    icon.color = ui::kGold;
-    icon.raycastTarget = false;
-    Text& price = ui::label(scene, buy, "Price", "0", 52, 1.0f, 0.5f, -104.0f, 0.0f, 260.0f, 100.0f, ui::kInk);
-    price.alignment = Text::Alignment::MiddleRight;
+    ui::mark(scene, buy, "CoinIcon", 1.0f, 0.5f, -40.0f, 0.0f, 52.0f, 52.0f, ui::kGold);
+    Text& price = ui::label(scene, buy, "Price", "0", 52, 1.0f, 0.5f, -104.0f, 0.0f, 260.0f, 100.0f, ui::kInk,
+                            Text::Alignment::MiddleRight);
     out.buy = &buy;
     out.price = &price;
     out.select = &ui::button(scene, panel, "SelectButton", selectCaption, 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f,
