@@ -9,7 +9,6 @@
 
 using namespace platform;
 
-bool LevelSelection::cutSceneState = false;
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 using namespace platform;
 
-bool MainMenu::mode_selection_on = false;
 Ref<MainMenu> MainMenu::instance;
 
 namespace {

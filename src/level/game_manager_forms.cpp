@@ -12,6 +12,7 @@
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/rotateme.h"
+#include "level/vehicle_audio_off.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
@@ -109,10 +110,7 @@ void GameManager::unequip() {
     if (auto* motor = robotPlayer->getComponent<kits::CharacterMotor>()) motor->setEquipped(false);
 }
 
-void GameManager::vehicleAudio(bool on) {
-    if (Object* holder = scene().findWithTag("vehicle_audio_off"))
-        holder->sendMessage(on ? "on_all_audio_sources" : "off_all_audio_sources");
-}
+void GameManager::vehicleAudio(bool on) { vehicle_audio_off::switchAll(scene(), on); }
 
 void GameManager::sirenClip(int skin) {
     if (siren_audio_source && skin >= 0 && skin < kSkins && skin < static_cast<int>(sirens_sound.size()))
