@@ -27,6 +27,7 @@
 #include "content/gameplay/expire.h"
 #include "content/gameplay/health_bar_3d.h"
 #include "content/gameplay/spinner.h"
+#include "content/gameplay/traffic.h"
 #include "content/stage.h"
 #include "kits/ai_shooter/ai_shooter.h"
 #include "kits/minimap/minimap.h"
@@ -61,7 +62,6 @@ constexpr glm::vec4 kCarBlack{0.07f, 0.07f, 0.08f, 1.0f};
 constexpr glm::vec4 kFlame{1.0f, 0.45f, 0.05f, 1.0f};
 constexpr glm::vec4 kGlow{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kMarker{1.0f, 0.2f, 0.2f, 1.0f};
-constexpr glm::vec4 kHenWhite{0.95f, 0.95f, 0.92f, 1.0f};
 
 Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
              glm::vec3 angles = glm::vec3(0.0f)) {
@@ -207,15 +207,6 @@ const Template kCrocWreck{"CrocodileWreck", [](Object& root) {
                               root.addComponent<Dino_Ragdoll>().NovaEffect = Ref<Object>(&nova);
                           }};
 
-// A hen that a shooter character leaves behind, gone again after a while.
-const Template kHen{"Hen", [](Object& root) {
-                        part(root, "Body", PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kHenWhite);
-                        part(root, "Head", PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kHenWhite);
-                        part(root, "Comb", PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kBandRed);
-                        part(root, "Beak", PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kFlame);
-                        root.addComponent<Expire>().seconds = 12.0f;
-                    }};
-
 // ---- rounds ----------------------------------------------------------------
 
 void round(Object& root, float speed, int damage, bool missile, float size, const glm::vec4& colour) {
@@ -306,7 +297,7 @@ void shooterRobot(Object& root, const RobotLook& look) {
     wrap.c_Health = look.health;
     wrap.death_sound = "explosion";
     wrap.NovaEffect = &kExplosion;
-    wrap.hen = &kHen;
+    wrap.hen = &henTemplate();
     wrap.henPos = Ref<Object>(&root);
     Object& bar = healthBar(root, 2.6f * s);
     wrap.h_canvas = Ref<Object>(&bar);
@@ -611,7 +602,7 @@ void buildEnemies(Scene& scene, GameManager& gm) {
     // Every form's camera carries a director; the one whose camera is on runs.
     std::vector<Object*> cameras;
     scene.visit([&](Object& o) {
-        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliCamera", "DragonCamera"})
+        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliOrbitCamera", "DragonOrbitCamera"})
             if (o.name() == name && o.getComponent<Camera>()) cameras.push_back(&o);
     });
     for (Object* camera : cameras) director(*camera);
