@@ -151,6 +151,9 @@ public:
     bool winReported = false;
     bool lossReported = false;
     float playerHealth = kMaxHealth;
+    // The player died in a kill zone: the revive brings back the hidden
+    // controls canvas and puts the form back at the level's start.
+    bool killZoneDeath = false;
     const platform::Template* blast = nullptr;
     platform::Ref<platform::Object> BloodPanel;
     float targetTime = 0.0f;
@@ -342,6 +345,9 @@ private:
     void showObjectiveCount();
     float levelRadarDistance() const;
     void placeActivePlayer(platform::Object& player, const platform::Object* at);
+    // Where the level put the player at its start; null for none.
+    const platform::Object* levelStart() const;
+    void returnFromKillZone();
     void takeRobotForm();
     void win();
     void lose(float delay);

@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
 #include "vehicles/plane_controller.h"
+#include "vehicles/follow_target_camera.h"
 
 using namespace platform;
 
@@ -452,6 +453,10 @@ void GameManager::setHeliPlayer() {
             follow->target = heliPlayer;
             follow->reset();
         }
+        if (auto* follow = heliCam->getComponent<FollowTargetCamera>()) {
+            follow->Target = heliPlayer;
+            follow->snap();
+        }
         setActive(heliCam, true);
         activeCamera = heliCam;
     }
@@ -520,8 +525,11 @@ void GameManager::setDragonPlayer() {
     setActive(dragonPlayer, true);
     setActive(dragonObjects, true);
     activePlayer = dragonPlayer;
-    if (Object* camera = cameraIn(dragonObjects)) {
-        if (auto* follow = camera->getComponent<kits::CarCamera>()) {
+    // The rig that follows the dragon is the form's camera, whether it holds
+    // the lens itself or carries it on a child.
+    auto* follow = dragonObjects ? dragonObjects->getComponentInChildren<kits::CarCamera>(true) : nullptr;
+    if (Object* camera = follow ? &follow->object() : cameraIn(dragonObjects)) {
+        if (follow) {
             follow->target = dragonPlayer;
             follow->reset();
         }

@@ -19,7 +19,6 @@
 #include "content/ui_kit.h"
 #include "content/frontend/selection_nameplate.h"
 #include "content/frontend/selection_stage.h"
-#include "content/frontend/selection_turntable.h"
 #include "content/frontend/selection_video_button.h"
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
@@ -34,6 +33,7 @@
 #include "platform/render/components.h"
 #include "platform/render/models.h"
 #include "platform/ui/ui.h"
+#include "vehicles/cam_roate.h"
 
 using namespace platform;
 
@@ -110,10 +110,21 @@ Stage3D buildStage3D(Scene& scene, const std::string& name, glm::vec3 at, float 
     part(scene, "Floor", root, PrimitiveShape::Box, {0.0f, -0.3f, 10.0f}, {80.0f, 0.1f, 60.0f}, kStudioFloor);
     part(scene, "Wall", root, PrimitiveShape::Box, {0.0f, 8.0f, 18.0f}, {80.0f, 20.0f, 0.5f}, kStudioWall);
     part(scene, "LightStrip", root, PrimitiveShape::Box, {0.0f, -0.2f, 17.6f}, {80.0f, 0.12f, 0.2f}, kStudioStrip);
+    // The camera goes round the plinth, so the studio closes all the way round.
+    part(scene, "WallBack", root, PrimitiveShape::Box, {0.0f, 8.0f, -18.0f}, {80.0f, 20.0f, 0.5f}, kStudioWall);
+    part(scene, "WallLeft", root, PrimitiveShape::Box, {-18.0f, 8.0f, 0.0f}, {0.5f, 20.0f, 80.0f}, kStudioWall);
+    part(scene, "WallRight", root, PrimitiveShape::Box, {18.0f, 8.0f, 0.0f}, {0.5f, 20.0f, 80.0f}, kStudioWall);
+    for (float side : {-1.0f, 1.0f}) {
+        part(scene, side < 0.0f ? "LightStripLeft" : "LightStripRight", root, PrimitiveShape::Box,
+             {17.6f * side, -0.2f, 0.0f}, {0.2f, 0.12f, 80.0f}, kStudioStrip);
+    }
+    part(scene, "LightStripBack", root, PrimitiveShape::Box, {0.0f, -0.2f, -17.6f}, {80.0f, 0.12f, 0.2f}, kStudioStrip);
     part(scene, "Plinth", root, PrimitiveShape::Cylinder, {0.0f, -0.15f, 0.0f}, {3.4f, 0.15f, 3.4f}, kPlinth);
     part(scene, "PlinthRing", root, PrimitiveShape::Cylinder, {0.0f, -0.17f, 0.0f}, {3.6f, 0.12f, 3.6f}, kPlinthRing);
+    // The models stand still on the turntable; the camera goes round them,
+    // slowly by itself and faster under a swipe.
     Object& spinner = scene.createObject("Turntable", &root);
-    spinner.addComponent<SelectionTurntable>();
+    cam.addComponent<CamRoate>().vehicleRoot = Ref<Object>(&spinner);
     root.setActive(false);
     return {&root, &spinner};
 }

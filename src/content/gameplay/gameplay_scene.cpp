@@ -10,13 +10,17 @@
 #include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/level_extras.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
 #include "content/gameplay/race_hud.h"
+#include "content/gameplay/traffic.h"
+#include "combat/traffic/roosters.h"
 #include "content/stage.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
+#include "kits/racing/race_car.h"
 #include "kits/racing/race_manager.h"
 #include "level/check_point.h"
 #include "level/game_manager.h"
@@ -35,6 +39,7 @@
 #include "platform/ui/ui.h"
 #include "kits/flight/flight.h"
 #include "vehicles/dragon_fly_controller.h"
+#include "vehicles/custom_car_control.h"
 
 using namespace platform;
 
@@ -590,6 +595,10 @@ Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
     auto& driver = car.addComponent<kits::RaceDriver>();
     driver.speed = look.speed;
     driver.laneOffset = look.lane;
+    // The kit's controller: a top speed and a boost the driver spends on the
+    // straights, held full from half a minute in.
+    car.addComponent<kits::RaceCarController>();
+    car.addComponent<CustomCarControl>();
     auto& blip = car.addComponent<kits::MinimapMarker>();
     blip.color = look.colour;
     Object& looks = spawnModel(scene, Model::Car, look.colour, &car);
@@ -773,8 +782,14 @@ void buildGamePlay(Scene& scene) {
     gm.warning_buzzer_sound = "alarm";
 
     Object& levelRoot = scene.createObject("Levels");
-    for (size_t i = 0; i < levels->career.size(); ++i)
-        gm.Levels.emplace_back(&buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]));
+    for (size_t i = 0; i < levels->career.size(); ++i) {
+        Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]);
+        gm.Levels.emplace_back(&level);
+        const auto& spawns = levels->career[i].spawnPoints;
+        if (!spawns.empty()) buildLevelTraffic(scene, level, static_cast<int>(i), spawns.front().position, spawns.front().yawDeg);
+    }
+    if (levels->career.size() > RoosterEnabler::kRoosterLevel && !levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.empty())
+        buildRoosters(scene, levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.front().position);
     for (size_t i = 0; i < levels->truck.size(); ++i)
         gm.Levels_Truck.emplace_back(&buildLevel(scene, levelRoot, "TruckLevel" + std::to_string(i), levels->truck[i]));
     // Every point level has the one name others find the active point level by;
@@ -792,6 +807,7 @@ void buildGamePlay(Scene& scene) {
     buildFlightHuds(scene, gm);
     buildPlayerWeapons(scene, gm);
     buildEnemies(scene, gm);
+    buildLevelExtras(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);
     buildShortcuts(scene, gm);
