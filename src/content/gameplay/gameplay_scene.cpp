@@ -9,6 +9,7 @@
 #include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/horde_levels.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
@@ -700,8 +701,18 @@ void buildGamePlay(Scene& scene) {
     gm.warning_buzzer_sound = "alarm";
 
     Object& levelRoot = scene.createObject("Levels");
-    for (size_t i = 0; i < levels->career.size(); ++i)
-        gm.Levels.emplace_back(&buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]));
+    const content::Horde horde = content::storedHorde();
+    for (size_t i = 0; i < levels->career.size(); ++i) {
+        const LevelData level = horde == content::Horde::None
+                                    ? levels->career[i]
+                                    : content::hordeLevel(levels->career[i], static_cast<int>(i), horde);
+        gm.Levels.emplace_back(&buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), level));
+    }
+    if (horde != content::Horde::None) {
+        // The horde's own sky, whatever environment was picked.
+        generator.getComponent<Generate>()->skyboxes.clear();
+        if (Object* sky = scene.find("Sky")) content::applyHordeLook(*sky->getComponent<Sky>(), scene.find("Sun"), horde);
+    }
     for (size_t i = 0; i < levels->truck.size(); ++i)
         gm.Levels_Truck.emplace_back(&buildLevel(scene, levelRoot, "TruckLevel" + std::to_string(i), levels->truck[i]));
     // Every point level has the one name others find the active point level by;

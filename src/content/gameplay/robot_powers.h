@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+class Scene;
+}
+class GameManager;
+
+// The robot's special moves as content: the effects they spawn (blast,
+// spikes, crouch burst, ball), the robot's animator with a clip per move
+// whose events call SuperPowerScript, the hit objects, the move buttons on
+// the robot HUD and their keys and pad buttons (docs/controls.md).
+void buildRobotPowers(platform::Scene& scene, GameManager& gm);
