@@ -15,6 +15,7 @@
 #include "combat/damage/my_damage.h"
 #include "combat/director/placed_enemy.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/robot_powers.h"
 #include "content/stage.h"
 #include "level/super_power_script.h"
 #include "platform/nav/navmesh.h"
@@ -132,8 +133,13 @@ void build(Scene& scene) {
     gun.triggerButton = "Fire1";
     gun.shooter = Ref<Object>(&robot);
     gm.robotPlayer = Ref<Object>(&robot);
-    // Its moves: the area sweep reaches 35 m round it.
-    robot.addComponent<SuperPowerScript>();
+    // Its moves: the area sweep reaches 35 m round it; the supersonic blast
+    // goes off over the row of targets.
+    auto& moves = robot.addComponent<SuperPowerScript>();
+    moves.superSonicEffect = &superSonicBlastTemplate();
+    Object& blastAt = scene.createObject("SupersonicPosition", &robot);
+    blastAt.transform().setLocalPosition({0.0f, 0.0f, 8.0f});
+    moves.supersonicPosition = Ref<Object>(&blastAt);
 
     // The row of targets down the robot's line of fire, nearest first.
     DamageManager& enemy = target(scene, "Enemy", "Enemy", {0.5f, 1, 8}, 100.0f, kEnemy);

@@ -363,6 +363,8 @@ Object& moveButton(Scene& scene, Object& hud, const char* name, float x, float y
 
 }  // namespace
 
+const Template& superSonicBlastTemplate() { return kSuperSonicBlast; }
+
 void buildRobotPowers(Scene& scene, GameManager& gm) {
     Ref<kits::CameraEarthquake> quake;
     if (gm.robotPlayerCamera)

@@ -2,6 +2,7 @@
 
 namespace platform {
 class Scene;
+class Template;
 }
 class GameManager;
 
@@ -10,3 +11,6 @@ class GameManager;
 // whose events call SuperPowerScript, the hit objects, the move buttons on
 // the robot HUD and their keys and pad buttons (docs/controls.md).
 void buildRobotPowers(platform::Scene& scene, GameManager& gm);
+
+// The supersonic blast the robot throws out ahead of it.
+const platform::Template& superSonicBlastTemplate();
