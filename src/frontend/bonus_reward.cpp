@@ -12,10 +12,6 @@ namespace {
 
 constexpr float kCheckPeriod = 0.1f;
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* obj = o.get()) obj->setActive(on);
-}
-
 void setPressable(Object& o, bool on) {
     if (auto* b = o.getComponent<Button>()) b->interactable = on;
     if (auto* img = o.getComponent<Image>()) img->raycastTarget = on;
@@ -57,7 +53,7 @@ void BonusReward::onStart() {
         if (!Prefs::hasKey("is_mode_unlock_claimed")) Prefs::setInt("is_mode_unlock_claimed", 0);
         if (Prefs::getInt("is_mode_unlock_claimed") == 1) {
             if (Object* mode = mode_btn.get()) setPressable(*mode, true);
-            show(lock_panel_to_off, false);
+            setActive(lock_panel_to_off, false);
             button.setActive(false);
             return;
         }
@@ -104,7 +100,7 @@ void BonusReward::CheckReward() {
     m_due = remaining <= 0.0;
     if (m_due) {
         if (is_mode_unlock) {
-            show(panel_to_open, true);
+            setActive(panel_to_open, true);
         } else {
             setPressable(object(), true);
             if (Text* label = t.get()) label->text = kClaimNow;
@@ -127,11 +123,11 @@ void BonusReward::ClaimPrize() {
     if (is_mode_unlock) {
         if (Object* mode = mode_btn.get()) setPressable(*mode, true);
         Prefs::setInt("is_mode_unlock_claimed", 1);
-        show(panel_to_open, false);
-        show(lock_panel_to_off, false);
+        setActive(panel_to_open, false);
+        setActive(lock_panel_to_off, false);
     } else {
         scene().time().setTimeScale(0.0f);
-        show(panel_to_open, true);
+        setActive(panel_to_open, true);
         Prefs::setInt("is_skin_claimed", 1);
         PlayerPrefsManager::SetRobotStatus(6, true);
         PlayerPrefsManager::SetRobotStatus(7, true);

@@ -8,7 +8,6 @@
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
-using frontend::show;
 
 void CarGunSelectionManager::PowerPanelAnimate(Ref<Image> img, float amount) { m_bars.animate(*this, img, amount); }
 
@@ -85,20 +84,20 @@ void CarGunSelectionManager::Previous() {
 }
 
 void CarGunSelectionManager::CheckNextPrevButtons() {
-    show(nextButton, temp < kGuns - 1 && gunModel(temp + 1) != nullptr);
-    show(previousButton, temp != 0);
+    setActive(nextButton, temp < kGuns - 1 && gunModel(temp + 1) != nullptr);
+    setActive(previousButton, temp != 0);
 }
 
 void CarGunSelectionManager::CheckWeaponStatus(int index) {
     if (PlayerPrefsManager::GetCarGunStatus(index)) {
         frontend::showAt(rewardedButtons, index, false);
-        show(buyButton, false);
-        show(selectButton, true);
+        setActive(buyButton, false);
+        setActive(selectButton, true);
     } else {
-        show(buyButton, true);
+        setActive(buyButton, true);
         frontend::showAt(rewardedButtons, index, true);
         frontend::setText(buyButtonText, frontend::coinText(frontend::valueAt(coinPrices, index)));
-        show(selectButton, false);
+        setActive(selectButton, false);
     }
 }
 
@@ -120,8 +119,8 @@ void CarGunSelectionManager::SelectGun() {
 void CarGunSelectionManager::UpdatePlayerCoinsText() {
     frontend::setText(playerCoinsText, frontend::coinText(PlayerPrefsManager::GetPlayerCoins()));
 }
-void CarGunSelectionManager::NotEnoughCoin() { show(NotEnoughCoins, true); }
-void CarGunSelectionManager::DisableNotEnough() { show(NotEnoughCoins, false); }
+void CarGunSelectionManager::NotEnoughCoin() { setActive(NotEnoughCoins, true); }
+void CarGunSelectionManager::DisableNotEnough() { setActive(NotEnoughCoins, false); }
 void CarGunSelectionManager::PlayClickSound() { frontend::click(myAudio); }
 void CarGunSelectionManager::BackToMenu() { PlayClickSound(); }
 

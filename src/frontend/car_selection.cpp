@@ -11,7 +11,6 @@
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
-using frontend::show;
 
 namespace {
 
@@ -110,8 +109,8 @@ void CarSelection::Previous() {
 }
 
 void CarSelection::CheckNextPrevButtons() {
-    show(nextButton, temp + 1 != static_cast<int>(Cars.size()));
-    show(previousButton, temp != 0);
+    setActive(nextButton, temp + 1 != static_cast<int>(Cars.size()));
+    setActive(previousButton, temp != 0);
 }
 
 // ---- ownership and buying ------------------------------------------------------------------------------
@@ -128,12 +127,12 @@ void CarSelection::CheckRobotStatus(int index) {
     }
     const bool owned = PlayerPrefsManager::GetRobotStatus(index);
     if (owned) {
-        show(buyButton, false);
-        show(selectButton, true);
+        setActive(buyButton, false);
+        setActive(selectButton, true);
     } else {
-        show(buyButton, true);
+        setActive(buyButton, true);
         frontend::setText(buyButtonText, frontend::coinText(frontend::valueAt(coinPrices, index)));
-        show(selectButton, false);
+        setActive(selectButton, false);
     }
     m_checkedRobot = index;
     m_checkedOwned = owned;
@@ -179,9 +178,9 @@ void CarSelection::SelectCar() {
         Prefs::setInt("MyCarTex", temp);
         save.commit();
     }
-    show(GunSelection, false);
-    show(mainMenuNewObject, true);
-    show(CarRobotSelectionObject, false);
+    setActive(GunSelection, false);
+    setActive(mainMenuNewObject, true);
+    setActive(CarRobotSelectionObject, false);
 }
 
 void CarSelection::CarSelected() {
@@ -204,8 +203,8 @@ void CarSelection::UpdatePlayerCoinsText() {
     frontend::setText(playerCoinsText, frontend::coinText(PlayerPrefsManager::GetPlayerCoins()));
 }
 
-void CarSelection::NotEnoughCoin() { show(NotEnoughCoins, true); }
-void CarSelection::DisableNotEnough() { show(NotEnoughCoins, false); }
+void CarSelection::NotEnoughCoin() { setActive(NotEnoughCoins, true); }
+void CarSelection::DisableNotEnough() { setActive(NotEnoughCoins, false); }
 
 void CarSelection::AdCoins() {
     PlayerPrefsManager::SetPlayerCoins(PlayerPrefsManager::GetPlayerCoins() + kRewardCoins);
@@ -221,7 +220,7 @@ void CarSelection::BackToMenu() {
 
 void CarSelection::Loading(std::string sceneName) {
     if (asyncLevelLoad || !asyncLevelLoad.start(scene(), sceneName)) return;
-    show(LoadingDailog, true);
+    setActive(LoadingDailog, true);
     callOnce = true;
 }
 

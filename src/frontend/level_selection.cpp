@@ -9,7 +9,6 @@
 
 using namespace platform;
 
-bool LevelSelection::cutSceneState = false;
 
 namespace {
 
@@ -155,7 +154,7 @@ void LevelSelection::Loading(std::string sceneName) {
         return;
     }
     m_leaving = true;
-    frontend::show(LoadingDailog, true);
+    setActive(LoadingDailog, true);
     startSequence(loading(std::move(sceneName)));
 }
 

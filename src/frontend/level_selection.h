@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "progress/scene_flags.h"
 
 namespace platform {
 class AudioSource;
@@ -19,8 +20,8 @@ public:
     static constexpr float kRewardCoins = 300.0f;
 
     // Whether the level selection had been opened before, in this run or an
-    // earlier one; the gameplay scene reads it.
-    static bool cutSceneState;
+    // earlier one; the gameplay scene reads it. The flag itself is progress's.
+    static inline bool& cutSceneState = progress::SceneFlags::cutSceneState;
 
     std::vector<platform::Ref<platform::Object>> halfs;
     int current_half_acivated = 0;

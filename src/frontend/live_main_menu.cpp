@@ -8,10 +8,6 @@ using namespace platform;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* obj = o.get()) obj->setActive(on);
-}
-
 // Puts `what` where `where` is, with its path (when it has one) from the start.
 void moveTo(const Ref<Object>& what, const Ref<Object>& where) {
     Object* o = what.get();
@@ -25,7 +21,7 @@ void moveTo(const Ref<Object>& what, const Ref<Object>& where) {
 // A follow camera jumps behind its target instead of swinging in from
 // where the last lap left it.
 void showCamera(const Ref<Object>& camera) {
-    show(camera, true);
+    setActive(camera, true);
     if (Object* c = camera.get()) {
         if (auto* follow = c->getComponent<kits::CarCamera>(); follow && follow->enabled()) follow->reset();
     }
@@ -34,13 +30,13 @@ void showCamera(const Ref<Object>& camera) {
 }  // namespace
 
 void LiveMainMenu::onStart() {
-    show(NewRobo, true);
+    setActive(NewRobo, true);
     invoke("Delay", kStandSeconds);
 }
 
 void LiveMainMenu::Delay() {
-    show(NewRobo, false);
-    show(transformer, true);
+    setActive(NewRobo, false);
+    setActive(transformer, true);
     if (Object* t = transformer.get()) {
         if (auto* animator = t->getComponent<Animator>()) animator->play("Robot2Car");
     }
@@ -49,26 +45,26 @@ void LiveMainMenu::Delay() {
 
 void LiveMainMenu::ShiftToCar() {
     showCamera(loopCarCamera);
-    show(transformer, false);
-    show(transformerCamera, false);
-    show(loopCar, true);
+    setActive(transformer, false);
+    setActive(transformerCamera, false);
+    setActive(loopCar, true);
 }
 
 void LiveMainMenu::ShiftToAirJet() {
-    show(flyingCarCamera, true);
+    setActive(flyingCarCamera, true);
     moveTo(loopCar, positionOfCar);
-    show(loopCar, false);
-    show(loopCarCamera, false);
-    show(flyingCar, true);
+    setActive(loopCar, false);
+    setActive(loopCarCamera, false);
+    setActive(flyingCar, true);
     showCamera(flyingCarCamera);
 }
 
 void LiveMainMenu::ShiftTotransformer() {
-    show(flyingCar, false);
-    show(transformerCamera, true);
-    show(flyingCarCamera, false);
+    setActive(flyingCar, false);
+    setActive(transformerCamera, true);
+    setActive(flyingCarCamera, false);
     moveTo(flyingCar, positionOfJet);
-    show(NewRobo, true);
+    setActive(NewRobo, true);
     invoke("Delay", kStandSeconds);
 }
 

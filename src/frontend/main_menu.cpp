@@ -8,17 +8,12 @@
 
 using namespace platform;
 
-bool MainMenu::mode_selection_on = false;
 Ref<MainMenu> MainMenu::instance;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* obj = o.get()) obj->setActive(on);
-}
-
 void showAll(const std::vector<Ref<Object>>& list) {
-    for (const auto& o : list) show(o, true);
+    for (const auto& o : list) setActive(o, true);
 }
 
 }  // namespace
@@ -47,9 +42,9 @@ void MainMenu::onStart() {
 
     if (mode_selection_on) {
         mode_selection_on = false;
-        show(mode_selection, true);
-        show(using_obj, false);
-        show(old_obj, false);
+        setActive(mode_selection, true);
+        setActive(using_obj, false);
+        setActive(old_obj, false);
         MainMenuBGMPlay(true);
     } else {
         MainMenuBGMPlay(false);
@@ -79,94 +74,94 @@ void MainMenu::OpenWorldMode() { Loading("GamePlay"); }
 
 void MainMenu::OpenModeSelection() {
     PlayClickSound();
-    show(using_obj, false);
-    show(old_obj, false);
-    show(mode_selection, true);
+    setActive(using_obj, false);
+    setActive(old_obj, false);
+    setActive(mode_selection, true);
     MainMenuBGMPlay(true);
 }
 
 void MainMenu::CloseModeSelection() {
     PlayClickSound();
-    show(mode_selection, false);
-    show(using_obj, true);
+    setActive(mode_selection, false);
+    setActive(using_obj, true);
     MainMenuBGMPlay(false);
 }
 
 void MainMenu::newCraSelection() {
-    show(loading, true);
+    setActive(loading, true);
     invoke("newCraSelectionwork", kSwitchDelay);
 }
 
 // The shops fill the screen to its bottom edge, so the banner steps aside
 // while one is open and comes back with the main panel.
 void MainMenu::newCraSelectionwork() {
-    show(loading, false);
+    setActive(loading, false);
     kits::AdService::hideBanner();
-    show(GunSelection, true);
-    show(mainMenuNewObject, false);
-    show(CarRobotSelectionObject, true);
+    setActive(GunSelection, true);
+    setActive(mainMenuNewObject, false);
+    setActive(CarRobotSelectionObject, true);
     MainMenuBGMPlay(true);
 }
 
 void MainMenu::newRobotGunSelection() {
-    show(loading, true);
+    setActive(loading, true);
     invoke("ad", 0.0f);
     invoke("newRobotGunSelectionwork", kSwitchDelay);
 }
 
 void MainMenu::newRobotGunSelectionwork() {
-    show(loading, false);
+    setActive(loading, false);
     kits::AdService::hideBanner();
-    show(RobotGunSelection, true);
-    show(mainMenuNewObject, false);
+    setActive(RobotGunSelection, true);
+    setActive(mainMenuNewObject, false);
 }
 
 void MainMenu::newCarGunSelection() {
-    show(loading, true);
+    setActive(loading, true);
     invoke("ad", 0.0f);
     invoke("newCarGunSelectionwork", kSwitchDelay);
 }
 
 void MainMenu::newCarGunSelectionwork() {
-    show(loading, false);
+    setActive(loading, false);
     kits::AdService::hideBanner();
-    show(GunSelection, true);
-    show(mainMenuNewObject, false);
+    setActive(GunSelection, true);
+    setActive(mainMenuNewObject, false);
     MainMenuBGMPlay(true);
 }
 
 void MainMenu::BackToRobotSelection() {
-    show(loading, true);
+    setActive(loading, true);
     invoke("ReturnToRobotSelection", kSwitchDelay);
 }
 
 void MainMenu::ReturnToRobotSelection() {
-    show(loading, false);
+    setActive(loading, false);
     showAll(robotselectionOnBack);
 }
 
 void MainMenu::BackToGunSelection() {
-    show(loading, true);
+    setActive(loading, true);
     invoke("ReturnToGunSelection", kSwitchDelay);
 }
 
 void MainMenu::ReturnToGunSelection() {
-    show(loading, false);
+    setActive(loading, false);
     showAll(gunselectionBackOn);
 }
 
 void MainMenu::backToMainMenu() {
-    show(loading, true);
+    setActive(loading, true);
     invoke("ReturnToMainMenu", kSwitchDelay);
 }
 
 // The main panel comes back alone: the car gun panel that opened beneath
 // the robot screen closes with it.
 void MainMenu::ReturnToMainMenu() {
-    show(loading, false);
-    show(CarRobotSelectionObject, false);
-    show(GunSelection, false);
-    show(mainMenuNewObject, true);
+    setActive(loading, false);
+    setActive(CarRobotSelectionObject, false);
+    setActive(GunSelection, false);
+    setActive(mainMenuNewObject, true);
     showAll(characterSelectionBackOnObj);
     PlayClickSound();
     MainMenuBGMPlay(false);
@@ -196,18 +191,18 @@ void MainMenu::ShareItBtn() {
     if (link.empty()) return;
     if (!scene().engine().device().share(link)) return;
     if (!shareConfirmation) return;
-    show(shareConfirmation, true);
+    setActive(shareConfirmation, true);
     cancelInvoke("HideShareConfirmation");
     invoke("HideShareConfirmation", kShareNoteSeconds);
 }
 
-void MainMenu::HideShareConfirmation() { show(shareConfirmation, false); }
+void MainMenu::HideShareConfirmation() { setActive(shareConfirmation, false); }
 
 // ---- exit ---------------------------------------------------------------------------------
 
 void MainMenu::OnExitBtn() {
     PlayClickSound();
-    show(exitPanel, true);
+    setActive(exitPanel, true);
 }
 
 void MainMenu::OnYes() {
@@ -217,7 +212,7 @@ void MainMenu::OnYes() {
 
 void MainMenu::OnCancel() {
     PlayClickSound();
-    show(exitPanel, false);
+    setActive(exitPanel, false);
 }
 
 void MainMenu::ExitGame() {

@@ -6,6 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/platform.h"
+#include "progress/scene_flags.h"
 
 // The front end's conductor: it owns the scene's panels and switches between
 // them behind a short loading card, plays the menu music, brings the menu
@@ -17,7 +18,8 @@ class MainMenu final : public platform::Behaviour {
 public:
     // Set by the gameplay scene's way back to the mode choice; the next
     // start of the front end opens on the mode-selection panel and clears it.
-    static bool mode_selection_on;
+    // The flag itself is progress's, which the gameplay scene reaches too.
+    static inline bool& mode_selection_on = progress::SceneFlags::mode_selection_on;
     static platform::Ref<MainMenu> instance;
 
     platform::Ref<platform::Object> CarRobotSelectionObject;

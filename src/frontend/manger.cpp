@@ -9,10 +9,6 @@ using namespace platform;
 
 namespace {
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* obj = o.get()) obj->setActive(on);
-}
-
 // A button a finger can press again: interactable, and its image takes hits.
 void unlock(Object& o) {
     if (auto* b = o.getComponent<Button>()) b->interactable = true;
@@ -24,11 +20,11 @@ void unlock(Object& o) {
 
 void manger::onStart() {
     if (Prefs::getInt("first_time") != 0) {
-        show(daily_reward_panel, false);
+        setActive(daily_reward_panel, false);
     } else {
         Prefs::setInt("first_time", 1);
-        show(daily_reward_panel, true);
-        show(profile_panel, true);
+        setActive(daily_reward_panel, true);
+        setActive(profile_panel, true);
     }
     UpdatePlayerCoinsText();
     show_name_pic();
@@ -44,23 +40,23 @@ void manger::onStart() {
 void manger::mode_selection(int i) {
     const progress::ModeChoice c = progress::applyModeChoice(i);
     if (!c.analytics.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, c.analytics);
-    show(Loading, true);
-    show(ModeBar, false);
+    setActive(Loading, true);
+    setActive(ModeBar, false);
 }
 
 void manger::skybox_selection(int i) { Prefs::setInt(progress::kMapKey, i); }
 
-void manger::open_daily_reward() { show(daily_reward_panel, true); }
+void manger::open_daily_reward() { setActive(daily_reward_panel, true); }
 
 void manger::off_daily_reward() {
     if (Object* back = previous_panel.get()) {
-        if (back->name() == "mode_selection" || back->name() == "env_selection") show(using_obj, false);
+        if (back->name() == "mode_selection" || back->name() == "env_selection") setActive(using_obj, false);
         back->setActive(true);
     }
-    show(daily_reward_panel, false);
+    setActive(daily_reward_panel, false);
 }
 
-void manger::open_profile() { show(profile_panel, true); }
+void manger::open_profile() { setActive(profile_panel, true); }
 
 int manger::shownPicture() {
     int index = Prefs::getInt("profile_pic");

@@ -8,7 +8,6 @@
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
-using frontend::show;
 
 namespace {
 constexpr float kRewardCoins = 300.0f;
@@ -83,23 +82,23 @@ void RobotGunSelection::viewSelectGun(int index) {
 }
 
 void RobotGunSelection::CheckNextPrevButtons() {
-    show(nextButton, temp < std::min(kGuns, static_cast<int>(Weapons.size())) - 1);
-    show(previousButton, temp != 0);
+    setActive(nextButton, temp < std::min(kGuns, static_cast<int>(Weapons.size())) - 1);
+    setActive(previousButton, temp != 0);
 }
 
 void RobotGunSelection::CheckWeaponStatus(int index) {
     if (PlayerPrefsManager::GetRobotGunStatus(index)) {
         frontend::setText(buyButtonText, "");
         frontend::showAt(rewardedButtons, index, false);
-        show(buyButton, false);
-        show(videoAdButton, false);
-        show(selectButton, true);
+        setActive(buyButton, false);
+        setActive(videoAdButton, false);
+        setActive(selectButton, true);
     } else {
         frontend::showAt(rewardedButtons, index, true);
-        show(buyButton, true);
-        show(videoAdButton, true);
+        setActive(buyButton, true);
+        setActive(videoAdButton, true);
         frontend::setText(buyButtonText, frontend::coinText(frontend::valueAt(coinPrices, index)));
-        show(selectButton, false);
+        setActive(selectButton, false);
     }
 }
 
@@ -140,7 +139,7 @@ void RobotGunSelection::SelectLevel(int levelNo) {
 
 void RobotGunSelection::Loading(std::string sceneName) {
     if (asyncLevelLoad || !asyncLevelLoad.start(scene(), sceneName)) return;
-    show(LoadingDailog, true);
+    setActive(LoadingDailog, true);
     callOnce = true;
 }
 
@@ -153,8 +152,8 @@ void RobotGunSelection::onPhysicsStep(const Frame&) {
 void RobotGunSelection::UpdatePlayerCoinsText() {
     frontend::setText(playerCoinsText, frontend::coinText(PlayerPrefsManager::GetPlayerCoins()));
 }
-void RobotGunSelection::NotEnoughCoin() { show(NotEnoughCoins, true); }
-void RobotGunSelection::DisableNotEnough() { show(NotEnoughCoins, false); }
+void RobotGunSelection::NotEnoughCoin() { setActive(NotEnoughCoins, true); }
+void RobotGunSelection::DisableNotEnough() { setActive(NotEnoughCoins, false); }
 void RobotGunSelection::AdCoins() {
     PlayerPrefsManager::SetPlayerCoins(PlayerPrefsManager::GetPlayerCoins() + kRewardCoins);
     UpdatePlayerCoinsText();

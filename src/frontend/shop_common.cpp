@@ -17,10 +17,6 @@ void click(const Ref<AudioSource>& source) {
     if (AudioSource* s = source.get()) s->play();
 }
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* p = o.get()) p->setActive(on);
-}
-
 void setText(const Ref<Text>& label, std::string text) {
     if (Text* t = label.get()) t->text = std::move(text);
 }

@@ -17,7 +17,6 @@ class AudioSource;
 namespace frontend {
 
 void click(const platform::Ref<platform::AudioSource>& source);
-void show(const platform::Ref<platform::Object>& o, bool on);
 void setText(const platform::Ref<platform::Text>& label, std::string text);
 // Coins are kept as a float; the shop shows whole coins.
 std::string coinText(float coins);
@@ -44,7 +43,7 @@ inline void showAt(const std::vector<platform::Ref<platform::Object>>& list, int
     if (platform::Object* o = objectAt(list, index)) o->setActive(on);
 }
 inline void showAll(const std::vector<platform::Ref<platform::Object>>& list, bool on) {
-    for (const auto& o : list) show(o, on);
+    for (const auto& o : list) setActive(o, on);
 }
 
 // The stat bar animations of one panel. A bar fills from 0 towards its

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/hand_over.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ class Timer;
 // The level manager of the gameplay scene: sets the level up from the saved
 // choices, keeps the player's form, health, objectives and points, gates the
 // enemies and hands the outcome of the run to the match flow.
-class GameManager final : public platform::Behaviour {
+class GameManager final : public platform::Behaviour, public MatchLevel {
 public:
     static platform::Ref<GameManager> instance;
 
@@ -152,6 +153,9 @@ public:
     bool winReported = false;
     bool lossReported = false;
     float playerHealth = kMaxHealth;
+    // The player died in a kill zone: the revive brings back the hidden
+    // controls canvas and puts the form back at the level's start.
+    bool killZoneDeath = false;
     const platform::Template* blast = nullptr;
     platform::Ref<platform::Object> BloodPanel;
     float targetTime = 0.0f;
@@ -200,7 +204,7 @@ public:
     void multiplayer_mode_level_components_assing();
     void ApplyMats();
     void ApplyCarMats();
-    void reset_level_no();
+    void reset_level_no() override;
     void ChangeSenstivity(float value);
     void LevelAnims();
     void Typer(std::string instruction);
@@ -286,7 +290,7 @@ public:
     void update_points(int points_to_add);
     void ReducePlayerHealth(float damage);
     void InitPlayerHealthText();
-    void RevivePlayer(float h);
+    void RevivePlayer(float h) override;
     void ApplyBloodEffect();
     void OffBlood();
     void OffKillObj();
@@ -295,9 +299,9 @@ public:
     void DisablePointer(platform::Ref<platform::Image> pointer);
     void FadeStart();
     void FadeImage(bool fadeAway);
-    void play_victory_sounds();
+    void play_victory_sounds() override;
     void play_victory_sounds_multi();
-    void stop_victory_sounds();
+    void stop_victory_sounds() override;
     void multiplayer_race_end(int rank);
     void off_multiplayer_race_end();
     // The clock ran out: the run is lost at once.
@@ -317,6 +321,19 @@ public:
 
     // ---- enemy gates -------------------------------------------------------------
     void LeaveMeAlone();
+
+    // ---- what the match flow reads and asks at the end of a run -----------------
+    platform::Object* playerForm() const override;
+    bool gunDrawn() const override { return gun_is_activated; }
+    platform::AudioSource* levelAudio() const override;
+    platform::Object* advertLoader() const override { return adsLoader.get(); }
+    std::vector<platform::Object*> formCanvases() const override;
+    std::vector<platform::Object*> runHud() const override;
+    int playedLevel(LevelList list) const override;
+    int levelCount(LevelList list) const override;
+    // The active level's reward; a race pays from the track being raced.
+    int levelReward() const override;
+    void restartRunOutClock() override;
 
     // ---- the robot's moves ----------------------------------------------------------
     // The robot camera's shake, on the child that carries its lens.
@@ -349,6 +366,9 @@ private:
     void showObjectiveCount();
     float levelRadarDistance() const;
     void placeActivePlayer(platform::Object& player, const platform::Object* at);
+    // Where the level put the player at its start; null for none.
+    const platform::Object* levelStart() const;
+    void returnFromKillZone();
     void takeRobotForm();
     void win();
     void lose(float delay);

@@ -12,12 +12,15 @@
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/rotateme.h"
+#include "level/vehicle_audio_off.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
+#include "vehicles/plane_controller.h"
+#include "vehicles/follow_target_camera.h"
 
 using namespace platform;
 
@@ -36,18 +39,6 @@ constexpr float kChangeVolume = 0.4f;
 int skinIndex() {
     return Prefs::getInt("currentPlayer") == 0 ? Prefs::getInt("player_1_selected_skin_is")
                                                : Prefs::getInt("player_2_selected_skin_is");
-}
-
-void hide(const Ref<Object>& o) {
-    if (o) o->setActive(false);
-}
-
-void show(const Ref<Object>& o) {
-    if (o) o->setActive(true);
-}
-
-void setShown(Object* o, bool shown) {
-    if (o) o->setActive(shown);
 }
 
 template <typename T>
@@ -88,7 +79,7 @@ bool GameManager::mayChange(std::initializer_list<Form> from) const {
 bool GameManager::handOverBegun() const { return winReported || (lossReported && isOpenWorld()); }
 
 void GameManager::showHud(const Ref<Object>& canvas) {
-    if (!handOverBegun()) show(canvas);
+    if (!handOverBegun()) setActive(canvas, true);
 }
 
 Object* GameManager::selectedCar() const {
@@ -111,9 +102,9 @@ void GameManager::zombieRetarget() {
 }
 
 void GameManager::handOverForm() {
-    hide(activePlayer);
-    hide(activeCamera);
-    hide(activeCanvas);
+    setActive(activePlayer, false);
+    setActive(activeCamera, false);
+    setActive(activeCanvas, false);
 }
 
 void GameManager::unequip() {
@@ -121,10 +112,7 @@ void GameManager::unequip() {
     if (auto* motor = robotPlayer->getComponent<kits::CharacterMotor>()) motor->setEquipped(false);
 }
 
-void GameManager::vehicleAudio(bool on) {
-    if (Object* holder = scene().findWithTag("vehicle_audio_off"))
-        holder->sendMessage(on ? "on_all_audio_sources" : "off_all_audio_sources");
-}
+void GameManager::vehicleAudio(bool on) { vehicle_audio_off::switchAll(scene(), on); }
 
 void GameManager::sirenClip(int skin) {
     if (siren_audio_source && skin >= 0 && skin < kSkins && skin < static_cast<int>(sirens_sound.size()))
@@ -132,11 +120,11 @@ void GameManager::sirenClip(int skin) {
 }
 
 void GameManager::robotTakesOver() {
-    show(robotPlayerCamera);
-    show(robotPlayer);
+    setActive(robotPlayerCamera, true);
+    setActive(robotPlayer, true);
     if (robotPlayer && Crosshair_obj) {
         if (auto* motor = robotPlayer->getComponent<kits::CharacterMotor>(); motor && motor->isEquipped)
-            show(Crosshair_obj);
+            setActive(Crosshair_obj, true);
     }
     activeCamera = robotPlayerCamera;
     activeCanvas = robotPlayerCanvas;
@@ -147,8 +135,8 @@ void GameManager::robotTakesOver() {
 // hide while it plays.
 void GameManager::showRobotParts(bool shown) {
     if (!robotPlayer) return;
-    setShown(robotPlayer->child(3), shown);
-    setShown(robotPlayer->child(4), shown);
+    setActive(robotPlayer->child(3), shown);
+    setActive(robotPlayer->child(4), shown);
 }
 
 void GameManager::particleBurst() {
@@ -165,8 +153,8 @@ void GameManager::particleReturn() {
 // The car's road set-up or its flight set-up; the wings open as it lifts.
 void GameManager::setFlight(Object& car, bool flying) {
     enableOn<kits::CarController>(car, !flying);
-    setShown(car.findChild("CarShoot/particlesEmmission"), flying);
-    setShown(car.findChild("CarShoot/trails"), flying);
+    setActive(car.findChild("CarShoot/particlesEmmission"), flying);
+    setActive(car.findChild("CarShoot/trails"), flying);
     if (auto* body = car.getComponent<Rigidbody>()) body->useGravity = !flying;
     if (auto* audio = car.getComponent<kits::AircraftAudio>()) {
         audio->setEnabled(flying);
@@ -175,16 +163,19 @@ void GameManager::setFlight(Object& car, bool flying) {
     }
     if (Object* flyup = car.findChild("flyup")) enableOn<AudioSource>(*flyup, flying);
     enableOn<kits::ObjectResetter>(car, flying);
-    enableOn<kits::AircraftUserControl>(car, flying);
-    enableOn<kits::AircraftController>(car, flying);
+    // The car's own flight controller flies it; the kit's aircraft stays
+    // off (its sounds still follow the throttle and the speed).
+    enableOn<kits::AircraftUserControl>(car, false);
+    enableOn<kits::AircraftController>(car, false);
+    enableOn<PlaneController>(car, flying);
     if (auto* wheels = car.getComponent<rotateme>()) flying ? wheels->StartFlying() : wheels->stopFlying();
     Object* frame = car.child(0);
-    if (flying) setShown(frame, true);
+    if (flying) setActive(frame, true);
     if (auto* anim = car.getComponent<Animator>()) {
         anim->setEnabled(true);
         anim->play(flying ? "wings" : "wingsClose");
     }
-    setShown(frame ? frame->child(0) : nullptr, flying);
+    setActive(frame ? frame->child(0) : nullptr, flying);
 }
 
 void GameManager::placeRobotAndModel(int skin, bool toRobot) {
@@ -212,13 +203,13 @@ void GameManager::TransformToCar() {
     spawnFlying = false;
     sirenClip(s);
     unequip();
-    show(siren_btn);
+    setActive(siren_btn, true);
     robotPlayerActive = false;
     vehiclePlayerActive = true;
     flyingCarActive = false;
 
     if (!fromRobot) {
-        hide(activeCanvas);
+        setActive(activeCanvas, false);
         activeCanvas = vehiclePlayerCanvas;
         setFlight(*car, false);
         if (car_camera && m_roadCameraHeight > 0.0f) car_camera->height = m_roadCameraHeight;
@@ -228,11 +219,11 @@ void GameManager::TransformToCar() {
         trackActivePlayer();
         vehicleAudio(true);
         UnHoking();
-        hide(flyingCarCanvas);
+        setActive(flyingCarCanvas, false);
         return;
     }
 
-    hide(LCarRideOut);
+    setActive(LCarRideOut, false);
     handOverForm();
     const glm::vec3 at = robotPlayer->transform().position();
     const float yaw = yawOf(*robotPlayer);
@@ -246,19 +237,19 @@ void GameManager::TransformToCar() {
         }
         car->transform().setPosition(at + glm::vec3(0.0f, s == 2 ? 3.0f : 1.0f, 0.0f));
     }
-    hide(flyingCarCanvas);
+    setActive(flyingCarCanvas, false);
     trackActivePlayer();
     m_formChanging = true;
     startSequence(robotToCarTransformation(Ref<Object>(car), s));
     vehicleAudio(true);
     UnHoking();
-    hide(flyingCarCanvas);
+    setActive(flyingCarCanvas, false);
 }
 
 Sequence GameManager::robotToCarTransformation(Ref<Object> car, int skin) {
     unequip();
     co_await waitGame(1.0);
-    hide(Crosshair_obj);
+    setActive(Crosshair_obj, false);
     gun_is_activated = false;
     if (Object* model = transformationModel(skin)) model->setActive(false);
     if (car) {
@@ -284,7 +275,7 @@ Sequence GameManager::robotToCarTransformation(Ref<Object> car, int skin) {
 
 Sequence GameManager::vehicleCar() {
     co_await waitGame(0.75);
-    hide(flyingCarCanvas);
+    setActive(flyingCarCanvas, false);
     showHud(vehiclePlayerCanvas);
     m_formChanging = false;
 }
@@ -298,7 +289,7 @@ void GameManager::TransformToRobot() {
         if (car_camera && m_roadCameraHeight > 0.0f) car_camera->height = m_roadCameraHeight;
     }
     if (siren_audio_source) siren_audio_source->stop();
-    hide(siren_btn);
+    setActive(siren_btn, false);
     robotPlayerActive = true;
     vehiclePlayerActive = false;
     flyingCarActive = false;
@@ -312,7 +303,7 @@ void GameManager::TransformToRobot() {
 
 Sequence GameManager::carToRobotTransformation(int skin) {
     if (siren_audio_source) siren_audio_source->stop();
-    hide(siren_btn);
+    setActive(siren_btn, false);
     co_await waitGame(1.0);
     if (Object* model = transformationModel(skin)) model->setActive(false);
     robotTakesOver();
@@ -348,12 +339,12 @@ void GameManager::TransformToRobot_multiplayer_effect() {
 
 Sequence GameManager::carToRobotTransformationMulti(int skin) {
     if (siren_audio_source) siren_audio_source->stop();
-    hide(siren_btn);
+    setActive(siren_btn, false);
     co_await waitGame(1.0);
     if (Object* model = transformationModel(skin)) model->setActive(false);
-    show(robotPlayerCamera);
-    show(robotPlayer);
-    show(multiplayer_cam_confetti);
+    setActive(robotPlayerCamera, true);
+    setActive(robotPlayer, true);
+    setActive(multiplayer_cam_confetti, true);
     robotTakesOver();
     co_await waitGame(1.5);
     trackActivePlayer();
@@ -370,7 +361,7 @@ void GameManager::TransformToFlyingCar() {
     robotPlayerActive = false;
     vehiclePlayerActive = false;
     flyingCarActive = true;
-    hide(activeCanvas);
+    setActive(activeCanvas, false);
     if (vehiclePlayerCamera) {
         if (auto* follow = vehiclePlayerCamera->getComponent<kits::CarCamera>()) {
             if (m_roadCameraHeight <= 0.0f) m_roadCameraHeight = follow->height;
@@ -384,7 +375,7 @@ void GameManager::TransformToFlyingCar() {
     startSequence(flyingCar());
     if (mode_is == kCareer && isBuzzerLevel(levelNo)) {
         player_fly_or_not = true;
-        hide(warning_buzzer);
+        setActive(warning_buzzer, false);
     }
     trackActivePlayer();
     mode_is = Prefs::getInt("mode_is");
@@ -419,7 +410,7 @@ void GameManager::ThrottleInput(Ref<Slider> slider) {
 
 void GameManager::ThrottleInput_2(float value) {
     if (!flyingCarActive || !activePlayer) return;
-    if (auto* plane = activePlayer->getComponent<kits::AircraftController>()) plane->setThrottleInput(value);
+    if (auto* plane = activePlayer->getComponent<PlaneController>()) plane->PlaneForward(value);
 }
 
 // ---- the helicopter and the dragon ------------------------------------------------
@@ -429,13 +420,13 @@ void GameManager::transformToheli() {
     m_formChanging = true;
     particleBurst();
     PlayTransformAudio();
-    hide(robotPlayerCanvas);
+    setActive(robotPlayerCanvas, false);
     startSequence(transformToHeliWait());
 }
 
 Sequence GameManager::transformToHeliWait() {
     co_await waitGame(0.5);
-    show(heliPlayer);
+    setActive(heliPlayer, true);
     unequip();
     if (robotPlayerActive) {
         robotPlayerActive = false;
@@ -462,22 +453,26 @@ void GameManager::setHeliPlayer() {
             follow->target = heliPlayer;
             follow->reset();
         }
-        show(heliCam);
+        if (auto* follow = heliCam->getComponent<FollowTargetCamera>()) {
+            follow->Target = heliPlayer;
+            follow->snap();
+        }
+        setActive(heliCam, true);
         activeCamera = heliCam;
     }
-    show(heliObjects);
-    show(heliPlayer);
+    setActive(heliObjects, true);
+    setActive(heliPlayer, true);
     showHud(heliCanvas);
     activeCanvas = heliCanvas;
     trackActivePlayer();
-    hide(Crosshair_obj);
+    setActive(Crosshair_obj, false);
     zombieRetarget();
 }
 
 void GameManager::flyingFormToRobot(const Ref<Object>& form, const Ref<Object>& group) {
     robotPlayerActive = true;
     handOverForm();
-    hide(group);
+    setActive(group, false);
     if (form) robotPlayer->transform().setPosition(form->transform().position());
     robotTakesOver();
     showHud(robotPlayerCanvas);
@@ -496,17 +491,17 @@ void GameManager::TransformToDragon() {
     m_formChanging = true;
     particleBurst();
     PlayRoarSound();
-    hide(robotPlayerCanvas);
+    setActive(robotPlayerCanvas, false);
     showRobotParts(false);
     startSequence(transformToDragonWait());
 }
 
 Sequence GameManager::transformToDragonWait() {
-    hide(robotPlayer);
-    hide(robotPlayerCamera);
-    hide(dragonAnim);
+    setActive(robotPlayer, false);
+    setActive(robotPlayerCamera, false);
+    setActive(dragonAnim, false);
     dragonPlayer->transform().setPosition(robotPlayer->transform().position());
-    show(dragonPlayer);
+    setActive(dragonPlayer, true);
     unequip();
     if (robotPlayerActive) {
         robotPlayerActive = false;
@@ -527,11 +522,14 @@ Sequence GameManager::transformToDragonWait() {
 void GameManager::setDragonPlayer() {
     dragonPlayer->transform().setPosition(robotPlayer->transform().position());
     dragonPlayer->transform().setRotation(robotPlayer->transform().rotation());
-    show(dragonPlayer);
-    show(dragonObjects);
+    setActive(dragonPlayer, true);
+    setActive(dragonObjects, true);
     activePlayer = dragonPlayer;
-    if (Object* camera = cameraIn(dragonObjects)) {
-        if (auto* follow = camera->getComponent<kits::CarCamera>()) {
+    // The rig that follows the dragon is the form's camera, whether it holds
+    // the lens itself or carries it on a child.
+    auto* follow = dragonObjects ? dragonObjects->getComponentInChildren<kits::CarCamera>(true) : nullptr;
+    if (Object* camera = follow ? &follow->object() : cameraIn(dragonObjects)) {
+        if (follow) {
             follow->target = dragonPlayer;
             follow->reset();
         }
@@ -540,14 +538,14 @@ void GameManager::setDragonPlayer() {
     showHud(dragonCanvas);
     activeCanvas = dragonCanvas;
     trackActivePlayer();
-    hide(Crosshair_obj);
+    setActive(Crosshair_obj, false);
     zombieRetarget();
 }
 
 void GameManager::DragonToRobot() {
     if (!mayChange({Form::Dragon}) || !robotPlayer) return;
     flyingFormToRobot(dragonPlayer, dragonObjects);
-    show(dragonAnim);
+    setActive(dragonAnim, true);
 }
 
 // ---- shared steps -----------------------------------------------------------------
@@ -581,8 +579,8 @@ void GameManager::SwitchGun() {
         else currentWeapon = 0;
     }
     if (auto* guns = activePlayer->getComponentInChildren<kits::WeaponSwitch>(true)) guns->switchTo(currentWeapon);
-    show(ShootBtn);
-    show(Crosshair_obj);
+    setActive(ShootBtn, true);
+    setActive(Crosshair_obj, true);
     gun_is_activated = true;
 }
 

@@ -76,12 +76,9 @@ void GameManager::handOver(bool won, float delay) {
     (won ? winReported : lossReported) = true;
     Log::info(std::string("run ") + (won ? "won" : "lost") + ": GameOverUI(" + (won ? "true" : "false") + ", " +
               text::floatDefault(delay) + ")");
-    const Value args[] = {Value(won), Value(delay)};
-    for (const auto& c : object().components()) {
-        if (c.get() != this && c->hasOperation("GameOverUI")) {
-            c->callWith("GameOverUI", args);
-            return;
-        }
+    if (MatchFlow* flow = object().getComponent<MatchFlow>()) {
+        flow->GameOverUI(won, delay);
+        return;
     }
     Log::warning("run ended with no match flow on \"" + object().name() + "\" to show it");
 }

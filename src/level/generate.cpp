@@ -1,25 +1,18 @@
 #include "level/generate.h"
 
 #include "platform/render/components.h"
+#include "progress/scene_flags.h"
 
 using namespace platform;
 
 Ref<Generate> Generate::instance;
 bool Generate::active = false;
 
-// The level selection belongs to the front end, which gameplay may not link:
-// its static flag is reached through the registry by name. Reading it tells
-// whether that screen had been opened before; the run then marks it true.
+// The level selection's flag tells whether that screen had been opened
+// before; the run then marks it true.
 void Generate::markLevelSelection() {
-    levelSelectionSeen = false;
-    const ClassInfo* selection = Registry::global().find("LevelSelection");
-    const FieldInfo* flag = selection ? selection->field("cutSceneState") : nullptr;
-    bool seen = false;
-    if (!flag || !flag->isStatic || !flag->get(nullptr, 0).toBool(seen) || !flag->set(nullptr, 0, Value(true))) {
-        Log::warning("LevelSelection.cutSceneState is not in this build; reading it as false");
-        return;
-    }
-    levelSelectionSeen = seen;
+    levelSelectionSeen = progress::SceneFlags::cutSceneState;
+    progress::SceneFlags::cutSceneState = true;
 }
 
 void Generate::onStart() {

@@ -22,8 +22,7 @@ public:
     // The root this spawner placed, if any.
     platform::Ref<platform::Object> spawnedRoot;
     // The level selection's flag as this run found it: whether the
-    // level-selection screen had been opened before. False where the front
-    // end is not in the build.
+    // level-selection screen had been opened before.
     bool levelSelectionSeen = false;
 
 protected:

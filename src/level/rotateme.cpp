@@ -2,20 +2,12 @@
 
 using namespace platform;
 
-namespace {
-
-void setShown(const Ref<Object>& o, bool shown) {
-    if (o) o->setActive(shown);
-}
-
-}  // namespace
-
 void rotateme::roadWheels(bool shown) {
-    for (const auto* t : {&tyre1, &tyre2, &tyre3, &tyre4}) setShown(*t, shown);
+    for (const auto* t : {&tyre1, &tyre2, &tyre3, &tyre4}) setActive(*t, shown);
 }
 
 void rotateme::flightWheels(bool shown) {
-    for (const auto* t : {&flyTyre1, &flyTyre2, &flyTyre3, &flyTyre4}) setShown(*t, shown);
+    for (const auto* t : {&flyTyre1, &flyTyre2, &flyTyre3, &flyTyre4}) setActive(*t, shown);
 }
 
 void rotateme::StartFlying() {

@@ -14,7 +14,7 @@ using namespace platform;
 // Content that lacks a piece of a move is told once; the move does nothing.
 void SuperPowerScript::missing(const char* field) {
     if (!m_reported.insert(field).second) return;
-    Log::warning("SuperPowerScript on \"" + object().name() + "\": no " + field + "; that move does nothing");
+    Log::warning("SuperPowerScript on \"" + object().name() + "\": no " + field + "; that part of the move is left out");
 }
 
 // The gun follows the form the player is in: a car or a flyer has no
@@ -137,6 +137,7 @@ void SuperPowerScript::OnStomp() {
 
 void SuperPowerScript::SetAnim() {
     if (source && !clip1.empty()) source->playOneShot(clip1);
+    else missing(source ? "clip1" : "source");
     if (anim) anim->setTrigger("Stomp");
     else missing("anim");
     if (stompTrigger) startSequence(stompWindow());
@@ -156,6 +157,7 @@ void SuperPowerScript::OnThrow() {
 
 void SuperPowerScript::SetThrow() {
     if (source && !clip2.empty()) source->playOneShot(clip2);
+    else missing(source ? "clip2" : "source");
     if (anim) anim->play("THAA");
     else missing("anim");
 }

@@ -25,6 +25,12 @@ void vehicle_audio_off::setAll(bool active) {
 void vehicle_audio_off::off_all_audio_sources() { setAll(false); }
 void vehicle_audio_off::on_all_audio_sources() { setAll(true); }
 
+void vehicle_audio_off::switchAll(Scene& scene, bool on) {
+    Object* holder = scene.findWithTag("vehicle_audio_off");
+    if (!holder || !holder->activeInHierarchy()) return;
+    for (vehicle_audio_off* registry : holder->getComponents<vehicle_audio_off>()) registry->setAll(on);
+}
+
 MECHDRIVE_CLASS(vehicle_audio_off) {
     cls.field("objs", &vehicle_audio_off::objs)
         .op("get_all_audiosources", &vehicle_audio_off::get_all_audiosources)

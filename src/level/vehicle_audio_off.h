@@ -17,6 +17,10 @@ public:
     void off_all_audio_sources();
     void on_all_audio_sources();
 
+    // The scene's registry, on the object tagged "vehicle_audio_off", switches
+    // its objects off or on; nothing when there is none or it is inactive.
+    static void switchAll(platform::Scene& scene, bool on);
+
 protected:
     void onAwake() override;
 

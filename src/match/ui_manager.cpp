@@ -4,13 +4,16 @@
 #include <array>
 #include <charconv>
 
+#include "combat/damage/damage_manager.h"
 #include "kits/ads/ad_service.h"
 #include "kits/shooter/character_health.h"
 #include "kits/shooter/character_motor.h"
+#include "level/vehicle_audio_off.h"
 #include "match/vic_sounds.h"
 #include "platform/animation/clip_player.h"
 #include "platform/prefs.h"
 #include "progress/player_prefs_manager.h"
+#include "progress/scene_flags.h"
 
 using namespace platform;
 
@@ -30,26 +33,19 @@ int mode() { return Prefs::getInt("mode_is"); }
 bool flag(const char* key) { return Prefs::getInt(key) == 1; }
 bool openWorld() { return flag("NewOpenWorld"); }
 
-void show(const Ref<Object>& o, bool on) {
-    if (Object* p = o.get()) p->setActive(on);
-}
-void show(Object* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-LevelSet careerSet() {
-    if (flag("ZombieMode")) return LevelSet::Zombie;
-    if (flag("TitanMode")) return LevelSet::Titan;
-    return LevelSet::Career;
+LevelList careerList() {
+    if (flag("ZombieMode")) return LevelList::Zombie;
+    if (flag("TitanMode")) return LevelList::Titan;
+    return LevelList::Career;
 }
 
-// The store key of the level being played, and the set it indexes; none for multiplayer.
-const char* levelKeyOf(int m, LevelSet& set) {
+// The store key of the level being played, and the list it indexes; none for multiplayer.
+const char* levelKeyOf(int m, LevelList& list) {
     switch (m) {
-        case 0: set = careerSet(); return PlayerPrefsManager::activeLevel;
-        case 2: set = LevelSet::Truck; return "selected_truck_level_is";
-        case 3: set = LevelSet::Point; return "selected_point_level_is";
-        default: set = LevelSet::Multiplayer; return nullptr;
+        case 0: list = careerList(); return PlayerPrefsManager::activeLevel;
+        case 2: list = LevelList::Truck; return "selected_truck_level_is";
+        case 3: list = LevelList::Point; return "selected_point_level_is";
+        default: list = LevelList::Multiplayer; return nullptr;
     }
 }
 
@@ -67,7 +63,6 @@ void UIManager::onAwake() {
     instance = Ref<UIManager>(this);
     setTimeScale(1.0f);
     AudioListener::volume = 1.0f;
-    if (!link.bound()) link = LevelLink::byName(object(), "GameManager");
 }
 
 void UIManager::onEnable() { showCoinBalance(); }
@@ -78,20 +73,22 @@ void UIManager::showCoinBalance() {
     if (Text* t = gemsText.get()) t->text = text::floatDefault(PlayerPrefsManager::GetPlayerCoins());
 }
 
-Object* UIManager::managerObject(std::string_view field) const { return link.bound() ? link.object(field) : nullptr; }
+MatchLevel* UIManager::level() const { return object().getComponent<MatchLevel>(); }
 
-void UIManager::vehicleSounds(bool on) {
-    if (Object* registry = scene().findWithTag("vehicle_audio_off")) {
-        registry->sendMessage(on ? "on_all_audio_sources" : "off_all_audio_sources");
-    }
+Object* UIManager::playerForm() const {
+    const MatchLevel* l = level();
+    return l ? l->playerForm() : nullptr;
 }
 
+void UIManager::vehicleSounds(bool on) { vehicle_audio_off::switchAll(scene(), on); }
+
 void UIManager::showCrosshairIfArmed() {
-    if (Crosshair_obj && link.bound() && link.number("gun_is_activated", 0) != 0) show(Crosshair_obj, true);
+    const MatchLevel* l = level();
+    if (Crosshair_obj && l && l->gunDrawn()) setActive(Crosshair_obj, true);
 }
 
 void UIManager::equipActivePlayer() {
-    if (Object* player = managerObject("activePlayer")) {
+    if (Object* player = playerForm()) {
         if (auto* motor = player->getComponent<kits::CharacterMotor>()) motor->setEquipped(true);
     }
 }
@@ -129,7 +126,7 @@ void UIManager::UnMuteAudios() {
 }
 
 void UIManager::StopAllAudios() {
-    show(managerObject("activePlayer"), false);
+    if (Object* form = playerForm()) form->setActive(false);
     auto silence = [](AudioSource* a) {
         if (a && a->object().name() != kWinAudioName) a->mute = true;
     };
@@ -138,7 +135,7 @@ void UIManager::StopAllAudios() {
 }
 
 void UIManager::ResumeAllAudios() {
-    show(managerObject("activePlayer"), true);
+    if (Object* form = playerForm()) form->setActive(true);
     for (AudioSource* a : AudioSource::all(scene())) a->mute = false;
     for (const auto& s : stopAudios) {
         if (s) s->mute = false;
@@ -155,7 +152,7 @@ void UIManager::play_sound_VO() {
 }
 
 void UIManager::DisableAllControls() {
-    for (const auto& c : Controls) show(c, false);
+    for (const auto& c : Controls) setActive(c, false);
 }
 
 // ---- pause ------------------------------------------------------------------------------------------
@@ -165,22 +162,22 @@ void UIManager::Pause() {
     if (m_endStarted || m_paused) return;
     m_paused = true;
     MuteAllAudios();
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
-    show(PauseDialouge, true);
+    setActive(PauseDialouge, true);
     setTimeScale(0.0f);
     kits::AdService::showInterstitial();
     MuteAllAudios();
     m_hiddenByPause.clear();
-    for (const char* canvas : {"heliCanvas", "bikeCanvas", "dragonCanvas"}) {
-        Object* o = managerObject(canvas);
+    const MatchLevel* l = level();
+    for (Object* o : l ? l->formCanvases() : std::vector<Object*>{}) {
         if (!o || !o->activeSelf()) continue;
         o->setActive(false);
         m_hiddenByPause.emplace_back(o);
     }
     m_adsLoaderHidden = {};
-    if (openWorld()) {
-        if (Object* loader = managerObject("adsLoader"); loader && loader->activeSelf()) {
+    if (openWorld() && l) {
+        if (Object* loader = l->advertLoader(); loader && loader->activeSelf()) {
             loader->setActive(false);
             m_adsLoaderHidden = Ref<Object>(loader);
         }
@@ -192,14 +189,14 @@ void UIManager::Resume() {
     m_paused = false;
     showCrosshairIfArmed();
     vehicleSounds(true);
-    show(PauseDialouge, false);
+    setActive(PauseDialouge, false);
     setTimeScale(1.0f);
     UnMuteAudios();
     // Only what the pause hid comes back: the form the player is in.
-    for (const auto& o : m_hiddenByPause) show(o, true);
+    for (const auto& o : m_hiddenByPause) setActive(o, true);
     m_hiddenByPause.clear();
     kits::AdService::showBanner();
-    show(m_adsLoaderHidden, true);
+    setActive(m_adsLoaderHidden, true);
     m_adsLoaderHidden = {};
 }
 
@@ -217,7 +214,7 @@ bool UIManager::leaveTo(const std::string& name) {
 void UIManager::Loading(std::string LevelName) {
     if (!leaveTo(LevelName)) return;
     m_leaving = true;
-    show(LoadingDialouge, true);
+    setActive(LoadingDialouge, true);
     startSequence(loading(std::move(LevelName)));
 }
 
@@ -230,7 +227,7 @@ void UIManager::Restart() {
     // The gameplay scene is the one this flow runs in.
     const std::string gameplay = scene().name();
     if (!leaveTo(gameplay)) return;
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
     setTimeScale(1.0f);
     Loading(gameplay);
@@ -246,10 +243,7 @@ void UIManager::Menu() {
 
 void UIManager::Menu_mode_selection() {
     if (!leaveTo("CarRobotSelection")) return;
-    const ClassInfo* menu = Registry::global().find("MainMenu");
-    const FieldInfo* flagField = menu ? menu->field("mode_selection_on") : nullptr;
-    if (flagField && flagField->isStatic) flagField->set(nullptr, 0, Value(true));
-    else Log::warning("MainMenu.mode_selection_on is not in this build; the menu opens on its first page");
+    progress::SceneFlags::mode_selection_on = true;
     vehicleSounds(false);
     AudioListener::volume = 1.0f;
     setTimeScale(1.0f);
@@ -272,24 +266,30 @@ void UIManager::NextLevel() {
     const int m = mode();
     vehicleSounds(false);
     setTimeScale(1.0f);
-    LevelSet set = LevelSet::Career;
-    if (const char* key = levelKeyOf(m, set)) {
+    MatchLevel* l = level();
+    LevelList list = LevelList::Career;
+    if (const char* key = levelKeyOf(m, list)) {
         const int current = Prefs::getInt(key);
-        const int count = link.bound() ? link.levelCount(set) : 0;
+        const int count = l ? l->levelCount(list) : 0;
         int last = kStoreLevelCeiling + 1;
         if (count > 0) last = count - 1;
         else Log::warning(std::string("Level count unknown for ") + key + "; raising it up to " + std::to_string(last));
         if (current <= kStoreLevelCeiling) Prefs::setInt(key, std::clamp(current + 1, 0, last));
     }
     if (auto* own = object().getComponent<AudioSource>()) own->play();
-    if (link.bound()) {
-        link.call("stop_victory_sounds");
-        link.call("reset_level_no");
+    if (l) {
+        l->stop_victory_sounds();
+        l->reset_level_no();
     }
     Loading(gameplay);
 }
 
 // ---- unlocking --------------------------------------------------------------------------------------
+
+int UIManager::levelCountOf(LevelList list) const {
+    const MatchLevel* l = level();
+    return l ? l->levelCount(list) : 0;
+}
 
 namespace {
 
@@ -306,15 +306,15 @@ void unlockAfter(const char* levelKey, const char* unlockKey, int count) {
 
 void UIManager::UnlockLevel() {
     const char* key = flag("ZombieMode") ? "UnlockedLevels_Zombie" : flag("TitanMode") ? "UnlockedLevels_Titan" : "UnlockedLevels";
-    unlockAfter(PlayerPrefsManager::activeLevel, key, link.bound() ? link.levelCount(careerSet()) : 0);
+    unlockAfter(PlayerPrefsManager::activeLevel, key, levelCountOf(careerList()));
 }
 
 void UIManager::UnlockLevel_truck() {
-    unlockAfter("selected_truck_level_is", "UnlockedLevels_truck", link.bound() ? link.levelCount(LevelSet::Truck) : 0);
+    unlockAfter("selected_truck_level_is", "UnlockedLevels_truck", levelCountOf(LevelList::Truck));
 }
 
 void UIManager::UnlockLevelPoint() {
-    unlockAfter("selected_point_level_is", "UnlockedLevels_point", link.bound() ? link.levelCount(LevelSet::Point) : 0);
+    unlockAfter("selected_point_level_is", "UnlockedLevels_point", levelCountOf(LevelList::Point));
 }
 
 // ---- the end of a run -------------------------------------------------------------------------------
@@ -332,22 +332,22 @@ void UIManager::GameOverUI(bool result, float delayTime) {
 }
 
 void UIManager::hideHud() {
-    for (const char* field : {"flyingCarCanvas", "robotPlayerCanvas", "vehiclePlayerCanvas", "Map", "HealthSlider",
-                              "heliObjects", "bikeObjects", "dragonObjects"}) {
-        show(managerObject(field), false);
+    if (const MatchLevel* l = level()) {
+        for (Object* o : l->runHud()) {
+            if (o) o->setActive(false);
+        }
     }
-    if (Object* counter = managerObject("objectCount")) show(counter->parent(), false);
 }
 
 Sequence UIManager::endSequence(bool result, float delayTime) {
     MuteAllAudios();
-    show(Crosshair_obj, false);
+    setActive(Crosshair_obj, false);
     vehicleSounds(false);
     if (result) {
         if (auto* own = object().getComponent<AudioSource>()) own->stop();
-        if (link.bound()) link.call("play_victory_sounds");
-    } else if (Object* audio = managerObject("myAudio")) {
-        if (auto* source = audio->getComponent<AudioSource>()) source->playOneShot(loseAud);
+        if (MatchLevel* l = level()) l->play_victory_sounds();
+    } else if (const MatchLevel* l = level()) {
+        if (AudioSource* source = l->levelAudio()) source->playOneShot(loseAud);
     }
     co_await waitGame(delayTime);
 
@@ -362,7 +362,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     }
     if (!result && !openWorld()) {
         m_reviveOffered = true;
-        show(RevivePanel, true);
+        setActive(RevivePanel, true);
         StopAllAudios();
         setTimeScale(0.0f);
         co_return;
@@ -370,7 +370,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     if (!result) {
         hideHud();
         co_await waitReal(3.0);
-        show(WinDialouge, true);
+        setActive(WinDialouge, true);
         scene().engine().analytics().progressionEvent(ProgressionStatus::Start, "open world Mode GamePlay Started win");
         StopAllAudios();
         setTimeScale(0.0f);
@@ -379,16 +379,18 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
 
     const int dance = scene().random().range(0, 3);
     StopAllAudios();
-    show(fade, true);
+    setActive(fade, true);
     playClip(fade, "fade_out");
     co_await waitReal(1.5);
 
     playClip(fade, "fade_in");
-    show(celeberation, true);
+    setActive(celeberation, true);
     hideHud();
     for (const char* tag : {"CompanionAI", "Enemy"}) {
         for (Object* o : scene().findAllWithTag(tag)) o->setActive(false);
     }
+    // The reward button is the front end's, a library this one may not link,
+    // so it is reached by its registered name; a scene without one skips it.
     if (const ClassInfo* bonus = Registry::global().find("BonusReward")) {
         if (Component* c = scene().findFirstOfClass(*bonus, false)) c->call("off_celeberation");
     }
@@ -400,16 +402,16 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
 
     playClip(fade, "fade_out");
     co_await waitReal(1.0);
-    show(celeberation, false);
+    setActive(celeberation, false);
     equipActivePlayer();
-    show(MidLoad, true);
+    setActive(MidLoad, true);
     co_await waitReal(5.0);
     playClip(fade, "fade_in");
     co_await waitReal(1.0);
-    show(fade, false);
-    show(MidLoad, false);
-    show(WinDialouge, true);
-    for (const auto& b : levelendbuttons) show(b, false);
+    setActive(fade, false);
+    setActive(MidLoad, false);
+    setActive(WinDialouge, true);
+    for (const auto& b : levelendbuttons) setActive(b, false);
     finishWin();
 }
 
@@ -418,18 +420,18 @@ void UIManager::finishWin() {
     // open the next level without paying, or pay without opening it.
     PrefsTransaction save;
     const int m = mode();
-    LevelSet set = LevelSet::Career;
-    const char* levelKey = levelKeyOf(m, set);
+    LevelList list = LevelList::Career;
+    const char* levelKey = levelKeyOf(m, list);
     // Decided before the tally starts, so a tally that ends at once cannot show Next.
     if (levelKey) {
         const char* check = levelKey;
         if (m == 0 && flag("ZombieMode")) check = "UnlockedLevels_Zombie";
         else if (m == 0 && flag("TitanMode")) check = "UnlockedLevels_Titan";
-        const int count = link.bound() ? link.levelCount(set) : 0;
+        const int count = levelCountOf(list);
         const bool lastLevel = count > 0 && Prefs::getInt(levelKey) >= count - 1;
         if (Prefs::getInt(check) == kNoNextLevel || lastLevel) {
             m_nextHidden = true;
-            show(Next, false);
+            setActive(Next, false);
         }
         if (Prefs::getInt(check) != kNoNextLevel) {
             if (m == 0) UnlockLevel();
@@ -437,7 +439,8 @@ void UIManager::finishWin() {
             else UnlockLevelPoint();
         }
     }
-    m_reward = link.bound() ? link.reward() : kDefaultLevelReward;
+    const MatchLevel* l = level();
+    m_reward = l ? l->levelReward() : kDefaultLevelReward;
     AddTotalCoins(m_reward);
     payCoins(static_cast<float>(m_reward));
     save.commit();
@@ -447,9 +450,10 @@ void UIManager::finishWin() {
 
 namespace {
 
-std::string levelText(const LevelLink& link, const char* prefix, const char* field, const char* storeKey,
+// The level's own index of the run when there is a level, else the store's.
+std::string levelText(const MatchLevel* level, const char* prefix, LevelList list, const char* storeKey,
                       const char* suffix) {
-    const int index = link.bound() ? link.number(field, Prefs::getInt(storeKey)) : Prefs::getInt(storeKey);
+    const int index = level ? level->playedLevel(list) : Prefs::getInt(storeKey);
     return std::string(prefix) + std::to_string(index) + "1" + suffix;
 }
 
@@ -457,25 +461,27 @@ std::string levelText(const LevelLink& link, const char* prefix, const char* fie
 
 void UIManager::reportWin() {
     std::string text;
+    const MatchLevel* l = level();
     const int m = mode();
-    if (m == 0 && flag("TitanMode")) text = levelText(link, "Titan Mode Level ", "levelNo", "CurrentLevel", " Win");
-    else if (m == 0 && flag("ZombieMode")) text = levelText(link, "Zombie Mode Level ", "levelNo", "CurrentLevel", " Win");
-    else if (m == 0) text = levelText(link, "Career Mode Level ", "levelNo", "CurrentLevel", " win");
+    if (m == 0 && flag("TitanMode")) text = levelText(l, "Titan Mode Level ", LevelList::Titan, "CurrentLevel", " Win");
+    else if (m == 0 && flag("ZombieMode")) text = levelText(l, "Zombie Mode Level ", LevelList::Zombie, "CurrentLevel", " Win");
+    else if (m == 0) text = levelText(l, "Career Mode Level ", LevelList::Career, "CurrentLevel", " win");
     else if (m == 1)
-        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is", "selected_multi_level_is", " win");
-    else if (m == 3) text = levelText(link, "Point Mode Level ", "levelNo_point", "selected_point_level_is", " win");
+        text = levelText(l, "Multiplayer Mode Level ", LevelList::Multiplayer, "selected_multi_level_is", " win");
+    else if (m == 3) text = levelText(l, "Point Mode Level ", LevelList::Point, "selected_point_level_is", " win");
     if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
 }
 
 void UIManager::reportLoss() {
     std::string text;
+    const MatchLevel* l = level();
     const int m = mode();
-    if (m == 3) text = levelText(link, "Point Mode Level ", "levelNo_point", "selected_point_level_is", " lose");
+    if (m == 3) text = levelText(l, "Point Mode Level ", LevelList::Point, "selected_point_level_is", " lose");
     else if (m == 1)
-        text = levelText(link, "Multiplayer Mode Level ", "mulitpler_selected_level_is", "selected_multi_level_is", " lose");
-    else if (m == 0 && flag("TitanMode")) text = levelText(link, "Titan Mode Level ", "levelNo", "CurrentLevel", " lose");
-    else if (m == 0 && flag("ZombieMode")) text = levelText(link, "Zombie Mode Level ", "levelNo", "CurrentLevel", " lose");
-    else if (m == 0) text = levelText(link, "Career Mode Level ", "levelNo", "CurrentLevel", " lose");
+        text = levelText(l, "Multiplayer Mode Level ", LevelList::Multiplayer, "selected_multi_level_is", " lose");
+    else if (m == 0 && flag("TitanMode")) text = levelText(l, "Titan Mode Level ", LevelList::Titan, "CurrentLevel", " lose");
+    else if (m == 0 && flag("ZombieMode")) text = levelText(l, "Zombie Mode Level ", LevelList::Zombie, "CurrentLevel", " lose");
+    else if (m == 0) text = levelText(l, "Career Mode Level ", LevelList::Career, "CurrentLevel", " lose");
     if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
 }
 
@@ -483,9 +489,9 @@ void UIManager::failthelevel() {
     // The offer ends once: a video that pays after the countdown ran out revives no one.
     if (!m_reviveOffered) return;
     m_reviveOffered = false;
-    show(RevivePanel, false);
+    setActive(RevivePanel, false);
     equipActivePlayer();
-    show(LoseDialouge, true);
+    setActive(LoseDialouge, true);
     reportLoss();
     kits::AdService::showInterstitial();
 }
@@ -503,14 +509,19 @@ void UIManager::ReviveThePlayer() {
     showCrosshairIfArmed();
     // The player's damage receiver brings the manager's health back itself;
     // the flow does it only for a form that has none.
-    int receivers = 0;
-    if (Object* player = managerObject("activePlayer")) {
+    bool receiverRevived = false;
+    MatchLevel* l = level();
+    if (Object* player = playerForm()) {
         if (auto* health = player->getComponent<kits::CharacterHealth>()) health->revive();
-        receivers = player->sendMessage("ReviveThePlayer");
+        auto* receiver = player->activeInHierarchy() ? player->getComponent<DamageManager>() : nullptr;
+        if (receiver) {
+            receiver->ReviveThePlayer();
+            receiverRevived = true;
+        }
     }
-    show(RevivePanel, false);
-    if (receivers == 0 && link.bound() && link.revivePlayer) link.revivePlayer();
-    if (link.bound()) link.restartClock();
+    setActive(RevivePanel, false);
+    if (!receiverRevived && l) l->RevivePlayer(kReviveHealth);
+    if (l) l->restartRunOutClock();
 }
 
 // ---- the coin tally ---------------------------------------------------------------------------------
@@ -538,7 +549,7 @@ Sequence UIManager::tally(int amount) {
         }
         shown = onLabel + step;
         if (label) label->text = std::to_string(shown);
-        for (size_t i = 0; i < 2 && i < gemsAnim.size(); ++i) show(gemsAnim[i], true);
+        for (size_t i = 0; i < 2 && i < gemsAnim.size(); ++i) setActive(gemsAnim[i], true);
     }
     if ((label = game_win_coins_text.get())) label->text = std::to_string(amount);
     buttons_enable();
@@ -549,7 +560,7 @@ Sequence UIManager::tally(int amount) {
 void UIManager::buttons_enable() {
     for (const auto& b : levelendbuttons) {
         if (m_nextHidden && b == Next) continue;
-        show(b, true);
+        setActive(b, true);
     }
 }
 
@@ -558,11 +569,11 @@ void UIManager::AddGems() { startSequence(gems()); }
 Sequence UIManager::gems() {
     for (size_t i = 0; i < gemsAnim.size(); ++i) {
         if (i > 0) co_await waitReal(0.1);
-        show(gemsAnim[i], true);
+        setActive(gemsAnim[i], true);
     }
     co_await waitReal(1.0);
     showCoinBalance();
-    for (const auto& g : gemsAnim) show(g, false);
+    for (const auto& g : gemsAnim) setActive(g, false);
 }
 
 void UIManager::double_coins() {
@@ -570,7 +581,7 @@ void UIManager::double_coins() {
     m_doubled = true;
     if (Text* label = game_win_coins_text.get()) label->text = std::to_string(2 * m_reward);
     payCoins(static_cast<float>(2 * m_reward) / 2.0f);
-    show(double_coins_btn, false);
+    setActive(double_coins_btn, false);
     showCoinBalance();
 }
 

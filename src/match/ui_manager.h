@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "match/level_link.h"
+#include "match/hand_over.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/platform.h"
@@ -11,7 +11,7 @@
 // Everything around a level rather than inside it: pause, the end of a run
 // (win sequence with the coin tally, the revive offer, the lose panel),
 // paying and unlocking, and the ways out of the scene.
-class UIManager final : public platform::Behaviour {
+class UIManager final : public platform::Behaviour, public MatchFlow {
 public:
     static platform::Ref<UIManager> instance;
 
@@ -42,12 +42,8 @@ public:
     platform::Ref<platform::Object> RevivePanel;
     std::vector<platform::Ref<platform::AudioSource>> sources;
 
-    // The level manager; bound by name to "GameManager" on this object at
-    // awake unless content bound it first.
-    LevelLink link;
-
     // Outcomes and the revive offer.
-    void GameOverUI(bool result, float delayTime);
+    void GameOverUI(bool result, float delayTime) override;
     void failthelevel();
     void ReviveThePlayer();
 
@@ -108,7 +104,11 @@ private:
     void showCoinBalance();
     void setTimeScale(float scale);
     bool leaveTo(const std::string& scene);
-    platform::Object* managerObject(std::string_view field) const;
+    // The level this flow ends runs of: the one on its own object; null when
+    // the flow runs alone.
+    MatchLevel* level() const;
+    platform::Object* playerForm() const;
+    int levelCountOf(LevelList list) const;
 
     bool m_endStarted = false;
     bool m_paused = false;

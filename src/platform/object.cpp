@@ -31,16 +31,27 @@ size_t Object::siblingIndex() const {
     return 0;
 }
 
+void Object::setTag(std::string tag) {
+    if (tag == m_tag) return;
+    m_tag = std::move(tag);
+    m_scene.touchStructure();
+}
+
 void Object::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
     propagateActive(m_parent ? m_parent->m_activeInHierarchy : true);
 }
 
+void setActive(const Ref<Object>& object, bool active) {
+    if (Object* o = object.get()) o->setActive(active);
+}
+
 void Object::propagateActive(bool parentActive) {
     const bool now = parentActive && m_activeSelf;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    m_scene.touchStructure();
     if (m_scene.building()) {
         for (auto& c : m_children) c->propagateActive(now);
         return;
@@ -110,6 +121,7 @@ void Object::attachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.m_object = this;
     m_components.push_back(std::move(c));
+    m_scene.touchStructure();
     if (!m_scene.building() && m_activeInHierarchy) m_scene.componentActivated(ref);
 }
 

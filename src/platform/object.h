@@ -27,7 +27,7 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void setLayer(int layer) { m_layer = layer; }
@@ -105,6 +105,10 @@ private:
     std::vector<std::unique_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
 };
+
+// Shows or hides an object that may be absent or already gone (an optional
+// reference of a behaviour): nothing happens then.
+void setActive(const Ref<Object>& object, bool active);
 
 }  // namespace platform
 

@@ -31,6 +31,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
 }
 
 std::unique_ptr<Object> Scene::detach(Object& o) {
+    touchStructure();
     auto& list = o.m_parent ? o.m_parent->m_children : m_roots;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &o) {
@@ -45,6 +46,7 @@ std::unique_ptr<Object> Scene::detach(Object& o) {
 }
 
 void Scene::adopt(std::unique_ptr<Object> o, Object* parent, size_t index) {
+    touchStructure();
     o->m_parent = parent;
     o->transform().touched();
     auto& list = parent ? parent->m_children : m_roots;
@@ -64,6 +66,7 @@ void Scene::endBuild(Object* onlyTree) {
 
 void Scene::activateTree(Object& o) {
     Ref<Object> self(&o);
+    touchStructure();
     o.m_activeInHierarchy = o.m_activeSelf && (!o.m_parent || o.m_parent->m_activeInHierarchy);
     if (!o.m_activeInHierarchy) return;
     for (size_t i = 0; i < o.m_components.size() && self && o.m_activeInHierarchy; ++i) {
@@ -214,12 +217,14 @@ void Scene::destroy(Object& object, float delay) {
         return;
     }
     if (object.m_destroying) return;
+    touchStructure();
     object.visit([](Object& o) { o.m_destroying = true; });
     m_destroyQueue.emplace_back(&object);
 }
 
 void Scene::destroy(Component& component) {
     if (component.m_removed) return;
+    touchStructure();
     component.m_removed = true;
     m_removeQueue.emplace_back(&component);
 }
@@ -270,6 +275,7 @@ void Scene::processDestroys() {
             }
             if (c->m_awoken) c->onDestroy();
             if (!r) continue;
+            touchStructure();
             auto& list = c->m_object->m_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -312,6 +318,7 @@ void Scene::unloadAll() {
     m_scheduler.clear();
     for (auto& list : m_hooks) list = {};
     m_startQueue.clear();
+    touchStructure();
     m_roots.clear();
     m_destroyQueue.clear();
     m_removeQueue.clear();
@@ -348,23 +355,28 @@ Object* Scene::findPath(std::string_view path) const {
     return nullptr;
 }
 
+const std::vector<Object*>& Scene::tagQuery(std::string_view tag) const {
+    auto it = m_tagQueries.find(std::string(tag));
+    if (it == m_tagQueries.end()) it = m_tagQueries.emplace(std::string(tag), TagQuery{}).first;
+    TagQuery& q = it->second;
+    if (q.version != m_structure) {
+        q.items.clear();
+        visit([&](Object& o) {
+            if (o.tag() == tag && !o.destroying()) q.items.push_back(&o);
+        }, false);
+        q.version = m_structure;
+    }
+    return q.items;
+}
+
 Object* Scene::findWithTag(std::string_view tag) const {
-    Object* found = nullptr;
-    visit([&](Object& o) {
-        if (!found && o.tag() == tag && !o.destroying()) found = &o;
-    }, false);
-    return found;
+    const auto& items = tagQuery(tag);
+    return items.empty() ? nullptr : items.front();
 }
 
-std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
-    std::vector<Object*> out;
-    visit([&](Object& o) {
-        if (o.tag() == tag && !o.destroying()) out.push_back(&o);
-    }, false);
-    return out;
-}
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const { return tagQuery(tag); }
 
-int Scene::countWithTag(std::string_view tag) const { return static_cast<int>(findAllWithTag(tag).size()); }
+int Scene::countWithTag(std::string_view tag) const { return static_cast<int>(tagQuery(tag).size()); }
 
 Component* Scene::findFirstOfClass(const ClassInfo& cls, bool includeInactive) const {
     Component* found = nullptr;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/frame.h"
@@ -88,8 +91,35 @@ public:
     // list for good.
     void dropUnusedHook(Behaviour& b, HookKind kind);
 
+    // Every change to what the queries below can see (an object made, moved,
+    // (de)activated, retagged or destroyed; a component added or removed)
+    // bumps this, so a query asked again on an unchanged tree answers from
+    // its last walk instead of walking every object with a cast per component.
+    void touchStructure() { ++m_structure; }
+    uint64_t structureVersion() const { return m_structure; }
+
 private:
     friend class Object;
+    struct KindQuery {
+        uint64_t version = 0;
+        std::vector<void*> items;  // each a T* of the query's T, in tree order
+    };
+    struct KindKey {
+        std::type_index type;
+        bool includeInactive;
+        bool operator==(const KindKey&) const = default;
+    };
+    struct KindKeyHash {
+        size_t operator()(const KindKey& k) const { return k.type.hash_code() * 2 + (k.includeInactive ? 1 : 0); }
+    };
+    struct TagQuery {
+        uint64_t version = 0;
+        std::vector<Object*> items;
+    };
+    template <class T>
+    const std::vector<void*>& kindQuery(bool includeInactive) const;
+    const std::vector<Object*>& tagQuery(std::string_view tag) const;
+
     // Behaviours with one kind of hook, in listing order; a behaviour taken
     // off leaves a hole until the list is next compacted after its pass.
     struct HookList {
@@ -127,26 +157,36 @@ private:
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<Ref<Component>> m_removeQueue;
     bool m_unloading = false;
+    uint64_t m_structure = 1;
+    mutable std::unordered_map<KindKey, KindQuery, KindKeyHash> m_kindQueries;
+    mutable std::unordered_map<std::string, TagQuery> m_tagQueries;
 };
 
 template <class T>
-T* Scene::findFirst(bool includeInactive) const {
-    T* found = nullptr;
-    for (const auto& r : m_roots) {
-        r->visit([&](Object& o) {
-            if (!found) found = o.getComponent<T>();
+const std::vector<void*>& Scene::kindQuery(bool includeInactive) const {
+    KindQuery& q = m_kindQueries[KindKey{std::type_index(typeid(T)), includeInactive}];
+    if (q.version != m_structure) {
+        q.items.clear();
+        visit([&](Object& o) {
+            for (auto* c : o.getComponents<T>()) q.items.push_back(static_cast<void*>(c));
         }, includeInactive);
-        if (found) break;
+        q.version = m_structure;
     }
-    return found;
+    return q.items;
+}
+
+template <class T>
+T* Scene::findFirst(bool includeInactive) const {
+    const auto& items = kindQuery<T>(includeInactive);
+    return items.empty() ? nullptr : static_cast<T*>(items.front());
 }
 
 template <class T>
 std::vector<T*> Scene::findAll(bool includeInactive) const {
+    const auto& items = kindQuery<T>(includeInactive);
     std::vector<T*> out;
-    visit([&](Object& o) {
-        for (auto* c : o.getComponents<T>()) out.push_back(c);
-    }, includeInactive);
+    out.reserve(items.size());
+    for (void* c : items) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -87,6 +87,9 @@ void Transform::refresh() const {
         m_worldScale = m_localScale;
     }
     m_stale = false;
+    // One counter for every transform, so a version is never reused.
+    static uint64_t nextVersion = 0;
+    m_worldVersion = ++nextVersion;
 }
 
 glm::mat4 Transform::localToWorld() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -80,6 +82,12 @@ public:
     // it and everything under it. A marked transform's children are marked
     // too, so one that is not marked has nothing stale above it.
     void touched();
+    // Changes whenever the world pose is worked out anew, so a component can
+    // keep something derived from it (a bounding sphere) until it moves.
+    uint64_t worldVersion() const {
+        refresh();
+        return m_worldVersion;
+    }
 
 private:
     // The kept world matrix, rotation and scale, brought up to date.
@@ -93,6 +101,7 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 m_worldScale{1.0f};
+    mutable uint64_t m_worldVersion = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "combat/damage/combat_rules.h"
 #include "combat/damage/damage_manager.h"
+#include "combat/enemies/enemy_controller_wrap.h"
 #include "kits/shooter/character_health.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
@@ -22,7 +23,7 @@ bool isHurtable(const Object& o) {
 AreaHitResult areaHit(Collider& c, const AreaHit& how) {
     Ref<Object> struck(&c.object());
     if (how.killWrapped) {
-        if (Component* wrap = struck->getComponent("EnemyControllerWrap")) wrap->call("Damage", Value(kWrappedKill));
+        if (auto* wrap = struck->getComponent<EnemyControllerWrap>()) wrap->Damage(kWrappedKill);
     }
     if (how.killRaptors && struck && struck->compareTag("raptor")) {
         if (auto* raptor = struck->getComponent<DamageManager>()) raptor->KillMe();
@@ -51,7 +52,7 @@ AreaHitResult areaHit(Collider& c, const AreaHit& how) {
         return AreaHitResult::None;
     }
     if (struck->compareTag("Zombie")) {
-        callOn(*struck, "ReduceEnemyHealth", Value(kZombieAreaHit));
+        reduceEnemyHealth(*struck, kZombieAreaHit);
         return AreaHitResult::Other;
     }
     return AreaHitResult::None;

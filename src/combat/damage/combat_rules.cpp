@@ -1,6 +1,7 @@
 #include "combat/damage/combat_rules.h"
 
 #include "combat/damage/combat_tuning.h"
+#include "combat/damage/enemy_health.h"
 #include "level/game_manager.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -26,6 +27,17 @@ float playerLoss(int base, float race) {
     const auto level = modeLevel();
     if (!level) return race;
     return static_cast<float>(CombatTuning::get().byLevel(base, *level));
+}
+
+bool reduceEnemyHealth(Object& o, float damage) {
+    for (const auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* health = dynamic_cast<EnemyHealth*>(c.get())) {
+            health->ReduceEnemyHealth(damage);
+            return true;
+        }
+    }
+    return false;
 }
 
 Component* receiverOf(Object& o, std::string_view op) {

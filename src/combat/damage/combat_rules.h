@@ -12,7 +12,9 @@ class Component;
 }  // namespace platform
 
 // The rules several combat behaviours share: which level number scales the
-// damage the player takes, and calls into behaviours known only by name.
+// damage the player takes, the enemies that keep their own health, and calls
+// into behaviours the game reaches only by name (the civilians, the traffic
+// spawner, the derby's cars).
 namespace combat {
 
 // The game mode being played: the level manager's when there is one, else
@@ -24,6 +26,10 @@ std::optional<int> modeLevel();
 // What a hit of the given base costs the player at the level being played:
 // 3 × (L div 4) + base; `race` in multiplayer.
 float playerLoss(int base, float race);
+
+// Lowers the health of the first enabled `EnemyHealth` of `o`; false when
+// it has none.
+bool reduceEnemyHealth(platform::Object& o, float damage);
 
 // The first enabled component of `o` with that operation, or nullptr.
 platform::Component* receiverOf(platform::Object& o, std::string_view op);

@@ -7,6 +7,8 @@
 #include "combat/director/placed_enemy.h"
 #include "combat/damage/combat_rules.h"
 #include "combat/enemies/enemy_controller_wrap.h"
+#include "combat/enemies/enemy_fire_grounded_croco.h"
+#include "kits/shooter/shooter_gun.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "level/shake_object.h"
@@ -48,7 +50,8 @@ void DamageManager::playHitSound() {
 
 void DamageManager::lowerSlider(float amount) {
     // The crocodile and tank gunner keeps the health bar.
-    combat::callOn(object(), "chane_slider", Value(amount));
+    if (auto* gunner = object().getComponent<EnemyFireGrounded_croco>(); gunner && gunner->enabled())
+        gunner->chane_slider(amount);
 }
 
 void DamageManager::fireRule() {
@@ -156,7 +159,8 @@ void DamageManager::giveBackPlace() {
 }
 
 void DamageManager::stopGun() {
-    if (gun_script) combat::callOn(*gun_script, "StopShooting");
+    if (!gun_script) return;
+    if (auto* gun = gun_script->getComponent<kits::ShooterGun>(); gun && gun->enabled()) gun->StopShooting();
 }
 
 void DamageManager::spawnWreck(const Object& from) {

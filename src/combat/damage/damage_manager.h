@@ -36,7 +36,7 @@ public:
     float HP = 100.0f;
     float HPmax = 0.0f;
     platform::Ref<platform::ParticleSystem> OnFireParticle;
-    // The enemy's gun: any behaviour of that object with "StopShooting".
+    // The enemy's gun: the shooter kit's gun on that object.
     platform::Ref<platform::Object> gun_script;
     const platform::Template* car_explo = nullptr;
     platform::Ref<platform::Object> tank_look_at_point;

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "combat/damage/enemy_health.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -14,7 +15,7 @@ class AudioSource;
 // A gunner: turns to face the player and fires single bullets while the
 // player is in range, optionally moving along a waypoint route. Its own
 // health is lowered by the player's missiles.
-class EnemyFireGrounded final : public platform::Behaviour {
+class EnemyFireGrounded final : public platform::Behaviour, public EnemyHealth {
 public:
     static constexpr float kBulletLife = 4.0f;
     static constexpr float kBlastLife = 2.0f;
@@ -47,7 +48,7 @@ public:
 
     int shotsFired = 0;  // read back
 
-    void ReduceEnemyHealth(float damage);
+    void ReduceEnemyHealth(float damage) override;
     void StartAnimation();
 
 protected:

@@ -11,7 +11,7 @@ void BazookaMissileMover::resolve(const Collision& c) {
     if (!spend()) return;
     showEffect(transform().position(), 2.0f);
     if (!struck.compareTag("Enemy")) return;
-    combat::callOn(struck, "ReduceEnemyHealth", Value(damage));
+    combat::reduceEnemyHealth(struck, damage);
 }
 
 MECHDRIVE_CLASS(BazookaMissileMover) { cls.base<RigidMover>(); }

@@ -11,7 +11,7 @@ void MissileMover::resolve(const Collision& c) {
     const glm::vec3 at = c.point;
     if (!spend()) return;
     if (struck.compareTag("Enemy") || struck.compareTag("EnemyHeli")) {
-        combat::callOn(struck, "ReduceEnemyHealth", Value(damage));
+        combat::reduceEnemyHealth(struck, damage);
     } else if (struck.compareTag("Player")) {
         combat::hurtPlayer(damage);
     }

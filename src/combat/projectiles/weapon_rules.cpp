@@ -29,7 +29,7 @@ void gunHit(kits::ShooterGun& gun, Object& struck, const glm::vec3&) {
     if (DamageManager* receiver = receiverFor(struck)) {
         receiver->RobotShooting(gun.damage);
     } else if (struck.compareTag("Zombie")) {
-        callOn(struck, "ReduceEnemyHealth", Value(gun.damage));
+        reduceEnemyHealth(struck, gun.damage);
     } else if (struck.compareTag("Human")) {
         callOn(struck, "DestroyCivilian");
     }

@@ -36,9 +36,23 @@ void ZombieHandler::onStart() {
     if (!anime) anime = Ref<Animator>(object().getComponent<Animator>());
     if (!agent) agent = Ref<NavMeshAgent>(object().getComponent<NavMeshAgent>());
     if (GameManager* gm = GameManager::instance.get()) target = gm->activePlayer;
+    reportMissing();
     m_startedOnce = true;
     subscribe();
     invokeRepeating("PlayRandomSounds", 5.0f, 10.0f);
+}
+
+// Content that lacks a piece says so once, naming it; that part of the
+// zombie (its walk, its punch, its rounds) then does nothing.
+void ZombieHandler::reportMissing() const {
+    auto say = [&](const char* field) {
+        Log::warning("ZombieHandler on \"" + object().name() + "\": no " + field + "; it does without");
+    };
+    if (!agent) say("agent");
+    if (!anime) say("anime");
+    if (!PunchCollider && !IsThisSpider) say("PunchCollider");
+    if (IsThisSpider && !BulletObj) say("BulletObj");
+    if (IsThisSpider && !BulletSpawnPoint) say("BulletSpawnPoint");
 }
 
 void ZombieHandler::onEnable() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/damage/enemy_health.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ class GameManager;
 // form on its agent, attacks in range (the attack clip's events open and
 // close the punch volume; a spider fires rounds as well), keeps its own
 // health and bar, and reports its death once.
-class ZombieHandler final : public platform::Behaviour {
+class ZombieHandler final : public platform::Behaviour, public EnemyHealth {
 public:
     static platform::Ref<ZombieHandler> instance;
     static constexpr float kPunch = 30.0f;
@@ -64,7 +65,7 @@ public:
     int shotsFired = 0;
     int deathsReported = 0;
 
-    void ReduceEnemyHealth(float damage);
+    void ReduceEnemyHealth(float damage) override;
     void GetTarget();
     void AttackNow();
     void OffAttack();
@@ -84,6 +85,7 @@ private:
     void stopAttacking(bool run);
     void closePunch();
     void subscribe();
+    void reportMissing() const;
     platform::Ref<GameManager> m_notifier;
     uint64_t m_targetSub = 0;
     bool m_subscribed = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/frontend/selection_look.h"
+#include "content/ui_kit.h"
 #include "content/frontend/selection_nameplate.h"
 #include "content/gameplay/city.h"
 #include "content/stage.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
-namespace look = content::frontend::look;
+namespace ui = content::ui;
 
 namespace {
 
@@ -72,17 +72,17 @@ std::shared_ptr<const AnimatorController> pulse() {
 // level selection opens it.
 Object& levelButton(Scene& scene, Object& parent, int onPage, int level, float x, float y, LevelSelection& target,
                     const std::shared_ptr<const AnimatorController>& highlight) {
-    Object& b = look::box(scene, parent, "Level" + std::to_string(onPage), 0.5f, 0.5f, x, y, kLevelButton, kLevelButton);
+    Object& b = ui::box(scene, parent, "Level" + std::to_string(onPage), 0.5f, 0.5f, x, y, kLevelButton, kLevelButton);
     auto& face = b.addComponent<Image>();
     face.sprite = "Rounded";
-    face.color = look::kOrange;
+    face.color = ui::kOrange;
     auto& button = b.addComponent<Button>();
     button.bind(target, "SelectLevel", Value(onPage));
     button.interactable = false;
     button.disabledColor = {0.45f, 0.47f, 0.55f, 1.0f};
     Object& number = scene.createObject("Number", &b);
     number.addComponent<RectLayout>().stretch();
-    content::addLabel(number, std::to_string(onPage), 110).color = look::kInk;
+    content::addLabel(number, std::to_string(onPage), 110).color = ui::kInk;
     Object& lock = scene.createObject("Lock", &b);
     lock.addComponent<RectLayout>().stretch();
     auto& shade = lock.addComponent<Image>();
@@ -93,21 +93,21 @@ Object& levelButton(Scene& scene, Object& parent, int onPage, int level, float x
     Object& greyed = scene.createObject("Number", &lock);
     greyed.addComponent<RectLayout>().stretch();
     content::addLabel(greyed, std::to_string(level), 110).color = {0.42f, 0.46f, 0.54f, 1.0f};
-    Object& glyph = look::box(scene, lock, "Padlock", 1.0f, 0.0f, -16.0f, 16.0f, 64.0f, 78.0f);
-    Object& shackle = look::box(scene, glyph, "Shackle", 0.5f, 1.0f, 0.0f, 0.0f, 44.0f, 44.0f);
+    Object& glyph = ui::box(scene, lock, "Padlock", 1.0f, 0.0f, -16.0f, 16.0f, 64.0f, 78.0f);
+    Object& shackle = ui::box(scene, glyph, "Shackle", 0.5f, 1.0f, 0.0f, 0.0f, 44.0f, 44.0f);
     auto& ring = shackle.addComponent<Image>();
     ring.sprite = "Circle";
-    ring.color = look::kGold;
+    ring.color = ui::kGold;
     ring.raycastTarget = false;
-    Object& hole = look::box(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 24.0f, 24.0f);
+    Object& hole = ui::box(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 24.0f, 24.0f);
     auto& inner = hole.addComponent<Image>();
     inner.sprite = "Circle";
     inner.color = {0.3f, 0.3f, 0.35f, 1.0f};
     inner.raycastTarget = false;
-    Object& body = look::box(scene, glyph, "Body", 0.5f, 0.0f, 0.0f, 0.0f, 64.0f, 50.0f);
+    Object& body = ui::box(scene, glyph, "Body", 0.5f, 0.0f, 0.0f, 0.0f, 64.0f, 50.0f);
     auto& plate = body.addComponent<Image>();
     plate.sprite = "Rounded";
-    plate.color = look::kGold;
+    plate.color = ui::kGold;
     plate.raycastTarget = false;
     auto& anim = b.addComponent<Animator>();
     anim.setController(highlight);
@@ -135,7 +135,7 @@ Object& backdrop(Scene& scene, Object& canvas) {
     stripeRect.setPosition(0.0f, -170.0f);
     stripeRect.setSize(0.0f, 6.0f);
     auto& s = stripe.addComponent<Image>();
-    s.color = look::kOrange;
+    s.color = ui::kOrange;
     s.raycastTarget = false;
     return back;
 }
@@ -146,12 +146,11 @@ Object& levelCanvas(Scene& scene, const std::string& name, const std::string& ti
     Object& c = scene.createObject(name);
     c.addComponent<Canvas>();
     backdrop(scene, c);
-    look::button(scene, c, "LevelSelectionBack", "< " + shop.text("back"), 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f,
-                 look::kSlate, &sel, "BackToMenu")
+    ui::button(scene, c, "LevelSelectionBack", "< " + shop.text("back"), 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, ui::kSlate, &sel, "BackToMenu").object()
         .addComponent<BackControl>();
-    look::text(scene, c, "Title", title, 76, 0.5f, 1.0f, 0.0f, -22.0f, 1100.0f, 88.0f, look::kOrange);
-    look::text(scene, c, "Hint", hint, 36, 0.5f, 1.0f, 0.0f, -112.0f, 1100.0f, 50.0f, look::kMuted);
-    Text& figure = look::coinBox(scene, c);
+    ui::label(scene, c, "Title", title, 76, 0.5f, 1.0f, 0.0f, -22.0f, 1100.0f, 88.0f, ui::kOrange);
+    ui::label(scene, c, "Hint", hint, 36, 0.5f, 1.0f, 0.0f, -112.0f, 1100.0f, 50.0f, ui::kMuted);
+    Text& figure = ui::coinBox(scene, c);
     if (coins) *coins = &figure;
     c.setActive(false);
     return c;
@@ -179,7 +178,7 @@ void buildLevelSelection(Scene& scene) {
     sel.coinstext = Ref<Text>(coins);
     std::vector<Ref<Object>> pageButtons;
     for (int p = 0; p < pages; ++p) {
-        Object& page = look::box(scene, main, "Page" + std::to_string(p), 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f, 700.0f);
+        Object& page = ui::box(scene, main, "Page" + std::to_string(p), 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f, 700.0f);
         for (int n = 1; n <= LevelSelection::kButtonsPerPage; ++n) {
             if (p * LevelSelection::kButtonsPerPage + n > levels) break;
             const int col = (n - 1) % 4;
@@ -192,12 +191,10 @@ void buildLevelSelection(Scene& scene) {
         sel.halfs.emplace_back(&page);
     }
     if (pages > 1) {
-        look::button(scene, main, "PreviousPage", "<", 0.0f, 0.5f, 60.0f, -40.0f, 140.0f, 220.0f, look::kSlate, &sel,
-                     "previous_half", {}, 80);
-        look::button(scene, main, "NextPage", ">", 1.0f, 0.5f, -60.0f, -40.0f, 140.0f, 220.0f, look::kSlate, &sel,
-                     "next_half", {}, 80);
+        ui::button(scene, main, "PreviousPage", "<", 0.0f, 0.5f, 60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel, "previous_half", {}, 80).object();
+        ui::button(scene, main, "NextPage", ">", 1.0f, 0.5f, -60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel, "next_half", {}, 80).object();
     }
-    Text& pageText = look::text(scene, main, "PageNumber", "", 40, 0.5f, 0.0f, 0.0f, 150.0f, 600.0f, 60.0f, look::kMuted);
+    Text& pageText = ui::label(scene, main, "PageNumber", "", 40, 0.5f, 0.0f, 0.0f, 150.0f, 600.0f, 60.0f, ui::kMuted);
     auto& plate = main.addComponent<SelectionNameplate>();
     plate.label = Ref<Text>(&pageText);
     for (int p = 0; p < pages; ++p) {
@@ -212,7 +209,7 @@ void buildLevelSelection(Scene& scene) {
                                 &multiCoins);
     std::vector<Ref<Object>> trackButtons;
     const int tracks = std::clamp(counts.multiplayer, 1, LevelSelection::kButtonsPerPage);
-    Object& row = look::box(scene, multi, "Tracks", 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f, 400.0f);
+    Object& row = ui::box(scene, multi, "Tracks", 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f, 400.0f);
     for (int n = 1; n <= tracks; ++n) {
         const float x = (static_cast<float>(n - 1) - 0.5f * static_cast<float>(tracks - 1)) * (kLevelButton + kLevelGap);
         Object& track = levelButton(scene, row, n, n, x, 0.0f, sel, highlight);
@@ -232,11 +229,9 @@ void buildLevelSelection(Scene& scene) {
     // The loading panel lies over both canvases.
     Object& loadingCanvas = scene.createObject("LoadingCanvas");
     loadingCanvas.addComponent<Canvas>().sortingOrder = 10;
-    Object& loading = look::loadingPanel(scene, loadingCanvas, shop.text("loading"), nullptr);
-    if (Object* bar = loading.findChild("LoadingFiller")) bar->setActive(false);
-    look::text(scene, loading, "Hint", shop.text("loadingHint"), 40, 0.5f, 0.5f, 0.0f, -40.0f, 1200.0f, 60.0f,
-               look::kMuted);
-    sel.LoadingDailog = Ref<Object>(&loading);
+    sel.LoadingDailog =
+        Ref<Object>(ui::loadingCard(scene, loadingCanvas, "LoadingDailog", shop.text("loading"), shop.text("loadingHint"), false)
+                        .root);
 }
 
 }  // namespace

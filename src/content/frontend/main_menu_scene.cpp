@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "content/frontend/menu_widgets.h"
+#include "content/ui_kit.h"
 #include "content/stage.h"
 #include "frontend/loading.h"
 
 using namespace platform;
-using namespace content::frontend;
+namespace ui = content::ui;
 
 namespace {
 
@@ -58,13 +58,9 @@ MECHDRIVE_SCENE("MainMenu", 5) {
     content::buildStage(scene, stage);
     Object& canvas = scene.createObject("Canvas");
     canvas.addComponent<Canvas>();
-    Object& back = shade(scene, canvas, "Backdrop", {0.02f, 0.03f, 0.06f, 0.9f});
-    label(scene, back, "Title", "BACK TO THE GARAGE", 80, 0.5f, 0.5f, 0.0f, 80.0f, 1600.0f, kOrange);
-    Object& bar = placed(scene, back, "LoadingFiller", 0.5f, 0.5f, 0.0f, -40.0f, 900.0f, 40.0f);
-    auto& fill = bar.addComponent<Image>();
-    fill.color = kTeal;
-    fill.background = kSlate;
-    fill.fillAmount = 0.0f;
+    // The card is the whole scene: shown from the start.
+    const ui::LoadingCard card = ui::loadingCard(scene, canvas, "Backdrop", "BACK TO THE GARAGE", "", true);
+    card.root->setActive(true);
     Object& lead = scene.createObject("SceneLeader");
-    lead.addComponent<MenuReturn>().LoadingFiller = Ref<Image>(&fill);
+    lead.addComponent<MenuReturn>().LoadingFiller = Ref<Image>(card.bar);
 }

@@ -16,10 +16,9 @@
 
 #include "content/frontend/menu_props.h"
 #include "content/frontend/selection_cover.h"
-#include "content/frontend/selection_look.h"
+#include "content/ui_kit.h"
 #include "content/frontend/selection_nameplate.h"
 #include "content/frontend/selection_stage.h"
-#include "content/frontend/selection_turntable.h"
 #include "content/frontend/selection_video_button.h"
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
@@ -34,9 +33,9 @@
 #include "platform/render/components.h"
 #include "platform/render/models.h"
 #include "platform/ui/ui.h"
+#include "vehicles/cam_roate.h"
 
 using namespace platform;
-namespace look = content::frontend::look;
 
 namespace content::frontend {
 
@@ -55,6 +54,22 @@ constexpr glm::vec4 kStudioStrip{0.08f, 0.42f, 0.42f, 1.0f};
 constexpr float kStageFieldOfView = 40.0f;
 constexpr float kStagePitch = 10.0f;
 constexpr float kCardW = 640.0f;
+
+// A labelled stat bar; returns the fill image.
+Image& statBar(Scene& scene, Object& parent, const std::string& name, const std::string& caption, float y, float width,
+               const glm::vec4& fill) {
+    Object& row = ui::box(scene, parent, name, 0.5f, 1.0f, 0.0f, y, width, 78.0f);
+    ui::label(scene, row, "Caption", caption, 34, 0.0f, 1.0f, 0.0f, 0.0f, width, 40.0f, ui::kMuted,
+              Text::Alignment::MiddleLeft);
+    return ui::bar(scene, row, "Bar", 0.0f, 0.0f, 0.0f, 0.0f, width, 26.0f, fill);
+}
+
+// A shop's loading card with its progress bar, which `filler` gets.
+Object* loadingPanel(Scene& scene, Object& panel, const std::string& caption, Image** filler) {
+    const ui::LoadingCard card = ui::loadingCard(scene, panel, "LoadingDailog", caption, "", true);
+    *filler = card.bar;
+    return card.root;
+}
 
 void paint(Object& model, const std::vector<glm::vec4>& set) {
     const auto parts = model.getComponentsInChildren<MeshRenderer>(true);
@@ -95,10 +110,21 @@ Stage3D buildStage3D(Scene& scene, const std::string& name, glm::vec3 at, float 
     part(scene, "Floor", root, PrimitiveShape::Box, {0.0f, -0.3f, 10.0f}, {80.0f, 0.1f, 60.0f}, kStudioFloor);
     part(scene, "Wall", root, PrimitiveShape::Box, {0.0f, 8.0f, 18.0f}, {80.0f, 20.0f, 0.5f}, kStudioWall);
     part(scene, "LightStrip", root, PrimitiveShape::Box, {0.0f, -0.2f, 17.6f}, {80.0f, 0.12f, 0.2f}, kStudioStrip);
+    // The camera goes round the plinth, so the studio closes all the way round.
+    part(scene, "WallBack", root, PrimitiveShape::Box, {0.0f, 8.0f, -18.0f}, {80.0f, 20.0f, 0.5f}, kStudioWall);
+    part(scene, "WallLeft", root, PrimitiveShape::Box, {-18.0f, 8.0f, 0.0f}, {0.5f, 20.0f, 80.0f}, kStudioWall);
+    part(scene, "WallRight", root, PrimitiveShape::Box, {18.0f, 8.0f, 0.0f}, {0.5f, 20.0f, 80.0f}, kStudioWall);
+    for (float side : {-1.0f, 1.0f}) {
+        part(scene, side < 0.0f ? "LightStripLeft" : "LightStripRight", root, PrimitiveShape::Box,
+             {17.6f * side, -0.2f, 0.0f}, {0.2f, 0.12f, 80.0f}, kStudioStrip);
+    }
+    part(scene, "LightStripBack", root, PrimitiveShape::Box, {0.0f, -0.2f, -17.6f}, {80.0f, 0.12f, 0.2f}, kStudioStrip);
     part(scene, "Plinth", root, PrimitiveShape::Cylinder, {0.0f, -0.15f, 0.0f}, {3.4f, 0.15f, 3.4f}, kPlinth);
     part(scene, "PlinthRing", root, PrimitiveShape::Cylinder, {0.0f, -0.17f, 0.0f}, {3.6f, 0.12f, 3.6f}, kPlinthRing);
+    // The models stand still on the turntable; the camera goes round them,
+    // slowly by itself and faster under a swipe.
     Object& spinner = scene.createObject("Turntable", &root);
-    spinner.addComponent<SelectionTurntable>();
+    cam.addComponent<CamRoate>().vehicleRoot = Ref<Object>(&spinner);
     root.setActive(false);
     return {&root, &spinner};
 }
@@ -113,29 +139,26 @@ std::string statRowName(const char* stat) {
 // The title bar: back button, title, coin balance.
 Text& titleBar(Scene& scene, Object& panel, const std::string& name, const std::string& title, Component& target,
                const char* backOp, const std::string& backCaption) {
-    look::button(scene, panel, name + "Back", "< " + backCaption, 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, look::kSlate,
-                 &target, backOp)
+    ui::button(scene, panel, name + "Back", "< " + backCaption, 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, ui::kSlate, &target, backOp).object()
         .addComponent<BackControl>();
-    look::text(scene, panel, "Title", title, 72, 0.5f, 1.0f, 0.0f, -30.0f, 1100.0f, 110.0f, look::kOrange);
-    return look::coinBox(scene, panel);
+    ui::label(scene, panel, "Title", title, 72, 0.5f, 1.0f, 0.0f, -30.0f, 1100.0f, 110.0f, ui::kOrange);
+    return ui::coinBox(scene, panel);
 }
 
 // The not-enough-coins message over the panel, and the way to close it.
 // Panels that pay coins for a watched video (`AdCoins`) offer one here too.
 Object& notEnoughPanel(Scene& scene, Object& panel, const ::frontend::ShopCatalog& shop, Component& target,
                        bool paysForVideos) {
-    Object& shade = look::screen(scene, panel, "NotEnoughCoins", look::kShade);
+    Object& shade = ui::panel(scene, panel, "NotEnoughCoins", ui::kShade);
     shade.addComponent<Dialog>();
-    Object& c = look::card(scene, shade, "Card", 0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, 460.0f);
-    look::text(scene, c, "Title", shop.text("notEnough"), 68, 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 100.0f, look::kOrange);
-    look::text(scene, c, "Hint", shop.text("notEnoughHint"), 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 70.0f, look::kPaper);
+    Object& c = ui::card(scene, shade, "Card", 0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, 460.0f, ui::kCard, ui::kRim);
+    ui::label(scene, c, "Title", shop.text("notEnough"), 68, 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 100.0f, ui::kOrange);
+    ui::label(scene, c, "Hint", shop.text("notEnoughHint"), 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 70.0f, ui::kPaper);
     const float closeX = paysForVideos ? -200.0f : 0.0f;
-    look::button(scene, c, "NotEnoughClose", shop.text("ok"), 0.5f, 0.0f, closeX, 50.0f, 360.0f, 110.0f, look::kOrange,
-                 &target, "DisableNotEnough")
+    ui::button(scene, c, "NotEnoughClose", shop.text("ok"), 0.5f, 0.0f, closeX, 50.0f, 360.0f, 110.0f, ui::kOrange, &target, "DisableNotEnough").object()
         .addComponent<BackControl>();
     if (paysForVideos) {
-        Object& watch = look::button(scene, c, "WatchForCoins", shop.text("watchCoins"), 0.5f, 0.0f, 200.0f, 50.0f,
-                                     360.0f, 110.0f, look::kTeal, nullptr, "", {}, 40);
+        Object& watch = ui::button(scene, c, "WatchForCoins", shop.text("watchCoins"), 0.5f, 0.0f, 200.0f, 50.0f, 360.0f, 110.0f, ui::kTeal, nullptr, "", {}, 40).object();
         auto& vb = watch.addComponent<SelectionVideoButton>();
         vb.target = Ref<Component>(&target);
         vb.op = "AdCoins";
@@ -154,38 +177,35 @@ struct BuySelect {
 BuySelect buySelect(Scene& scene, Object& panel, const ::frontend::ShopCatalog& shop, Component& target,
                     const char* selectOp, const std::string& selectCaption) {
     BuySelect out;
-    Object& buy = look::button(scene, panel, "BuyButton", shop.text("buy"), 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f,
-                               look::kOrange, &target, "Buy", {}, 52);
+    Object& buy = ui::button(scene, panel, "BuyButton", shop.text("buy"), 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f, ui::kOrange, &target, "Buy", {}, 52).object();
     if (Object* l = buy.findChild("Label")) {
         auto* r = l->getComponent<RectLayout>();
         r->place(0.0f, 0.5f, 40.0f, 0.0f, 200.0f, 100.0f);
         l->getComponent<Text>()->alignment = Text::Alignment::MiddleLeft;
     }
-    Object& coin = look::box(scene, buy, "CoinIcon", 1.0f, 0.5f, -40.0f, 0.0f, 52.0f, 52.0f);
+    Object& coin = ui::box(scene, buy, "CoinIcon", 1.0f, 0.5f, -40.0f, 0.0f, 52.0f, 52.0f);
     auto& icon = coin.addComponent<Image>();
     icon.sprite = "Circle";
-    icon.color = look::kGold;
+    icon.color = ui::kGold;
     icon.raycastTarget = false;
-    Text& price = look::text(scene, buy, "Price", "0", 52, 1.0f, 0.5f, -104.0f, 0.0f, 260.0f, 100.0f, look::kInk);
+    Text& price = ui::label(scene, buy, "Price", "0", 52, 1.0f, 0.5f, -104.0f, 0.0f, 260.0f, 100.0f, ui::kInk);
     price.alignment = Text::Alignment::MiddleRight;
     out.buy = &buy;
     out.price = &price;
-    out.select = &look::button(scene, panel, "SelectButton", selectCaption, 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f,
-                               look::kTeal, &target, selectOp, {}, 52);
+    out.select = &ui::button(scene, panel, "SelectButton", selectCaption, 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f, ui::kTeal, &target, selectOp, {}, 52).object();
     return out;
 }
 
 // The stats card on the left, with the name of what is shown on top.
 Object& statsCard(Scene& scene, Object& panel, float height, Text** name) {
-    Object& c = look::card(scene, panel, "StatsCard", 0.0f, 0.5f, 60.0f, -30.0f, kCardW, height);
-    *name = &look::text(scene, c, "Name", "", 56, 0.5f, 1.0f, 0.0f, -30.0f, kCardW - 60.0f, 80.0f, look::kTeal);
+    Object& c = ui::card(scene, panel, "StatsCard", 0.0f, 0.5f, 60.0f, -30.0f, kCardW, height, ui::kCard, ui::kRim);
+    *name = &ui::label(scene, c, "Name", "", 56, 0.5f, 1.0f, 0.0f, -30.0f, kCardW - 60.0f, 80.0f, ui::kTeal);
     return c;
 }
 
 Object& arrow(Scene& scene, Object& panel, const std::string& name, const char* caption, float ax, float x,
               Component& target, const char* op) {
-    return look::button(scene, panel, name, caption, ax, 0.5f, x, -30.0f, 120.0f, 150.0f, look::kSlate, &target, op, {},
-                        72);
+    return ui::button(scene, panel, name, caption, ax, 0.5f, x, -30.0f, 120.0f, 150.0f, ui::kSlate, &target, op, {}, 72).object();
 }
 
 SelectionNameplate& nameplate(Object& panel, Text& label, std::vector<std::string> names) {
@@ -216,7 +236,7 @@ Object& robotModel(Scene& scene, Object& parent, int robot) {
 }
 
 Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& shop) {
-    Object& panel = look::screen(scene, canvas, "RobotSelection", glm::vec4(0.0f));
+    Object& panel = ui::panel(scene, canvas, "RobotSelection", glm::vec4(0.0f));
     panel.addComponent<AudioSource>().clip = "click";
     auto& sel = panel.addComponent<CarSelection>();
     Stage3D stage = buildStage3D(scene, "RobotStage", kRobotStage, 8.0f, 1.2f);
@@ -227,10 +247,9 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     Text* name = nullptr;
     Object& c = statsCard(scene, panel, 720.0f, &name);
     const char* statKeys[] = {"power", "weight", "grip", "shiftTime"};
-    const glm::vec4 fills[] = {look::kOrange, look::kTeal, look::kOrange, look::kTeal};
+    const glm::vec4 fills[] = {ui::kOrange, ui::kTeal, ui::kOrange, ui::kTeal};
     for (int i = 0; i < 4; ++i) {
-        Image& bar = look::statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
-                                   -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
+        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]), -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
     sel.power = shop.power;
@@ -256,8 +275,7 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     sel.selectButton = Ref<Object>(bs.select);
     // A robot for sale can also be unlocked by a rewarded video; its button
     // shows exactly while the buy button does.
-    Object& watch = look::button(scene, c, "WatchVideo", shop.text("watchUnlock"), 0.5f, 0.0f, 0.0f, 40.0f,
-                                 kCardW - 100.0f, 90.0f, look::kTeal, nullptr, "", {}, 40);
+    Object& watch = ui::button(scene, c, "WatchVideo", shop.text("watchUnlock"), 0.5f, 0.0f, 0.0f, 40.0f, kCardW - 100.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40).object();
     auto& vb = watch.addComponent<SelectionVideoButton>();
     vb.target = Ref<Component>(&sel);
     vb.op = "CheckRobotStatus";
@@ -268,7 +286,7 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     bs.buy->addComponent<SelectionStage>().stage = Ref<Object>(&watch);
     sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel, true));
     Image* filler = nullptr;
-    sel.LoadingDailog = Ref<Object>(&look::loadingPanel(scene, panel, shop.text("loading"), &filler));
+    sel.LoadingDailog = Ref<Object>(loadingPanel(scene, panel, shop.text("loading"), &filler));
     sel.LoadingFiller = Ref<Image>(filler);
     return panel;
 }
@@ -284,7 +302,7 @@ Object& robotGunModel(Scene& scene, Object& parent, int gun) {
 }
 
 Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& shop) {
-    Object& panel = look::screen(scene, canvas, "RobotGunSelection", glm::vec4(0.0f));
+    Object& panel = ui::panel(scene, canvas, "RobotGunSelection", glm::vec4(0.0f));
     panel.addComponent<AudioSource>().clip = "click";
     auto& sel = panel.addComponent<RobotGunSelection>();
     Stage3D stage = buildStage3D(scene, "RobotGunStage", kRobotGunStage, 5.5f, 0.9f);
@@ -295,15 +313,14 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     Text* name = nullptr;
     Object& c = statsCard(scene, panel, 640.0f, &name);
     const char* statKeys[] = {"damage", "range", "recoil"};
-    const glm::vec4 fills[] = {look::kOrange, look::kTeal, look::kOrange};
+    const glm::vec4 fills[] = {ui::kOrange, ui::kTeal, ui::kOrange};
     for (int i = 0; i < 3; ++i) {
-        Image& bar = look::statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
-                                   -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
+        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]), -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
     // Two videos unlock a gun: the count and the watch button of the gun shown.
-    Object& video = look::box(scene, c, "VideoUnlock", 0.5f, 0.0f, 0.0f, 50.0f, kCardW - 100.0f, 100.0f);
-    Text& count = look::text(scene, video, "VideoCount", "0/2", 44, 0.0f, 0.5f, 0.0f, 0.0f, 200.0f, 90.0f, look::kGold);
+    Object& video = ui::box(scene, c, "VideoUnlock", 0.5f, 0.0f, 0.0f, 50.0f, kCardW - 100.0f, 100.0f);
+    Text& count = ui::label(scene, video, "VideoCount", "0/2", 44, 0.0f, 0.5f, 0.0f, 0.0f, 200.0f, 90.0f, ui::kGold);
     count.alignment = Text::Alignment::MiddleLeft;
     sel.videoAdButton = Ref<Object>(&video);
     sel.videoAdText = Ref<Text>(&count);
@@ -316,8 +333,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
         sel.range.push_back(item.stats[1]);
         sel.recoil.push_back(item.stats[2]);
         names.push_back(item.name);
-        Object& watch = look::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 1.0f, 0.5f,
-                                     0.0f, 0.0f, 300.0f, 90.0f, look::kTeal, nullptr, "", {}, 40);
+        Object& watch = ui::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 1.0f, 0.5f, 0.0f, 0.0f, 300.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40).object();
         auto& vb = watch.addComponent<SelectionVideoButton>();
         vb.target = Ref<Component>(&sel);
         vb.op = "WatchVideoAdToUnlock";
@@ -329,14 +345,12 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     nameplate(panel, *name, std::move(names)).shown = [shown] { return shown ? shown->temp : -1; };
 
     // Quick start: the first career levels straight from here.
-    Object& quick = look::card(scene, panel, "QuickStart", 0.5f, 0.0f, 60.0f, 50.0f, 600.0f, 130.0f);
-    look::text(scene, quick, "Caption", shop.text("startLevel"), 34, 0.0f, 0.5f, 24.0f, 0.0f, 230.0f, 80.0f, look::kMuted)
+    Object& quick = ui::card(scene, panel, "QuickStart", 0.5f, 0.0f, 60.0f, 50.0f, 600.0f, 130.0f, ui::kCard, ui::kRim);
+    ui::label(scene, quick, "Caption", shop.text("startLevel"), 34, 0.0f, 0.5f, 24.0f, 0.0f, 230.0f, 80.0f, ui::kMuted)
         .alignment = Text::Alignment::MiddleLeft;
     const int open = std::max(0, Prefs::getInt("UnlockedLevels"));
     for (int n = 1; n <= 3; ++n) {
-        Object& b = look::button(scene, quick, "StartLevel" + std::to_string(n), std::to_string(n), 1.0f, 0.5f,
-                                 -24.0f - 110.0f * static_cast<float>(3 - n), 0.0f, 96.0f, 96.0f, look::kOrange, &sel,
-                                 "SelectLevel", Value(n), 48);
+        Object& b = ui::button(scene, quick, "StartLevel" + std::to_string(n), std::to_string(n), 1.0f, 0.5f, -24.0f - 110.0f * static_cast<float>(3 - n), 0.0f, 96.0f, 96.0f, ui::kOrange, &sel, "SelectLevel", Value(n), 48).object();
         b.getComponent<Button>()->interactable = n - 1 <= open;
     }
 
@@ -348,7 +362,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     sel.selectButton = Ref<Object>(bs.select);
     sel.NotEnoughCoins = Ref<Object>(&notEnoughPanel(scene, panel, shop, sel, true));
     Image* filler = nullptr;
-    sel.LoadingDailog = Ref<Object>(&look::loadingPanel(scene, panel, shop.text("loading"), &filler));
+    sel.LoadingDailog = Ref<Object>(loadingPanel(scene, panel, shop.text("loading"), &filler));
     sel.LoadingFiller = Ref<Image>(filler);
     return panel;
 }
@@ -379,7 +393,7 @@ Object& carWithGuns(Scene& scene, Object& parent, int body, Object*& guns) {
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -0.45f : 0.45f;
         part(scene, "Emitter" + std::to_string(i), lasers, PrimitiveShape::Cylinder, {x, 0.0f, 0.2f},
-             {0.16f, 0.55f, 0.16f}, look::kTeal, {90, 0, 0});
+             {0.16f, 0.55f, 0.16f}, ui::kTeal, {90, 0, 0});
         part(scene, "Base" + std::to_string(i), lasers, PrimitiveShape::Box, {x, -0.1f, -0.2f}, {0.25f, 0.2f, 0.4f}, dark);
     }
     hood.setActive(false);
@@ -398,7 +412,7 @@ struct CarGunPanel {
     Object* content = nullptr;
 };
 CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& shop) {
-    Object& root = look::screen(scene, canvas, "CarGunSelection", glm::vec4(0.0f));
+    Object& root = ui::panel(scene, canvas, "CarGunSelection", glm::vec4(0.0f));
     root.addComponent<AudioSource>().clip = "click";
     auto& sel = root.addComponent<CarGunSelectionManager>();
     Object& panel = scene.createObject("Content", &root);
@@ -411,13 +425,12 @@ CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCata
     Text* name = nullptr;
     Object& c = statsCard(scene, panel, 560.0f, &name);
     const char* statKeys[] = {"damage", "range"};
-    const glm::vec4 fills[] = {look::kOrange, look::kTeal};
+    const glm::vec4 fills[] = {ui::kOrange, ui::kTeal};
     for (int i = 0; i < 2; ++i) {
-        Image& bar = look::statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
-                                   -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
+        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]), -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
-    Object& video = look::box(scene, c, "VideoUnlock", 0.5f, 0.0f, 0.0f, 110.0f, kCardW - 100.0f, 100.0f);
+    Object& video = ui::box(scene, c, "VideoUnlock", 0.5f, 0.0f, 0.0f, 110.0f, kCardW - 100.0f, 100.0f);
     std::vector<std::string> names;
     for (int i = 0; i < CarGunSelectionManager::kGuns && i < static_cast<int>(shop.carGuns.size()); ++i) {
         const auto& item = shop.carGuns[static_cast<size_t>(i)];
@@ -425,8 +438,7 @@ CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCata
         sel.damage.push_back(item.stats[0]);
         sel.range.push_back(item.stats[1]);
         names.push_back(item.name);
-        Object& watch = look::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 0.5f, 0.5f,
-                                     0.0f, 0.0f, 360.0f, 90.0f, look::kTeal, nullptr, "", {}, 40);
+        Object& watch = ui::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 0.5f, 0.5f, 0.0f, 0.0f, 360.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40).object();
         auto& vb = watch.addComponent<SelectionVideoButton>();
         vb.target = Ref<Component>(&sel);
         vb.op = "CheckWeaponStatus";
@@ -473,8 +485,7 @@ SelectionPanels buildSelectionPanels(Scene& scene, Object& canvas) {
     aside.panel = Ref<Object>(out.robotSelection);
     auto& beneath = carGuns.root->addComponent<PanelToggle>();
     beneath.panel = Ref<Object>(carGuns.root);
-    Button& toCarGuns = *look::button(scene, *out.robotSelection, "RobotSelectionCarGuns", shop.text("carGunsLink"),
-                                      0.0f, 0.0f, 60.0f, 40.0f, 400.0f, 100.0f, look::kTeal, &aside, "Hide", {}, 44)
+    Button& toCarGuns = *ui::button(scene, *out.robotSelection, "RobotSelectionCarGuns", shop.text("carGunsLink"), 0.0f, 0.0f, 60.0f, 40.0f, 400.0f, 100.0f, ui::kTeal, &aside, "Hide", {}, 44).object()
                              .getComponent<Button>();
     toCarGuns.bind(beneath, "Show");
     toCarGuns.bind(cover, "Refresh");

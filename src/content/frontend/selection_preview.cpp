@@ -1,6 +1,6 @@
 #include "content/frontend/selection_preview.h"
 
-#include "content/frontend/selection_look.h"
+#include "content/ui_kit.h"
 #include "content/frontend/selection_panels.h"
 #include "content/stage.h"
 #include "frontend/car_selection.h"
@@ -9,7 +9,7 @@
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
-namespace look = content::frontend::look;
+namespace ui = content::ui;
 
 void SelectionPreview::ShowMenu() {
     for (const auto& p : panels) {
@@ -57,13 +57,11 @@ void buildSelectionPreview(Scene& scene) {
     auto& preview = canvasObject.addComponent<SelectionPreview>();
     Object& menu = scene.createObject("PreviewMenu", &canvasObject);
     menu.addComponent<RectLayout>().stretch();
-    Object& card = look::card(scene, menu, "Card", 0.5f, 0.5f, 0.0f, 0.0f, 760.0f, 620.0f);
-    look::text(scene, card, "Title", "SELECTION", 72, 0.5f, 1.0f, 0.0f, -30.0f, 700.0f, 110.0f, look::kOrange);
+    Object& card = ui::card(scene, menu, "Card", 0.5f, 0.5f, 0.0f, 0.0f, 760.0f, 620.0f, ui::kCard, ui::kRim);
+    ui::label(scene, card, "Title", "SELECTION", 72, 0.5f, 1.0f, 0.0f, -30.0f, 700.0f, 110.0f, ui::kOrange);
     const char* captions[] = {"ROBOTS", "ROBOT GUNS", "CAR GUNS"};
     for (int i = 0; i < 3; ++i) {
-        look::button(scene, card, std::string("Open") + std::to_string(i), captions[i], 0.5f, 1.0f, 0.0f,
-                     -170.0f - 135.0f * static_cast<float>(i), 520.0f, 110.0f, i == 0 ? look::kOrange : look::kTeal,
-                     &preview, "ShowPanel", Value(i));
+        ui::button(scene, card, std::string("Open") + std::to_string(i), captions[i], 0.5f, 1.0f, 0.0f, -170.0f - 135.0f * static_cast<float>(i), 520.0f, 110.0f, i == 0 ? ui::kOrange : ui::kTeal, &preview, "ShowPanel", Value(i)).object();
     }
     const content::frontend::SelectionPanels panels = content::frontend::buildSelectionPanels(scene, canvasObject);
     preview.menu = Ref<Object>(&menu);

@@ -22,12 +22,14 @@
 #include "combat/enemies/flight_on_dead.h"
 #include "combat/director/make_ai.h"
 #include "combat/zombies/zombie_handler.h"
+#include "combat/spawners/destroy_and_respawn.h"
 #include "content/gameplay/chase_active_player.h"
 #include "content/gameplay/city_plan.h"
 #include "content/gameplay/drop_in.h"
 #include "content/gameplay/expire.h"
 #include "content/gameplay/health_bar_3d.h"
 #include "content/gameplay/spinner.h"
+#include "content/gameplay/traffic.h"
 #include "content/stage.h"
 #include "kits/ai_shooter/ai_shooter.h"
 #include "kits/minimap/minimap.h"
@@ -47,6 +49,8 @@ namespace {
 
 constexpr int kEnemyLayer = fight_layers::kEnemy;
 constexpr int kEnemyRoundLayer = fight_layers::kEnemyRound;
+// Past the director's widest placement (250 m round its camera).
+constexpr float kFarCleanUp = 300.0f;
 
 constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.19f, 1.0f};
 constexpr glm::vec4 kRobotViolet{0.45f, 0.2f, 0.75f, 1.0f};
@@ -60,7 +64,6 @@ constexpr glm::vec4 kCarBlack{0.07f, 0.07f, 0.08f, 1.0f};
 constexpr glm::vec4 kFlame{1.0f, 0.45f, 0.05f, 1.0f};
 constexpr glm::vec4 kGlow{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kMarker{1.0f, 0.2f, 0.2f, 1.0f};
-constexpr glm::vec4 kHenWhite{0.95f, 0.95f, 0.92f, 1.0f};
 
 Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
              glm::vec3 angles = glm::vec3(0.0f)) {
@@ -90,6 +93,15 @@ void kinematicBody(Object& root) {
     auto& body = root.addComponent<Rigidbody>();
     body.isKinematic = true;
     body.useGravity = false;
+}
+
+// Enemies left far behind and out of sight make way for nearer ones. The
+// distance lies past the director's widest placement, so nothing it has
+// just placed off screen goes at once.
+void farCleanUp(Object& root) {
+    auto& clean = root.addComponent<DestroyAndReSpawn>();
+    clean.clearDistance = kFarCleanUp;
+    clean.myRoot = Ref<Object>(&root);
 }
 
 void marker(Object& root, float size) {
@@ -197,15 +209,6 @@ const Template kCrocWreck{"CrocodileWreck", [](Object& root) {
                               root.addComponent<Dino_Ragdoll>().NovaEffect = Ref<Object>(&nova);
                           }};
 
-// A hen that a shooter character leaves behind, gone again after a while.
-const Template kHen{"Hen", [](Object& root) {
-                        part(root, "Body", PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kHenWhite);
-                        part(root, "Head", PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kHenWhite);
-                        part(root, "Comb", PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kBandRed);
-                        part(root, "Beak", PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kFlame);
-                        root.addComponent<Expire>().seconds = 12.0f;
-                    }};
-
 // ---- rounds ----------------------------------------------------------------
 
 void round(Object& root, float speed, int damage, bool missile, float size, const glm::vec4& colour) {
@@ -296,7 +299,7 @@ void shooterRobot(Object& root, const RobotLook& look) {
     wrap.c_Health = look.health;
     wrap.death_sound = "explosion";
     wrap.NovaEffect = &kExplosion;
-    wrap.hen = &kHen;
+    wrap.hen = &henTemplate();
     wrap.henPos = Ref<Object>(&root);
     Object& bar = healthBar(root, 2.6f * s);
     wrap.h_canvas = Ref<Object>(&bar);
@@ -309,6 +312,7 @@ void shooterRobot(Object& root, const RobotLook& look) {
     dm.HitSound = {"hit"};
     dm.points_to_give = EnemyControllerWrap::kPointsForKill;
     marker(root, 22.0f);
+    farCleanUp(root);
 }
 
 const Template kEnemyRobot{"EnemyRobot", [](Object& root) { shooterRobot(root, {kRobotViolet, 1.0f, 100.0f, 1.8f, false}); }};
@@ -574,6 +578,7 @@ const Template kCrocodile{"Crocodile", [](Object& root) {
                               patrol.stop_distance = 6.0f;
                               armouredReceiver(root, true);
                               marker(root, 24.0f);
+                              farCleanUp(root);
                           }};
 
 const Template kTank{"Tank", [](Object& root) {
@@ -626,6 +631,7 @@ const Template kTank{"Tank", [](Object& root) {
                          patrol.stop_distance = 12.0f;
                          armouredReceiver(root, false);
                          marker(root, 28.0f);
+                         farCleanUp(root);
                      }};
 
 // ---- helicopters and cars ---------------------------------------------------
@@ -679,7 +685,18 @@ const Template kHelicopter{"EnemyHelicopter", [](Object& root) {
                                mover.reachDistance = 22.0f;
                                root.addComponent<ChaseActivePlayer>();
                                marker(root, 28.0f);
+                               farCleanUp(root);
                            }};
+
+// A helicopter that flies a waypoint route of its level instead of
+// closing in on the player: the flying enemies that come after take-off.
+const Template kRouteHelicopter{"RouteHelicopter", [](Object& root) {
+                                    kHelicopter.build(root);
+                                    root.getComponent<ChaseActivePlayer>()->setEnabled(false);
+                                    // It keeps to its route for as long as its holder stands; no
+                                    // director waits for its place.
+                                    root.getComponent<DestroyAndReSpawn>()->setEnabled(false);
+                                }};
 
 const Template kEnemyCar{"EnemyCar", [](Object& root) {
                              root.setTag("Enemy");
@@ -719,6 +736,7 @@ const Template kEnemyCar{"EnemyCar", [](Object& root) {
                              dm.HitSound = {"hit"};
                              dm.points_to_give = 200;
                              marker(root, 24.0f);
+                             farCleanUp(root);
                          }};
 
 // ---- the director -----------------------------------------------------------
@@ -784,7 +802,7 @@ void buildEnemies(Scene& scene, GameManager& gm) {
     // Every form's camera carries a director; the one whose camera is on runs.
     std::vector<Object*> cameras;
     scene.visit([&](Object& o) {
-        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliCamera", "DragonCamera"})
+        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliOrbitCamera", "DragonOrbitCamera"})
             if (o.name() == name && o.getComponentInChildren<Camera>(true)) cameras.push_back(&o);
     });
     for (Object* camera : cameras) director(*camera);
@@ -796,6 +814,7 @@ void buildEnemies(Scene& scene, GameManager& gm) {
 
 const Template& zombieTemplate() { return kZombie; }
 const Template& titanSpiderTemplate() { return kTitanSpider; }
+const Template& routeHelicopter() { return kRouteHelicopter; }
 
 void buildKillObjective(Object& goal) {
     auto& blip = goal.addComponent<kits::MinimapMarker>();

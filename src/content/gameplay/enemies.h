@@ -3,7 +3,7 @@
 namespace platform {
 class Object;
 class Scene;
-class Template;
+struct Template;
 }
 class GameManager;
 
@@ -30,3 +30,7 @@ const platform::Template& titanSpiderTemplate();
 // HUD's map, over where the enemies gather, while it is the one to do. The
 // level manager steps to the next one on every kill.
 void buildKillObjective(platform::Object& goal);
+
+// The enemy helicopter that flies the route it is given (the flying enemies
+// of a level's waypoint holders) rather than chasing the player.
+const platform::Template& routeHelicopter();

@@ -11,10 +11,7 @@
 #include "content/gameplay/celebration.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/stage.h"
-#include "kits/minimap/minimap.h"
 #include "level/game_manager.h"
-#include "level/level_stats.h"
-#include "level/timer.h"
 #include "match/revivecontroller.h"
 #include "match/ui_manager.h"
 #include "match/vic_sounds.h"
@@ -167,112 +164,13 @@ void interludeCard(Scene& scene, Object& card) {
     bar.addComponent<FillOnShow>().seconds = kInterludeSeconds;
 }
 
-template <class T>
-Object* objectOf(const Ref<T>& r) {
-    T* c = r.get();
-    return c ? &c->object() : nullptr;
-}
-Object* objectOf(const Ref<Object>& r) { return r.get(); }
-
-// The flow's hooks on the real manager, read and called directly. A name
-// the flow asks for that these tables lack is logged rather than read
-// silently as an absent object.
-LevelLink linkTo(GameManager& manager) {
-    const Ref<GameManager> gm(&manager);
-    LevelLink link;
-    link.object = [gm](std::string_view field) -> Object* {
-        GameManager* m = gm.get();
-        if (!m) return nullptr;
-        const std::pair<std::string_view, Object*> fields[] = {
-            {"activePlayer", objectOf(m->activePlayer)},
-            {"activeLevel", objectOf(m->activeLevel)},
-            {"adsLoader", objectOf(m->adsLoader)},
-            {"myAudio", objectOf(m->myAudio)},
-            {"vehiclePlayerCanvas", objectOf(m->vehiclePlayerCanvas)},
-            {"flyingCarCanvas", objectOf(m->flyingCarCanvas)},
-            {"robotPlayerCanvas", objectOf(m->robotPlayerCanvas)},
-            {"heliCanvas", objectOf(m->heliCanvas)},
-            {"bikeCanvas", objectOf(m->bikeCanvas)},
-            {"dragonCanvas", objectOf(m->dragonCanvas)},
-            {"heliObjects", objectOf(m->heliObjects)},
-            {"bikeObjects", nullptr},  // the bike form has its canvas alone
-            {"dragonObjects", objectOf(m->dragonObjects)},
-            {"Map", objectOf(m->Map)},
-            {"HealthSlider", objectOf(m->HealthSlider)},
-            {"objectCount", objectOf(m->objectCount)},
-        };
-        for (const auto& [name, o] : fields) {
-            if (name == field) return o;
-        }
-        Log::warning("GameManager has no object field \"" + std::string(field) + "\" for the match flow");
-        return nullptr;
-    };
-    link.number = [gm](std::string_view field, int fallback) {
-        GameManager* m = gm.get();
-        if (!m) return fallback;
-        if (field == "levelNo") return m->levelNo;
-        if (field == "levelNo_point") return m->levelNo_point;
-        if (field == "mulitpler_selected_level_is") return m->mulitpler_selected_level_is;
-        if (field == "gun_is_activated") return m->gun_is_activated ? 1 : 0;
-        Log::warning("GameManager has no number field \"" + std::string(field) + "\" for the match flow");
-        return fallback;
-    };
-    link.call = [gm](std::string_view op) {
-        GameManager* m = gm.get();
-        if (!m) return false;
-        if (op == "play_victory_sounds") m->play_victory_sounds();
-        else if (op == "stop_victory_sounds") m->stop_victory_sounds();
-        else if (op == "reset_level_no") m->reset_level_no();
-        else return false;
-        return true;
-    };
-    link.levelCount = [gm](LevelSet set) {
-        const GameManager* m = gm.get();
-        if (!m) return 0;
-        switch (set) {
-            case LevelSet::Truck: return static_cast<int>(m->Levels_Truck.size());
-            case LevelSet::Point: return static_cast<int>(m->Levels_Point.size());
-            case LevelSet::Multiplayer: return static_cast<int>(m->multiplayer_env.size());
-            default: return static_cast<int>(m->Levels.size());
-        }
-    };
-    link.reward = [gm]() {
-        const GameManager* m = gm.get();
-        Object* level = m ? m->activeLevel.get() : nullptr;
-        // A race pays from its track's own data: the track being raced.
-        if (m && m->mode_is == GameManager::kMultiplayer) {
-            level = nullptr;
-            for (const auto& track : m->multiplayer_env) {
-                if (track && track->activeSelf()) level = track.get();
-            }
-        }
-        if (const LevelStats* stats = level ? level->getComponent<LevelStats>() : nullptr) return stats->reward;
-        Log::warning(std::string("LevelStats.reward: no level data on ") +
-                     (level ? level->name() : std::string("an absent active level")) + ", paying " +
-                     std::to_string(kDefaultLevelReward));
-        return kDefaultLevelReward;
-    };
-    link.restartClock = [gm]() {
-        GameManager* m = gm.get();
-        Timer* clock = m ? m->object().getComponent<Timer>() : nullptr;
-        if (clock && clock->timeLeft <= 0.0f) clock->StartTimer(kReviveClockSeconds);
-    };
-    link.revivePlayer = [gm]() {
-        if (GameManager* m = gm.get()) m->RevivePlayer(GameManager::kMaxHealth);
-    };
-    return link;
-}
-
 }  // namespace
 
 void buildMatchFlow(Scene& scene, Object& manager) {
+    // The flow finds the level on this object itself (`MatchLevel`).
     auto& ui = manager.addComponent<UIManager>();
-    if (auto* gm = manager.getComponent<GameManager>()) {
-        ui.link = linkTo(*gm);
-        // Resume shows the robot's crosshair again when the robot holds a gun.
-        ui.Crosshair_obj = gm->Crosshair_obj;
-    }
-    else Log::warning("Match flow on \"" + manager.name() + "\" with no GameManager: bound by name");
+    // Resume shows the robot's crosshair again when the robot holds a gun.
+    if (auto* gm = manager.getComponent<GameManager>()) ui.Crosshair_obj = gm->Crosshair_obj;
     // The HUD's pause button pauses the flow, not the level manager.
     if (Object* pauseButton = scene.findPath("RobotCanvas/PauseButton")) {
         if (auto* b = pauseButton->getComponent<Button>()) b->bind(ui, "Pause");

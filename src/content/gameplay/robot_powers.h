@@ -2,7 +2,7 @@
 
 namespace platform {
 class Scene;
-class Template;
+struct Template;
 }
 class GameManager;
 

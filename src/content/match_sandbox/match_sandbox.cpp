@@ -8,6 +8,7 @@
 
 #include "content/gameplay/match_flow.h"
 #include "content/stage.h"
+#include "match/hand_over.h"
 #include "match/ui_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/platform.h"
@@ -16,9 +17,9 @@
 
 using namespace platform;
 
-// Just enough of a level manager for the match flow to talk to: the members
-// it reads by name, and the three outcomes it hands over.
-class MatchLevelStandIn : public Behaviour {
+// Just enough of a level manager for the match flow to talk to: what the
+// flow asks of a level, and the three outcomes it hands over.
+class MatchLevelStandIn : public Behaviour, public MatchLevel {
 public:
     Ref<Object> activePlayer;
     Ref<Object> activeLevel;
@@ -33,9 +34,29 @@ public:
     int victorySounds = 0;
     int levelNumberWrites = 0;
 
-    void play_victory_sounds() { ++victorySounds; }
-    void stop_victory_sounds() {}
-    void reset_level_no() { ++levelNumberWrites; }
+    void play_victory_sounds() override { ++victorySounds; }
+    void stop_victory_sounds() override {}
+    void reset_level_no() override { ++levelNumberWrites; }
+    // The player box has no health to bring back.
+    void RevivePlayer(float) override {}
+    void restartRunOutClock() override {
+        if (timeLeft <= 0.0f) timeLeft = kReviveClockSeconds;
+    }
+
+    Object* playerForm() const override { return activePlayer.get(); }
+    bool gunDrawn() const override { return gun_is_activated; }
+    AudioSource* levelAudio() const override { return myAudio.get(); }
+    Object* advertLoader() const override { return nullptr; }
+    std::vector<Object*> formCanvases() const override { return {heliCanvas.get()}; }
+    std::vector<Object*> runHud() const override { return {robotPlayerCanvas.get()}; }
+    int playedLevel(LevelList) const override { return levelNo; }
+    // Only career levels: the stage has no truck, point or race list.
+    int levelCount(LevelList list) const override {
+        const bool career = list == LevelList::Career || list == LevelList::Zombie || list == LevelList::Titan;
+        return career ? static_cast<int>(Levels.size()) : 0;
+    }
+    int levelReward() const override { return reward; }
+
     void Win() { handOver(true, 3.0f); }
     void Die() { handOver(false, 2.0f); }
     void TimeOut() {
@@ -51,7 +72,7 @@ protected:
 
 private:
     void handOver(bool won, float delay) {
-        if (UIManager* ui = UIManager::instance.get()) ui->GameOverUI(won, delay);
+        if (MatchFlow* flow = object().getComponent<MatchFlow>()) flow->GameOverUI(won, delay);
     }
 };
 
@@ -130,12 +151,6 @@ MECHDRIVE_SCENE("MatchSandbox", 106) {
 
     buildMatchFlow(scene, manager);
     auto& ui = *manager.getComponent<UIManager>();
-    ui.link = LevelLink::byName(manager, "MatchLevelStandIn");
-    const Ref<MatchLevelStandIn> standIn(&level);
-    ui.link.reward = [standIn] { return standIn ? standIn->reward : kDefaultLevelReward; };
-    ui.link.restartClock = [standIn] {
-        if (standIn && standIn->timeLeft <= 0.0f) standIn->timeLeft = kReviveClockSeconds;
-    };
     ui.Crosshair_obj = Ref<Object>(&scene.createObject("Crosshair", &robotHud));
 
     int row = 0;

@@ -160,15 +160,12 @@ void AdService::build() {
 // The panels follow the state flags, so a script that sets a flag sees the
 // same screen a call would have made.
 void AdService::sync() {
-    auto show = [](const Ref<Object>& o, bool on) {
-        if (Object* p = o.get(); p && p->activeSelf() != on) p->setActive(on);
-    };
-    show(m_interstitial, interstitialShowing);
-    show(m_interstitialClose, interstitialClosable);
-    show(m_banner, bannerShowing);
-    show(m_bigBanner, bigBannerShowing);
-    show(m_rewarded, rewardedShowing);
-    show(m_consent, consentShowing);
+    setActive(m_interstitial, interstitialShowing);
+    setActive(m_interstitialClose, interstitialClosable);
+    setActive(m_banner, bannerShowing);
+    setActive(m_bigBanner, bigBannerShowing);
+    setActive(m_rewarded, rewardedShowing);
+    setActive(m_consent, consentShowing);
     if (Image* f = m_rewardedFill.get()) f->fillAmount = rewardedProgress;
     if (Text* t = m_rewardedTitle.get()) t->text = rewardedIsInterstitial ? "Rewarded interstitial" : "Rewarded video";
 }

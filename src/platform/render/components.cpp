@@ -32,7 +32,15 @@ glm::vec2 Material::textureOffset(std::string_view property) const {
     return property == "_MainTex" ? mainTextureOffset : glm::vec2(0.0f);
 }
 
-glm::vec4 MeshRenderer::boundingSphere() const { return {transform().position(), boundingRadius()}; }
+glm::vec4 MeshRenderer::boundingSphere() const {
+    const uint64_t version = transform().worldVersion();
+    if (version != m_sphereVersion || shape != m_sphereShape) {
+        m_sphere = {transform().position(), boundingRadius()};
+        m_sphereVersion = version;
+        m_sphereShape = shape;
+    }
+    return m_sphere;
+}
 
 float MeshRenderer::boundingRadius() const {
     // Radius of the unit shape's bounding sphere (half its diagonal).

@@ -66,6 +66,12 @@ public:
     // World-space bounding sphere, for culling.
     glm::vec4 boundingSphere() const;
     float boundingRadius() const;
+
+private:
+    // The last sphere worked out, kept while the transform and shape stay.
+    mutable glm::vec4 m_sphere{0.0f};
+    mutable uint64_t m_sphereVersion = 0;
+    mutable PrimitiveShape m_sphereShape = PrimitiveShape::Box;
 };
 
 // A perspective camera. The active one is the enabled camera, active in the

@@ -96,7 +96,7 @@ struct Placed {
 
 Placed place(const MeshRenderer& mr) {
     const glm::mat4 model = mr.transform().localToWorld();
-    return {model, {glm::vec3(model[3]), mr.boundingRadius()}};
+    return {model, mr.boundingSphere()};
 }
 
 glm::mat3 normalMatrix(const glm::mat4& model) {

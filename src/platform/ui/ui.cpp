@@ -255,13 +255,14 @@ void UiSystem::collect(Object& o, ScreenRect parent, float scale, int order, int
 
 void UiSystem::layout(Scene& scene) {
     m_elements.clear();
-    for (const auto& root : scene.roots()) {
-        root->visit([&](Object& o) {
-            // Start at each outermost canvas; collect() walks its tree.
-            if (o.getComponent<Canvas>() && !(o.parent() && o.parent()->getComponentInParent<Canvas>())) {
-                collect(o, {{0, 0}, m_screen}, 1.0f, 0, 0);
-            }
-        }, false);
+    // Start at each outermost canvas, in scene order; collect() walks its
+    // tree. The scene's kind query spares a cast per component of the world.
+    Object* last = nullptr;
+    for (Canvas* c : scene.findAll<Canvas>()) {
+        Object& o = c->object();
+        if (&o == last) continue;
+        last = &o;
+        if (!(o.parent() && o.parent()->getComponentInParent<Canvas>())) collect(o, {{0, 0}, m_screen}, 1.0f, 0, 0);
     }
     // A shown dialog goes over the rest of its sorting order, one opened
     // inside another over that one; otherwise scene order holds.

@@ -13,25 +13,15 @@
 
 namespace mdtest {
 
-// Stands in for the crocodile and tank gunner: remembers what the damage
-// rules took off its health bar.
-class SliderProbe : public platform::Behaviour {
-public:
-    float lowered = 0.0f;
-    void chane_slider(float amount) { lowered += amount; }
-};
-
 // Stands in for a traffic spawner, a civilian and a derby car.
 class CallProbe : public platform::Behaviour {
 public:
     int newCars = 0;
     int civilianDeaths = 0;
     int carDamage = 0;
-    int shotsStopped = 0;
     void spawn_new_car() { ++newCars; }
     void DestroyCivilian() { ++civilianDeaths; }
     void DamageCar(int amount) { carDamage += amount; }
-    void StopShooting() { ++shotsStopped; }
 };
 
 // A level manager in a chosen mode and level with three objectives and 600

@@ -5,7 +5,10 @@
 
 #include "combat/director/ai_contoller.h"
 #include "combat/damage/damage_counter.h"
+#include "combat/damage/enemy_health.h"
 #include "combat/enemies/enemy_controller_wrap.h"
+#include "combat/enemies/enemy_fire_grounded_croco.h"
+#include "kits/shooter/shooter_gun.h"
 #include "combat/damage/my_damage.h"
 #include "combat_fixture.h"
 #include "platform/render/components.h"
@@ -26,10 +29,10 @@ public:
 };
 
 // Stands in for a zombie.
-class ZombieProbe : public Behaviour {
+class ZombieProbe : public Behaviour, public EnemyHealth {
 public:
     float lost = 0.0f;
-    void ReduceEnemyHealth(float amount) { lost += amount; }
+    void ReduceEnemyHealth(float amount) override { lost += amount; }
 };
 
 }  // namespace
@@ -77,12 +80,17 @@ TEST_F(ManagerTest, ArmouredKindsStartAtAHundredAndTakeTheirOwnHits) {
         start(GameManager::kCareer);
         gm().vehiclePlayerActive = c.driving;
         DamageManager& enemy = receiver("Croc", c.tag, 500.0f);
-        auto& bar = enemy.object().addComponent<SliderProbe>();
+        // The gunner's own health bar, full at a figure above every case's loss.
+        constexpr float kBarFull = 1000.0f;
+        auto& bar = scene().createObject("HealthBar").addComponent<Slider>();
+        bar.maxValue = kBarFull;
+        bar.value = kBarFull;
+        enemy.object().addComponent<EnemyFireGrounded_croco>().healthSlider = Ref<Slider>(&bar);
         EXPECT_FLOAT_EQ(enemy.HP, 100.0f);
         EXPECT_FLOAT_EQ(enemy.HPmax, 500.0f);
         c.hits(enemy);
         EXPECT_FLOAT_EQ(enemy.HP, c.hpLeft);
-        EXPECT_FLOAT_EQ(bar.lowered, c.sliderLowered);
+        EXPECT_FLOAT_EQ(kBarFull - bar.value, c.sliderLowered);
     }
 }
 
@@ -225,7 +233,8 @@ TEST_F(ManagerTest, ADeathStopsTheGunAndTellsTheObjectWhoKilledIt) {
     DamageManager& enemy = receiver("Enemy", "Enemy");
     auto& heard = enemy.object().addComponent<DeathProbe>();
     Object& gun = scene().createObject("Gun");
-    auto& trigger = gun.addComponent<CallProbe>();
+    auto& trigger = gun.addComponent<kits::ShooterGun>();
+    trigger.StartShooting();
     enemy.gun_script = Ref<Object>(&gun);
     Object& killer = scene().createObject("Killer");
     enemy.ApplyDamage({60, Ref<Object>(&killer)});
@@ -233,7 +242,7 @@ TEST_F(ManagerTest, ADeathStopsTheGunAndTellsTheObjectWhoKilledIt) {
     enemy.ApplyDamage({60, Ref<Object>(&killer)});
     enemy.ApplyDamage({60, Ref<Object>(&killer)});
     EXPECT_EQ(heard.owners, std::vector<std::string>{"Killer"});
-    EXPECT_EQ(trigger.shotsStopped, 1);
+    EXPECT_FALSE(trigger.isShooting);
 }
 
 TEST_F(ManagerTest, FireBreaksOutBelowHalfHealth) {

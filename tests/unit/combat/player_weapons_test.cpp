@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/damage/enemy_health.h"
 #include "combat/projectiles/bazooka_missile_mover.h"
 #include "combat/projectiles/car_shoot.h"
 #include "combat/projectiles/enable_weapon.h"
@@ -26,10 +27,10 @@ namespace {
 using namespace platform;
 
 // A stand-in gunner whose health the missiles lower.
-class GunnerProbe : public Behaviour {
+class GunnerProbe : public Behaviour, public EnemyHealth {
 public:
     float lost = 0.0f;
-    void ReduceEnemyHealth(float amount) { lost += amount; }
+    void ReduceEnemyHealth(float amount) override { lost += amount; }
 };
 
 // A weapon that only counts its shots.

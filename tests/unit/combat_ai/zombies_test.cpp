@@ -353,3 +353,34 @@ TEST_F(ZombieTest, GroansNeedAClipAndASource) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zombie missing its pieces names each once and still runs its frames:
+// no walk without an agent, no punch without its volume, no rounds.
+TEST_F(ZombieTest, AZombieWithoutItsPiecesSaysWhichOnceAndGoesOn) {
+    build();
+    Log::clearRecent();
+    Object& bare = scene().createObject("BareZombie");
+    bare.setTag("Zombie");
+    auto& z = bare.addComponent<ZombieHandler>();
+    Object& spider = scene().createObject("BareSpider");
+    spider.addComponent<ZombieHandler>().IsThisSpider = true;
+    frames(30);
+    z.AttackNow();
+    z.ReduceEnemyHealth(150.0f);
+    frames(2);
+    int agent = 0, punch = 0, rounds = 0;
+    for (const std::string& line : Log::recent()) {
+        if (line.find("BareZombie") != std::string::npos && line.find("no agent") != std::string::npos) ++agent;
+        if (line.find("BareZombie") != std::string::npos && line.find("no PunchCollider") != std::string::npos) ++punch;
+        if (line.find("BareSpider") != std::string::npos && line.find("no BulletObj") != std::string::npos) ++rounds;
+    }
+    EXPECT_EQ(agent, 1);
+    EXPECT_EQ(punch, 1);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_TRUE(z.dead);
+    EXPECT_EQ(gm->objectiveCount, 1);
+}
+
+}  // namespace

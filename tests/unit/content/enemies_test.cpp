@@ -72,8 +72,11 @@ TEST_F(GamePlayEnemies, EveryEnemyCanBeHitWhereverItGoes) {
         Object& enemy = scene.spawn(*t, {500.0f, 0.0f, 500.0f});
         engine.step(1.0 / 60.0);
         EXPECT_NE(std::find(known.begin(), known.end(), enemy.tag()), known.end()) << enemy.tag();
-        if (enemy.compareTag("Zombie")) EXPECT_NE(enemy.getComponent<ZombieHandler>(), nullptr);
-        else EXPECT_NE(enemy.getComponent<DamageManager>(), nullptr);
+        if (enemy.compareTag("Zombie")) {
+            EXPECT_NE(enemy.getComponent<ZombieHandler>(), nullptr);
+        } else {
+            EXPECT_NE(enemy.getComponent<DamageManager>(), nullptr);
+        }
         EXPECT_NE(enemy.getComponent<kits::MinimapMarker>(), nullptr);
         std::vector<Collider*> colliders;
         // A volume that opens only while it strikes (a zombie's punch) joins its body when it opens.

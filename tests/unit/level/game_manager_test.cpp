@@ -20,11 +20,14 @@ using namespace platform;
 
 namespace {
 
-// Hears the outcome hand-over the level manager makes by name.
-class OutcomeProbe : public Behaviour {
+// Stands in for the match flow beside the level manager and hears the
+// outcome it is handed.
+class OutcomeProbe : public Behaviour, public MatchFlow {
 public:
     std::vector<std::string> outcomes;
-    void GameOverUI(bool won, float delay) { outcomes.push_back((won ? "won " : "lost ") + text::floatDefault(delay)); }
+    void GameOverUI(bool won, float delay) override {
+        outcomes.push_back((won ? "won " : "lost ") + text::floatDefault(delay));
+    }
 };
 
 }  // namespace
@@ -129,6 +132,50 @@ TEST_F(LevelTest, StartEventTextsFollowTheModeAndItsFlags) {
         gm.levelNo = gm.levelNo_point = gm.mulitpler_selected_level_is = c.level;
         EXPECT_EQ(gm.startEventText(), c.text);
     }
+}
+
+// What the match flow asks at the end of a run comes from the level being
+// played: its reward (the logged default when it has no data), the length of
+// each list, the level's index, and more time for a clock that ran out.
+TEST_F(LevelTest, TheMatchFlowsQuestionsAreAnsweredFromTheLevelBeingPlayed) {
+    struct Case {
+        const char* what;
+        int mode, level;
+        LevelList list;
+        int reward;  // -1: the level has no data of its own
+        int paid;
+    };
+    const std::vector<Case> cases = {
+        {"career", 0, 2, LevelList::Career, 750, 750},
+        {"truck", 2, 0, LevelList::Truck, 120, 120},
+        {"point", 3, 0, LevelList::Point, 90, 90},
+        {"a race with no track data", 1, 0, LevelList::Multiplayer, -1, kDefaultLevelReward},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::deleteAll();
+        GameManager& gm = start(c.mode, c.level);
+        const MatchLevel& asked = gm;
+        if (c.reward >= 0) gm.activeLevel->getComponent<LevelStats>()->reward = c.reward;
+        Log::clearRecent();
+        EXPECT_EQ(asked.levelReward(), c.paid);
+        EXPECT_EQ(logged("LevelStats.reward"), c.reward < 0);
+        EXPECT_EQ(asked.playedLevel(c.list), c.level);
+        EXPECT_EQ(asked.levelCount(LevelList::Career), 5);
+        EXPECT_EQ(asked.levelCount(LevelList::Truck), 1);
+        EXPECT_EQ(asked.levelCount(LevelList::Multiplayer), 0);
+        EXPECT_EQ(asked.playerForm(), gm.activePlayer.get());
+    }
+    GameManager& gm = start(0, 1);
+    gm.DeactiveMissionDialog();
+    Timer& clock = *gm.object().getComponent<Timer>();
+    clock.timeLeft = 20.0f;
+    gm.restartRunOutClock();
+    EXPECT_EQ(clock.timeLeft, 20.0f) << "a clock still running keeps its time";
+    clock.timeLeft = -0.01f;
+    gm.restartRunOutClock();
+    EXPECT_EQ(clock.timeLeft, kReviveClockSeconds);
+    EXPECT_FALSE(clock.stop);
 }
 
 TEST_F(LevelTest, CareerSetUpReportsAndShowsTheLevel) {

@@ -7,19 +7,12 @@
 #include "level/generate.h"
 #include "platform/platform.h"
 #include "platform/render/components.h"
+#include "progress/scene_flags.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
 
 namespace {
-
-// Stands in for the front end's level selection, which this program does not
-// link: only its static flag, under the class name the front end gives it.
-class LevelSelectionStandIn : public Behaviour {
-public:
-    static bool cutSceneState;
-};
-bool LevelSelectionStandIn::cutSceneState = false;
 
 // A scene holding a sky and the root spawner, with a root template of each
 // kind and three skies to pick from.
@@ -103,30 +96,22 @@ TEST_F(GenerateTest, TheStoredEnvironmentPicksTheSkyWithinTheList) {
     EXPECT_EQ(logged("keeping the default sky"), 0);
 }
 
-// The run reads the level selection's flag and marks it true; with no level
-// selection in the build the flag reads false and costs one log line.
+// The run reads the level selection's flag and marks it true, in every mode.
 TEST_F(GenerateTest, TheLevelSelectionsFlagIsReadAndThenMarkedTrue) {
-    ASSERT_EQ(Registry::global().find("LevelSelection"), nullptr) << "this test registers its own stand-in";
-    EXPECT_FALSE(start(0, 0).levelSelectionSeen);
-    EXPECT_EQ(logged("cutSceneState"), 1);
-
-    Registry::global().define<LevelSelectionStandIn>("LevelSelection", [](ClassBuilder<LevelSelectionStandIn>& cls) {
-        cls.staticField("cutSceneState", &LevelSelectionStandIn::cutSceneState);
-    });
+    using progress::SceneFlags;
     struct Case {
         bool left;  // what the level selection left in the flag
         int mode;
     };
     for (const Case& c : {Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 3}}) {
         SCOPED_TRACE(std::string(c.left ? "opened before" : "first opening") + ", mode " + std::to_string(c.mode));
-        LevelSelectionStandIn::cutSceneState = c.left;
+        SceneFlags::cutSceneState = c.left;
         Generate& g = start(c.mode, 0);
         EXPECT_EQ(g.levelSelectionSeen, c.left);
-        EXPECT_TRUE(LevelSelectionStandIn::cutSceneState);
-        EXPECT_EQ(logged("cutSceneState"), 0);
+        EXPECT_TRUE(SceneFlags::cutSceneState);
     }
     // A second run in a row finds the mark the first one left.
-    LevelSelectionStandIn::cutSceneState = false;
+    SceneFlags::cutSceneState = false;
     start(0, 0);
     EXPECT_TRUE(start(0, 0).levelSelectionSeen);
 }

@@ -3,24 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "combat/damage/damage_manager.h"
 #include "match/vic_sounds.h"
 #include "match_fixture.h"
 
 using namespace platform;
 using mdtest::MatchTest;
-
-namespace {
-
-// Stands in for the player's damage receiver: counts the revives it is asked for.
-class ReviveCounter : public Behaviour {
-public:
-    int revived = 0;
-    void ReviveThePlayer() { ++revived; }
-};
-
-}  // namespace
-
-MECHDRIVE_CLASS(ReviveCounter) { cls.op("ReviveThePlayer", &ReviveCounter::ReviveThePlayer); }
 
 namespace {
 
@@ -69,14 +57,19 @@ TEST_F(MatchTest, ARevivedPlayersReceiverRevivesTheManagerAndTheFlowDoesNotAgain
     for (const Case& c : cases) {
         level = {};
         start();
-        ReviveCounter* counter = nullptr;
-        if (c.receiver) counter = &level.objects["activePlayer"]->addComponent<ReviveCounter>();
+        DamageManager* receiver = nullptr;
+        if (c.receiver) receiver = &level.objects["activePlayer"]->addComponent<DamageManager>();
         ui->GameOverUI(false, 0.0f);
         frames(2);
         ASSERT_TRUE(shown(ui->RevivePanel)) << c.name;
+        if (receiver) {
+            receiver->HP = 3.0f;
+            receiver->is_dead = true;
+        }
         ui->ReviveThePlayer();
-        if (counter) {
-            EXPECT_EQ(counter->revived, 1) << c.name;
+        if (receiver) {
+            EXPECT_EQ(receiver->HP, DamageManager::kRevivedHealth) << c.name;
+            EXPECT_FALSE(receiver->is_dead) << c.name;
         }
         EXPECT_EQ(level.revives, c.managerRevives) << c.name;
     }

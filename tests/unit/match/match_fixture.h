@@ -1,8 +1,9 @@
 #pragma once
 
 // A gameplay scene cut down to the match flow: a manager object with
-// UIManager, the panels it shows, two sound sources, and a level link onto
-// plain test data instead of a level manager.
+// UIManager, the panels it shows, two sound sources, and beside the flow a
+// level (`MatchLevel`) that answers from plain test data and records what
+// the flow asks of it.
 
 #include <map>
 #include <string>
@@ -17,14 +18,62 @@
 
 namespace mdtest {
 
+// The level's members under the level manager's field names.
 struct LevelData {
     std::map<std::string, platform::Ref<platform::Object>> objects;
     std::map<std::string, int> numbers;
-    std::map<LevelSet, int> counts;
+    std::map<LevelList, int> counts;
     std::vector<std::string> calls;
     int reward = 500;
     int clockRestarts = 0;
     int revives = 0;
+};
+
+class DataLevel final : public platform::Behaviour, public MatchLevel {
+public:
+    LevelData* data = nullptr;
+
+    platform::Object* playerForm() const override { return object("activePlayer"); }
+    bool gunDrawn() const override { return number("gun_is_activated") != 0; }
+    platform::AudioSource* levelAudio() const override {
+        platform::Object* o = object("myAudio");
+        return o ? o->getComponent<platform::AudioSource>() : nullptr;
+    }
+    platform::Object* advertLoader() const override { return object("adsLoader"); }
+    std::vector<platform::Object*> formCanvases() const override {
+        return {object("heliCanvas"), object("bikeCanvas"), object("dragonCanvas")};
+    }
+    std::vector<platform::Object*> runHud() const override {
+        return {object("flyingCarCanvas"), object("robotPlayerCanvas"), object("vehiclePlayerCanvas")};
+    }
+    int playedLevel(LevelList list) const override {
+        switch (list) {
+            case LevelList::Multiplayer: return number("mulitpler_selected_level_is");
+            case LevelList::Point: return number("levelNo_point");
+            case LevelList::Truck: return number("levelNo_truck");
+            default: return number("levelNo");
+        }
+    }
+    int levelCount(LevelList list) const override {
+        auto it = data->counts.find(list);
+        return it == data->counts.end() ? 0 : it->second;
+    }
+    int levelReward() const override { return data->reward; }
+    void play_victory_sounds() override { data->calls.emplace_back("play_victory_sounds"); }
+    void stop_victory_sounds() override { data->calls.emplace_back("stop_victory_sounds"); }
+    void reset_level_no() override { data->calls.emplace_back("reset_level_no"); }
+    void RevivePlayer(float) override { ++data->revives; }
+    void restartRunOutClock() override { ++data->clockRestarts; }
+
+private:
+    platform::Object* object(const std::string& field) const {
+        auto it = data->objects.find(field);
+        return it == data->objects.end() ? nullptr : it->second.get();
+    }
+    int number(const std::string& field) const {
+        auto it = data->numbers.find(field);
+        return it == data->numbers.end() ? 0 : it->second;
+    }
 };
 
 class MatchTest : public EngineTest {
@@ -43,8 +92,8 @@ protected:
         load([this, extra](platform::Scene& s) {
             using namespace platform;
             Object& manager = s.createObject("Manager");
+            manager.addComponent<DataLevel>().data = &level;
             ui = &manager.addComponent<UIManager>();
-            ui->link = linkToData();
             auto panel = [&](const char* name) {
                 Object& o = s.createObject(name);
                 o.setActive(false);
@@ -81,30 +130,6 @@ protected:
             level.objects["bikeCanvas"]->setActive(false);
             if (extra) extra(s);
         });
-    }
-
-    LevelLink linkToData() {
-        LevelLink link;
-        link.object = [this](std::string_view f) -> platform::Object* {
-            auto it = level.objects.find(std::string(f));
-            return it == level.objects.end() ? nullptr : it->second.get();
-        };
-        link.number = [this](std::string_view f, int fallback) {
-            auto it = level.numbers.find(std::string(f));
-            return it == level.numbers.end() ? fallback : it->second;
-        };
-        link.call = [this](std::string_view op) {
-            level.calls.emplace_back(op);
-            return true;
-        };
-        link.levelCount = [this](LevelSet set) {
-            auto it = level.counts.find(set);
-            return it == level.counts.end() ? 0 : it->second;
-        };
-        link.reward = [this] { return level.reward; };
-        link.restartClock = [this] { ++level.clockRestarts; };
-        link.revivePlayer = [this] { ++level.revives; };
-        return link;
     }
 
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }

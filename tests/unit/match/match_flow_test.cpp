@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "level/vehicle_audio_off.h"
 #include "match_fixture.h"
 #include "progress/player_prefs_manager.h"
 
@@ -85,7 +86,7 @@ TEST_F(MatchTest, WinningTheNewestLevelUnlocksTheNextAndAnOlderOneNothing) {
         Prefs::setInt("UnlockedLevels", 0);
         Prefs::setInt("CurrentLevel", c.current);
         Prefs::setInt(c.unlockKey, c.unlocked);
-        level.counts = {{LevelSet::Career, c.count}, {LevelSet::Zombie, c.count}, {LevelSet::Titan, c.count}};
+        level.counts = {{LevelList::Career, c.count}, {LevelList::Zombie, c.count}, {LevelList::Titan, c.count}};
         ui->UnlockLevel();
         EXPECT_EQ(Prefs::getInt(c.unlockKey), c.expected) << c.name;
         if (c.flagKey) { EXPECT_EQ(Prefs::getInt("UnlockedLevels"), 0) << c.name << ": the career key stays"; }
@@ -94,7 +95,7 @@ TEST_F(MatchTest, WinningTheNewestLevelUnlocksTheNextAndAnOlderOneNothing) {
 
 TEST_F(MatchTest, TruckAndPointLevelsUnlockOnlyFromTheirNewestLevel) {
     start();
-    level.counts = {{LevelSet::Truck, 8}, {LevelSet::Point, 8}};
+    level.counts = {{LevelList::Truck, 8}, {LevelList::Point, 8}};
     Prefs::setInt("selected_truck_level_is", 2);
     Prefs::setInt("UnlockedLevels_truck", 2);
     ui->UnlockLevel_truck();
@@ -114,7 +115,7 @@ TEST_F(MatchTest, AWinPaysUnlocksReportsAndEndsPaused) {
     Prefs::setInt("CurrentLevel", 4);
     Prefs::setInt("UnlockedLevels", 4);
     level.numbers["levelNo"] = 4;
-    level.counts[LevelSet::Career] = 10;
+    level.counts[LevelList::Career] = 10;
     PlayerPrefsManager::SetPlayerCoins(100.0f);
     level.reward = 300;
     winAndWait();
@@ -156,7 +157,7 @@ TEST_F(MatchTest, TheNinetyNineRuleKeepsNextHiddenAfterTheTally) {
 TEST_F(MatchTest, TheLastLevelOffersNoNextLevel) {
     start();
     Prefs::setInt("CurrentLevel", 2);
-    level.counts[LevelSet::Career] = 3;
+    level.counts[LevelList::Career] = 3;
     level.reward = 10;
     winAndWait();
     EXPECT_TRUE(ui->tallyDone());
@@ -207,6 +208,30 @@ TEST_F(MatchTest, TruckLevelsReportNothing) {
 }
 
 // ---- pause --------------------------------------------------------------------------------------------
+
+// Pause and the end of a run switch off the vehicles' sound objects through
+// the registry on the object tagged for it; Resume and a revive switch them
+// back on.
+TEST_F(MatchTest, PauseAndTheEndOfARunSwitchTheVehicleSoundsThroughTheirRegistry) {
+    Object* hum = nullptr;
+    start([&](Scene& s) {
+        Object& holder = s.createObject("VehicleSounds");
+        holder.setTag("vehicle_audio_off");
+        auto& registry = holder.addComponent<vehicle_audio_off>();
+        hum = &s.createObject("CarHum");
+        registry.get_all_audiosources(Ref<Object>(hum));
+    });
+    ui->Pause();
+    EXPECT_FALSE(hum->activeSelf());
+    ui->Resume();
+    EXPECT_TRUE(hum->activeSelf());
+    ui->GameOverUI(false, 0.0f);
+    EXPECT_FALSE(hum->activeSelf());
+    frames(2);
+    ASSERT_TRUE(shown(ui->RevivePanel));
+    ui->ReviveThePlayer();
+    EXPECT_TRUE(hum->activeSelf());
+}
 
 TEST_F(MatchTest, PauseMutesAndResumeBringsBackEverySource) {
     start();
@@ -371,16 +396,16 @@ TEST_F(MatchTest, NextLevelRaisesTheKeyUpToTheLastLevel) {
     struct Case {
         int mode;
         const char* key;
-        LevelSet set;
+        LevelList set;
         int from, count, expected;
     };
     const std::vector<Case> cases = {
-        {0, "CurrentLevel", LevelSet::Career, 0, 3, 1},
-        {0, "CurrentLevel", LevelSet::Career, 2, 3, 2},
-        {0, "CurrentLevel", LevelSet::Career, -4, 3, 0},
-        {2, "selected_truck_level_is", LevelSet::Truck, 1, 5, 2},
-        {3, "selected_point_level_is", LevelSet::Point, 4, 5, 4},
-        {1, "CurrentLevel", LevelSet::Multiplayer, 1, 5, 1},
+        {0, "CurrentLevel", LevelList::Career, 0, 3, 1},
+        {0, "CurrentLevel", LevelList::Career, 2, 3, 2},
+        {0, "CurrentLevel", LevelList::Career, -4, 3, 0},
+        {2, "selected_truck_level_is", LevelList::Truck, 1, 5, 2},
+        {3, "selected_point_level_is", LevelList::Point, 4, 5, 4},
+        {1, "CurrentLevel", LevelList::Multiplayer, 1, 5, 1},
     };
     for (const Case& c : cases) {
         Prefs::setInt("mode_is", c.mode);
@@ -438,61 +463,6 @@ TEST_F(MatchTest, TheLevelSelectionExitWorksOnce) {
     EXPECT_TRUE(shown(ui->LoadingDialouge));
     seconds(9.2);
     EXPECT_EQ(engine.activeSceneName(), "LevelSelection");
-}
-
-// ---- the link by name ---------------------------------------------------------------------------------
-
-class NamedLevel : public Behaviour {
-public:
-    Ref<Object> activePlayer;
-    int levelNo = 6;
-    bool gun_is_activated = true;
-    std::vector<Ref<Object>> Levels_Truck;
-    int resets = 0;
-    float revivedWith = 0.0f;
-    void reset_level_no() { ++resets; }
-    void RevivePlayer(float h) { revivedWith = h; }
-};
-
-}  // namespace
-
-MECHDRIVE_CLASS(NamedLevel) {
-    cls.field("activePlayer", &NamedLevel::activePlayer)
-        .field("levelNo", &NamedLevel::levelNo)
-        .field("gun_is_activated", &NamedLevel::gun_is_activated)
-        .field("Levels_Truck", &NamedLevel::Levels_Truck)
-        .op("reset_level_no", &NamedLevel::reset_level_no)
-        .op("RevivePlayer", &NamedLevel::RevivePlayer);
-}
-
-namespace {
-
-TEST_F(MatchTest, ALinkByNameReadsAndCallsTheManagersRegisteredMembers) {
-    start([](Scene& s) {
-        Object& m = s.createObject("Level");
-        auto& named = m.addComponent<NamedLevel>();
-        named.activePlayer = Ref<Object>(s.find("Player"));
-        named.Levels_Truck = {Ref<Object>(&m), Ref<Object>(&m)};
-    });
-    Object& holder = *scene().find("Level");
-    LevelLink link = LevelLink::byName(holder, "NamedLevel");
-    EXPECT_EQ(link.object("activePlayer"), scene().find("Player"));
-    EXPECT_EQ(link.object("missing"), nullptr);
-    EXPECT_EQ(link.number("levelNo", -1), 6);
-    EXPECT_EQ(link.number("gun_is_activated", 0), 1);
-    EXPECT_EQ(link.number("missing", -1), -1);
-    EXPECT_EQ(link.levelCount(LevelSet::Truck), 2);
-    EXPECT_EQ(link.levelCount(LevelSet::Career), 0);
-    EXPECT_TRUE(link.call("reset_level_no"));
-    EXPECT_FALSE(link.call("stop_victory_sounds"));
-    EXPECT_EQ(holder.getComponent<NamedLevel>()->resets, 1);
-    link.revivePlayer();
-    EXPECT_EQ(holder.getComponent<NamedLevel>()->revivedWith, kReviveHealth);
-    Log::clearRecent();
-    EXPECT_EQ(link.reward(), kDefaultLevelReward);
-    bool logged = false;
-    for (const auto& l : Log::recent()) logged = logged || l.find("LevelStats.reward") != std::string::npos;
-    EXPECT_TRUE(logged);
 }
 
 }  // namespace
