@@ -22,12 +22,16 @@ bool isHurtable(const Object& o) {
 
 AreaHitResult areaHit(Collider& c, const AreaHit& how) {
     Ref<Object> struck(&c.object());
-    if (how.reactCivilians) callOn(*struck, "React");
-    if (how.killWrapped && struck) {
+    if (how.killWrapped) {
         if (auto* wrap = struck->getComponent<EnemyControllerWrap>()) wrap->Damage(kWrappedKill);
     }
+    if (how.killRaptors && struck && struck->compareTag("raptor")) {
+        if (auto* raptor = struck->getComponent<DamageManager>()) raptor->KillMe();
+    }
+    if (how.reactCivilians && struck) callOn(*struck, "React");
     if (!struck) return AreaHitResult::None;
     if (isHurtable(*struck)) {
+        if (!how.taggedAllowed) return AreaHitResult::None;
         if (auto* own = struck->getComponent<DamageManager>()) {
             if (!how.receiversAllowed) return AreaHitResult::None;
             own->ApplyDamage({kAreaHit, {}});
@@ -64,7 +68,7 @@ int areaSweep(Scene& scene, const glm::vec3& center, float radius, const AreaHit
         if (!c || c->object().destroying()) continue;
         Log::info("Other: " + c->object().tag());
         AreaHit step = how;
-        if (parentHit && isHurtable(c->object())) step.receiversAllowed = false;
+        if (parentHit) step.taggedAllowed = false;
         const AreaHitResult r = areaHit(*c, step);
         if (r == AreaHitResult::Receiver || r == AreaHitResult::ParentReceiver) ++receivers;
         if (r == AreaHitResult::ParentReceiver) parentHit = true;

@@ -24,7 +24,9 @@
 #include "level/game_manager.h"
 #include "level/player_change.h"
 #include "level/rotateme.h"
+#include "kits/camera_filter/camera_earthquake.h"
 #include "level/shake_object.h"
+#include "content/gameplay/robot_powers.h"
 #include "level/transform_to_robot.h"
 #include "level/vehicle_audio_off.h"
 #include "platform/animation/animation.h"
@@ -535,12 +537,19 @@ void buildForms(Scene& scene, GameManager& gm) {
     particles.endColor = {0.6f, 0.6f, 0.7f, 0.0f};
     gm.hidingParticle = Ref<Object>(&burst);
 
-    Object& robotCamera = cameraRig(scene, "RobotCamera");
+    // The third-person camera places the rig late in every frame; the lens
+    // is its child, so a shake or a quake on the lens survives that placement.
+    Object& robotCamera = scene.createObject("RobotCamera");
     robotCamera.addComponent<kits::ThirdPersonCamera>();
-    robotCamera.addComponent<ShakeObject>();
+    Object& lens = scene.createObject("Lens", &robotCamera);
+    auto& lensCamera = lens.addComponent<Camera>();
+    lensCamera.depth = 1.0f;
     // A near plane this close fits inside the sphere the camera keeps clear of
     // walls, so a wall at a slant never cuts into the view.
-    robotCamera.getComponent<Camera>()->nearClipPlane = 0.15f;
+    lensCamera.nearClipPlane = 0.15f;
+    gm.cameraShake = Ref<ShakeObject>(&lens.addComponent<ShakeObject>());
+    lens.addComponent<kits::CameraEarthquake>().setEnabled(false);
+    robotCamera.setActive(false);
     gm.robotPlayerCamera = Ref<Object>(&robotCamera);
     for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
         robot->getComponent<kits::CharacterMotor>()->viewpoint = gm.robotPlayerCamera;
@@ -584,4 +593,5 @@ void buildForms(Scene& scene, GameManager& gm) {
     buildCanvases(scene, gm);
     buildSounds(scene, gm);
     buildSkins(scene, gm);
+    buildRobotPowers(scene, gm);
 }

@@ -10,6 +10,7 @@
 #include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/horde_levels.h"
 #include "content/gameplay/level_extras.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
@@ -699,14 +700,23 @@ void buildGamePlay(Scene& scene) {
     gm.warning_buzzer_sound = "alarm";
 
     Object& levelRoot = scene.createObject("Levels");
+    const content::Horde horde = content::storedHorde();
     for (size_t i = 0; i < levels->career.size(); ++i) {
-        Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]);
+        const LevelData data = horde == content::Horde::None
+                                   ? levels->career[i]
+                                   : content::hordeLevel(levels->career[i], static_cast<int>(i), horde);
+        Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), data);
         gm.Levels.emplace_back(&level);
         const auto& spawns = levels->career[i].spawnPoints;
         if (!spawns.empty()) buildLevelTraffic(scene, level, static_cast<int>(i), spawns.front().position, spawns.front().yawDeg);
     }
     if (levels->career.size() > RoosterEnabler::kRoosterLevel && !levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.empty())
         buildRoosters(scene, levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.front().position);
+    if (horde != content::Horde::None) {
+        // The horde's own sky, whatever environment was picked.
+        generator.getComponent<Generate>()->skyboxes.clear();
+        if (Object* sky = scene.find("Sky")) content::applyHordeLook(*sky->getComponent<Sky>(), scene.find("Sun"), horde);
+    }
     for (size_t i = 0; i < levels->truck.size(); ++i)
         gm.Levels_Truck.emplace_back(&buildLevel(scene, levelRoot, "TruckLevel" + std::to_string(i), levels->truck[i]));
     // Every point level has the one name others find the active point level by;
