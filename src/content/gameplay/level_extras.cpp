@@ -17,6 +17,7 @@
 #include "platform/audio/audio.h"
 #include "platform/prefs.h"
 #include "progress/game_modes.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"

@@ -18,6 +18,7 @@
 #include "platform/nav/navmesh.h"
 #include "platform/random.h"
 #include "vehicles/movement_controller.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
