@@ -208,7 +208,7 @@ void flyingEnemies(Scene& scene, Object& level, const glm::vec3& ahead, const gl
 
 void buildLevelExtras(Scene& scene, GameManager& gm) {
     // The first career level is the plain introduction: no light bars there.
-    const bool firstCareerLevel = progress::keys::mode_is.get() == progress::kCareer &&
+    const bool firstCareerLevel = progress::storedMode() == progress::kCareer &&
                                   PlayerPrefsManager::GetCurrentLevel() == 0;
     if (!firstCareerLevel)
         for (const auto& car : gm.vehiclePlayer)
