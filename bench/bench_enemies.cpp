@@ -310,6 +310,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& [name, v] : g_traffic) std::printf("traffic.%s %.3f\n", name.c_str(), v);
+    const auto none = g_traffic.find("none_frame_ms");
+    const auto full = g_traffic.find("full_frame_ms");
+    if (none != g_traffic.end() && full != g_traffic.end() && none->second > 0.0)
+        std::printf("ratio traffic.full_frame_ms %.2f\n", full->second / none->second);
+    const bool traffic = g_traffic.count("object_growth_pct") && full != g_traffic.end();
     for (const auto& [name, ms] : g_ms) std::printf("enemies.%s %.3f\n", name.c_str(), ms);
     const auto empty = g_ms.find("frame_ms_0");
     if (empty == g_ms.end() || empty->second <= 0.0) return 1;
@@ -318,10 +324,5 @@ int main(int argc, char** argv) {
         std::printf("enemies.cost_per_enemy_ms %.4f\n", (crowd->second - empty->second) / 100.0);
     for (const auto& [name, ms] : g_ms)
         if (name != "frame_ms_0") std::printf("ratio enemies.%s %.2f\n", name.c_str(), ms / empty->second);
-    for (const auto& [name, v] : g_traffic) std::printf("traffic.%s %.3f\n", name.c_str(), v);
-    const auto none = g_traffic.find("none_frame_ms");
-    const auto full = g_traffic.find("full_frame_ms");
-    if (none != g_traffic.end() && full != g_traffic.end() && none->second > 0.0)
-        std::printf("ratio traffic.full_frame_ms %.2f\n", full->second / none->second);
-    return g_ms.size() == 6 && g_traffic.count("object_growth_pct") && full != g_traffic.end() ? 0 : 1;
+    return g_ms.size() == 6 && traffic ? 0 : 1;
 }
