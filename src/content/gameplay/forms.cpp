@@ -3,19 +3,22 @@
 // primitives, grouped under children whose indices the form changes rely on.
 #include "content/gameplay/forms.h"
 
+#include <cmath>
 #include <glm/vec4.hpp>
 #include <string>
 
 #include "combat/damage/damage_counter.h"
 #include "combat/damage/damage_manager.h"
 #include "content/gameplay/draw_gun_on_fire.h"
+#include "content/gameplay/driver_seat.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/flight_forms.h"
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "kits/aircraft/aircraft.h"
 #include "kits/car/car.h"
-#include "kits/flight/flight.h"
 #include "kits/racing/race_manager.h"
 #include "kits/shooter/shooter.h"
 #include "level/game_manager.h"
@@ -32,8 +35,13 @@
 #include "platform/render/models.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
+#include "vehicles/cam_roate.h"
+#include "vehicles/clear_view.h"
+#include "vehicles/follow_target_camera.h"
+#include "vehicles/ik_driver.h"
 
 using namespace platform;
+namespace ui = content::ui;
 
 namespace {
 
@@ -46,7 +54,6 @@ constexpr glm::vec4 kPadColour{0.2f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 kHeliColour{0.3f, 0.45f, 0.3f, 1.0f};
 constexpr glm::vec4 kDragonColour{0.2f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kDragonWingColour{0.55f, 0.2f, 0.15f, 1.0f};
-constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kCrosshairColour{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr int kHudText = 36;
 constexpr glm::vec3 kCarHalf{0.9f, 0.45f, 2.0f};
@@ -140,17 +147,6 @@ Object& dragonFigure(Scene& scene, const char* name, Object* parent, float size)
     return d;
 }
 
-std::shared_ptr<const AnimatorController> wingBeat() {
-    AnimatorController c;
-    AnimLayer& base = c.addLayer("Base");
-    base.addState("Fly", 0.8f, true)
-        .track({"Body/WingL", AnimProperty::Rotation,
-                {{0.0f, glm::vec3(0, 0, -25)}, {0.4f, glm::vec3(0, 0, 30)}, {0.8f, glm::vec3(0, 0, -25)}}})
-        .track({"Body/WingR", AnimProperty::Rotation,
-                {{0.0f, glm::vec3(0, 0, 25)}, {0.4f, glm::vec3(0, 0, -30)}, {0.8f, glm::vec3(0, 0, 25)}}});
-    return controllerOf(std::move(c));
-}
-
 // The wing set opens sideways out of the roof and folds back into it.
 std::shared_ptr<const AnimatorController> wingsController() {
     AnimatorController c;
@@ -188,10 +184,8 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     part(scene, "Barrel", roofGun, PrimitiveShape::Cylinder, {0.0f, 0.05f, 0.5f}, {0.12f, 0.4f, 0.12f}, kGunColour,
          {90.0f, 0.0f, 0.0f});
     part(scene, "Sight", roofGun, PrimitiveShape::Box, {0.0f, 0.16f, 0.1f}, {0.1f, 0.1f, 0.2f}, kGunColour);
-    Object& driver = spawnModel(scene, Model::Robot, kRobotColour, &frame);
-    driver.setName("Driver");
-    driver.transform().setLocalPosition({0.0f, -0.55f, -0.3f});
-    driver.transform().setLocalScale(glm::vec3(0.4f));
+    IKDriver& driver = buildSeatedDriver(scene, frame, kRobotColour);
+    content::glassCabin(looks);
 
     auto& wheels = car.addComponent<rotateme>();
     wheels.tyre1 = Ref<Object>(looks.findChild("WheelFL"));
@@ -235,7 +229,7 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     hum.volume = 0.4f;
     sounds.get_all_audiosources(Ref<Object>(&engine));
 
-    car.addComponent<kits::CarController>();
+    driver.carController = Ref<kits::CarController>(&car.addComponent<kits::CarController>());
     car.addComponent<kits::AircraftController>().setEnabled(false);
     // The road engine is one of the vehicle sounds the take-off silences; the
     // jet and the wind are the flight's own.
@@ -316,10 +310,39 @@ Object& cameraRig(Scene& scene, const char* name, Object* parent = nullptr) {
     return rig;
 }
 
-Object& canvas(Scene& scene, const char* name) {
-    Object& o = scene.createObject(name);
-    // Its arrows and Space fly the form, so the keys never wander over its buttons.
-    o.addComponent<Canvas>().keyNavigation = false;
+// A camera a finger swipe across the middle of the screen orbits round the
+// form, on a child of the rig that follows the form so the follower never
+// undoes the orbit; it settles back to `rest` when the finger lifts.
+Object& orbitCamera(Scene& scene, const char* name, Object& rig, Object& form, glm::vec3 rest) {
+    Object& view = scene.createObject(name, &rig);
+    auto& lens = view.addComponent<Camera>();
+    lens.depth = 1.0f;
+    // The orbit eases the lens to its widest, 40 degrees; it starts there.
+    lens.fieldOfView = CamRoate::kWidestView;
+    view.transform().setLocalPosition(rest);
+    // Looking down on a point a metre above the form.
+    const float pitch = rest.z < 0.0f ? glm::degrees(std::atan2(rest.y - 1.0f, -rest.z)) : 0.0f;
+    view.transform().setLocalEulerAngles({pitch, 0.0f, 0.0f});
+    auto& orbit = view.addComponent<CamRoate>();
+    orbit.IsThisGameplay = true;
+    orbit.vehicleRoot = Ref<Object>(&form);
+    view.addComponent<ClearView>().target = Ref<Object>(&form);
+    return view;
+}
+
+// The helicopter's rig trails the form's position and heading; its camera
+// sits behind and above on the orbiting child.
+Object& flightCameraRig(Scene& scene, const char* name, const char* cameraName, Object& form, glm::vec3 rest) {
+    Object& rig = scene.createObject(name);
+    rig.addComponent<FollowTargetCamera>().Target = Ref<Object>(&form);
+    orbitCamera(scene, cameraName, rig, form, rest);
+    rig.setActive(false);
+    return rig;
+}
+
+// A form's HUD: its arrows and Space fly the form, so the keys never wander over its buttons.
+Object& formCanvas(Scene& scene, const char* name) {
+    Object& o = ui::canvas(scene, name, 0, false);
     o.setActive(false);
     return o;
 }
@@ -327,13 +350,11 @@ Object& canvas(Scene& scene, const char* name) {
 // Right edge of the robot HUD's second column of buttons, from the screen's right.
 constexpr float kSecondColumnX = -370.0f;
 
-Object& button(Scene& scene, const char* name, Object& parent, float x, float y, const char* caption) {
-    Object& o = scene.createObject(name, &parent);
-    o.addComponent<RectLayout>().place(1.0f, 0.0f, x, y, 260.0f, 90.0f);
-    o.addComponent<Image>().color = kButtonColour;
-    o.addComponent<Button>();
-    content::addLabel(scene.createObject("Label", &o), caption, kHudText);
-    return o;
+// A button of a form's HUD, from the screen's bottom-right corner, as the robot HUD's form buttons look.
+Object& formHudButton(Scene& scene, const char* name, Object& parent, float x, float y, const char* caption) {
+    return ui::button(scene, parent, name, caption, 1.0f, 0.0f, x, y, 260.0f, 90.0f, ui::kGreen, nullptr, {}, {},
+                      kHudText, ui::kPaper, ui::kOutline)
+        .object();
 }
 
 void bindTo(Object& b, Component& target, const char* op) { b.getComponent<Button>()->bind(target, op); }
@@ -345,7 +366,6 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     heli.addComponent<Rigidbody>().mass = 900.0f;
     Object& looks = spawnModel(scene, Model::Helicopter, kHeliColour, &heli);
     looks.transform().setLocalPosition({0.0f, -0.9f, 0.0f});
-    heli.addComponent<kits::HoverFlightController>().body = Ref<Object>(&looks);
     Object& extras = group(scene, "HeliObjects", heli, {0.0f, -1.0f, 0.0f});
     extras.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
     auto& wash = extras.addComponent<ParticleSystem>();
@@ -355,11 +375,9 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     extras.setActive(false);
     gm.heliObjects = Ref<Object>(&extras);
     addWinMark(scene, heli);
-    Object& cam = cameraRig(scene, "HeliCamera");
-    auto& follow = cam.addComponent<kits::CarCamera>();
-    follow.height = 4.0f;
-    follow.distance = 10.0f;
-    gm.heliCam = Ref<Object>(&cam);
+    // After the numbered children, which a win and the form changes count on.
+    fitHelicopter(scene, heli, looks);
+    gm.heliCam = Ref<Object>(&flightCameraRig(scene, "HeliCamera", "HeliOrbitCamera", heli, {0.0f, 4.0f, -10.0f}));
     heli.setActive(false);
     return heli;
 }
@@ -367,18 +385,23 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
 Object& buildDragon(Scene& scene, GameManager& gm) {
     Object& dragon = dragonFigure(scene, "dragonPlayer", nullptr, 1.0f);
     addReceiver(dragon);
-    dragon.addComponent<BoxCollider>().size = {1.2f, 1.6f, 4.0f};
+    // Upright and round, so a turn on the spot never swings a long box into a
+    // wall (whose push could drive it through the street); it stands on its feet.
+    auto& hull = dragon.addComponent<CapsuleCollider>();
+    hull.radius = 1.0f;
+    hull.height = 2.4f;
+    hull.center = {0.0f, 1.2f, 0.0f};
     dragon.addComponent<Rigidbody>().mass = 900.0f;
-    dragon.addComponent<kits::HoverFlightController>().body = Ref<Object>(dragon.findChild("Body"));
-    dragon.addComponent<Animator>().setController(wingBeat());
     // An empty child 1 keeps the win mark at child 2, where a win looks for it on every form.
     group(scene, "Spare", dragon);
     addWinMark(scene, dragon);
     Object& extras = scene.createObject("DragonObjects");
-    auto& follow = cameraRig(scene, "DragonCamera", &extras).addComponent<kits::CarCamera>();
+    Object& rig = scene.createObject("DragonCamera", &extras);
+    auto& follow = rig.addComponent<kits::CarCamera>();
     follow.height = 4.0f;
     follow.distance = 11.0f;
-    extras.findChild("DragonCamera")->setActive(true);
+    orbitCamera(scene, "DragonOrbitCamera", rig, dragon, {0.0f, 0.0f, 0.0f});
+    fitDragon(scene, dragon, rig);
     extras.setActive(false);
     gm.dragonObjects = Ref<Object>(&extras);
     dragon.setActive(false);
@@ -386,38 +409,34 @@ Object& buildDragon(Scene& scene, GameManager& gm) {
 }
 
 void buildCanvases(Scene& scene, GameManager& gm) {
-    Object& heliHud = canvas(scene, "HeliCanvas");
-    bindTo(button(scene, "RobotButton", heliHud, -160.0f, 300.0f, "Robot"), heliHud.addComponent<TransformToRobot>(),
-           "TransformToRobotBtn");
+    Object& heliHud = formCanvas(scene, "HeliCanvas");
+    bindTo(formHudButton(scene, "RobotButton", heliHud, -160.0f, 300.0f, "Robot"),
+           heliHud.addComponent<TransformToRobot>(), "TransformToRobotBtn");
     gm.heliCanvas = Ref<Object>(&heliHud);
-    Object& dragonHud = canvas(scene, "DragonCanvas");
-    bindTo(button(scene, "RobotButton", dragonHud, -160.0f, 300.0f, "Robot"),
+    Object& dragonHud = formCanvas(scene, "DragonCanvas");
+    bindTo(formHudButton(scene, "RobotButton", dragonHud, -160.0f, 300.0f, "Robot"),
            dragonHud.addComponent<TransformToRobot>(), "DragonToRobot");
     gm.dragonCanvas = Ref<Object>(&dragonHud);
-    gm.bikeCanvas = Ref<Object>(&canvas(scene, "BikeCanvas"));
+    gm.bikeCanvas = Ref<Object>(&formCanvas(scene, "BikeCanvas"));
 
     if (gm.robotPlayerCanvas) {
         Object& hud = *gm.robotPlayerCanvas;
         // A second column beside the form buttons, clear of the camera's track pad.
-        bindTo(button(scene, "HeliButton", hud, kSecondColumnX, 260.0f, "Heli"), gm, "transformToheli");
-        bindTo(button(scene, "DragonButton", hud, kSecondColumnX, 370.0f, "Dragon"), gm, "TransformToDragon");
-        bindTo(button(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun  [Q]"), gm, "SwitchGun");
-        Object& shoot = button(scene, "ShootButton", hud, kSecondColumnX, 590.0f, "Shoot");
+        bindTo(formHudButton(scene, "HeliButton", hud, kSecondColumnX, 260.0f, "Heli"), gm, "transformToheli");
+        bindTo(formHudButton(scene, "DragonButton", hud, kSecondColumnX, 370.0f, "Dragon"), gm, "TransformToDragon");
+        bindTo(formHudButton(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun  [Q]"), gm, "SwitchGun");
+        Object& shoot = formHudButton(scene, "ShootButton", hud, kSecondColumnX, 590.0f, "Shoot");
         shoot.setActive(false);
         gm.ShootBtn = Ref<Object>(&shoot);
-        Object& crosshair = scene.createObject("Crosshair", &hud);
-        crosshair.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, 0.0f, 40.0f, 40.0f);
-        auto& mark = crosshair.addComponent<Image>();
-        mark.sprite = "Circle";
-        mark.color = kCrosshairColour;
-        mark.raycastTarget = false;
+        Object& crosshair =
+            ui::mark(scene, hud, "Crosshair", 0.5f, 0.5f, 0.0f, 0.0f, 40.0f, 40.0f, kCrosshairColour).object();
         crosshair.setActive(false);
         gm.Crosshair_obj = Ref<Object>(&crosshair);
     }
     if (gm.flyingCarCanvas) {
         Object& hud = *gm.flyingCarCanvas;
-        bindTo(button(scene, "CarButton", hud, -440.0f, 300.0f, "Land"), gm, "TransformToCar");
-        bindTo(button(scene, "RobotButton", hud, -440.0f, 420.0f, "Robot"), gm, "TransformToRobot");
+        bindTo(formHudButton(scene, "CarButton", hud, -440.0f, 300.0f, "Land"), gm, "TransformToCar");
+        bindTo(formHudButton(scene, "RobotButton", hud, -440.0f, 420.0f, "Robot"), gm, "TransformToRobot");
     }
     if (gm.trottle_slider) {
         Ref<Slider> throttle = gm.trottle_slider;
