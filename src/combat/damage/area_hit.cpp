@@ -3,6 +3,7 @@
 #include "combat/damage/combat_rules.h"
 #include "combat/damage/damage_manager.h"
 #include "combat/enemies/enemy_controller_wrap.h"
+#include "combat/traffic/npc_handler.h"
 #include "kits/shooter/character_health.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
@@ -22,7 +23,9 @@ bool isHurtable(const Object& o) {
 
 AreaHitResult areaHit(Collider& c, const AreaHit& how) {
     Ref<Object> struck(&c.object());
-    if (how.reactCivilians) callOn(*struck, "React");
+    if (how.reactCivilians) {
+        if (auto* civilian = struck->getComponent<NpcHandler>(); civilian && civilian->enabled()) civilian->React();
+    }
     if (how.killWrapped && struck) {
         if (auto* wrap = struck->getComponent<EnemyControllerWrap>()) wrap->Damage(kWrappedKill);
     }
