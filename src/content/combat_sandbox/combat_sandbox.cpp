@@ -13,6 +13,7 @@
 #include "combat/damage/damage_manager.h"
 #include "combat/damage/my_damage.h"
 #include "combat/director/placed_enemy.h"
+#include "combat/traffic/car_spawner.h"
 #include "content/stage.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"
@@ -35,10 +36,10 @@ constexpr glm::vec4 kTraffic{0.8f, 0.7f, 0.2f, 1.0f};
 constexpr glm::vec4 kRound{1.0f, 0.9f, 0.4f, 1.0f};
 
 // Counts the traffic cars its cars ask for.
-class RangeSpawner : public Behaviour {
+class RangeSpawner : public Behaviour, public CarSpawner {
 public:
     int requested = 0;
-    void spawn_new_car() { ++requested; }
+    void spawn_new_car() override { ++requested; }
 };
 
 const Template kEnemyRound{"EnemyRound", [](Object& root) {
