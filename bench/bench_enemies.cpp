@@ -69,7 +69,7 @@ std::optional<double> fight(int enemies, int& alive, int& shots, int& replacedOu
     Engine engine;
     engine.usePrefs(store);
     Prefs::deleteAll();
-    Prefs::setInt("mode_is", GameManager::kCareer);
+    Prefs::setInt("mode_is", progress::kCareer);
     Prefs::setInt("CurrentLevel", 9);
     Renderer culling;
     UiSystem ui(engine);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "level/game_manager.h"
+#include "platform/render/components.h"
 
 namespace content {
 
@@ -23,7 +24,8 @@ Set robot(const glm::vec4& main, const glm::vec4& second, const glm::vec4& visor
 }
 // Body, cabin, windshield, four wheels.
 Set car(const glm::vec4& main, const glm::vec4& second) {
-    return {main, second, kGlass, kTrim, kTrim, kTrim, kTrim};
+    return {main, {second.r, second.g, second.b, kCabinGlass}, {kGlass.r, kGlass.g, kGlass.b, kCabinGlass}, kTrim, kTrim,
+            kTrim, kTrim};
 }
 // Both wings, or both airliner wings.
 Set pair(const glm::vec4& c) { return {c, c}; }
@@ -88,6 +90,14 @@ const std::vector<glm::vec4>& skinSet(std::string_view name) {
 void fillSkinSets(GameManager& gm) {
     for (const auto& [name, set] : table()) {
         if (auto* field = gm.skinSetField(name)) *field = set;
+    }
+}
+
+void glassCabin(platform::Object& carModel) {
+    for (const char* part : {"Cabin", "Windshield"}) {
+        platform::Object* glass = carModel.findChild(part);
+        auto* mesh = glass ? glass->getComponent<platform::MeshRenderer>() : nullptr;
+        if (mesh) mesh->material.color.a = kCabinGlass;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "match/hand_over.h"
 #include "platform/platform.h"
+#include "progress/game_modes.h"
 
 namespace platform {
 class AudioSource;
@@ -29,11 +30,6 @@ class GameManager final : public platform::Behaviour, public MatchLevel {
 public:
     static platform::Ref<GameManager> instance;
 
-    // Game modes as the store keeps them under "mode_is".
-    static constexpr int kCareer = 0;
-    static constexpr int kMultiplayer = 1;
-    static constexpr int kTruck = 2;
-    static constexpr int kPoint = 3;
     static constexpr float kMaxHealth = 500.0f;
     static constexpr int kKillBonus = 200;
     static constexpr int kBuzzerFrame = 1201;
@@ -151,6 +147,9 @@ public:
     bool winReported = false;
     bool lossReported = false;
     float playerHealth = kMaxHealth;
+    // The player died in a kill zone: the revive brings back the hidden
+    // controls canvas and puts the form back at the level's start.
+    bool killZoneDeath = false;
     const platform::Template* blast = nullptr;
     platform::Ref<platform::Object> BloodPanel;
     float targetTime = 0.0f;
@@ -342,6 +341,9 @@ private:
     void showObjectiveCount();
     float levelRadarDistance() const;
     void placeActivePlayer(platform::Object& player, const platform::Object* at);
+    // Where the level put the player at its start; null for none.
+    const platform::Object* levelStart() const;
+    void returnFromKillZone();
     void takeRobotForm();
     void win();
     void lose(float delay);

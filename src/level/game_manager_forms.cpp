@@ -19,6 +19,8 @@
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
+#include "vehicles/plane_controller.h"
+#include "vehicles/follow_target_camera.h"
 
 using namespace platform;
 
@@ -35,8 +37,8 @@ constexpr float kTakeOffThrottle = 0.25f;
 constexpr float kChangeVolume = 0.4f;
 
 int skinIndex() {
-    return Prefs::getInt("currentPlayer") == 0 ? Prefs::getInt("player_1_selected_skin_is")
-                                               : Prefs::getInt("player_2_selected_skin_is");
+    return progress::keys::currentPlayer.get() == 0 ? progress::keys::player_1_selected_skin_is.get()
+                                                    : progress::keys::player_2_selected_skin_is.get();
 }
 
 template <typename T>
@@ -96,7 +98,7 @@ void GameManager::trackActivePlayer() {
 }
 
 void GameManager::zombieRetarget() {
-    if (mode_is == kCareer && Prefs::getInt("ZombieMode") == 1) TargetFinder.raise();
+    if (mode_is == progress::kCareer && progress::zombieMode()) TargetFinder.raise();
 }
 
 void GameManager::handOverForm() {
@@ -161,8 +163,11 @@ void GameManager::setFlight(Object& car, bool flying) {
     }
     if (Object* flyup = car.findChild("flyup")) enableOn<AudioSource>(*flyup, flying);
     enableOn<kits::ObjectResetter>(car, flying);
-    enableOn<kits::AircraftUserControl>(car, flying);
-    enableOn<kits::AircraftController>(car, flying);
+    // The car's own flight controller flies it; the kit's aircraft stays
+    // off (its sounds still follow the throttle and the speed).
+    enableOn<kits::AircraftUserControl>(car, false);
+    enableOn<kits::AircraftController>(car, false);
+    enableOn<PlaneController>(car, flying);
     if (auto* wheels = car.getComponent<rotateme>()) flying ? wheels->StartFlying() : wheels->stopFlying();
     Object* frame = car.child(0);
     if (flying) setActive(frame, true);
@@ -368,13 +373,13 @@ void GameManager::TransformToFlyingCar() {
     setFlight(*activePlayer, true);
     m_formChanging = true;
     startSequence(flyingCar());
-    if (mode_is == kCareer && isBuzzerLevel(levelNo)) {
+    if (mode_is == progress::kCareer && isBuzzerLevel(levelNo)) {
         player_fly_or_not = true;
         setActive(warning_buzzer, false);
     }
     trackActivePlayer();
-    mode_is = Prefs::getInt("mode_is");
-    if (mode_is == kPoint) {
+    mode_is = progress::storedMode();
+    if (mode_is == progress::kPoint) {
         if (levelStats) levelStats->spawn_new_enemy1();
         else Log::warning("flying car: no level stats to call a new enemy from");
     }
@@ -405,7 +410,7 @@ void GameManager::ThrottleInput(Ref<Slider> slider) {
 
 void GameManager::ThrottleInput_2(float value) {
     if (!flyingCarActive || !activePlayer) return;
-    if (auto* plane = activePlayer->getComponent<kits::AircraftController>()) plane->setThrottleInput(value);
+    if (auto* plane = activePlayer->getComponent<PlaneController>()) plane->PlaneForward(value);
 }
 
 // ---- the helicopter and the dragon ------------------------------------------------
@@ -447,6 +452,10 @@ void GameManager::setHeliPlayer() {
         if (auto* follow = heliCam->getComponent<kits::CarCamera>()) {
             follow->target = heliPlayer;
             follow->reset();
+        }
+        if (auto* follow = heliCam->getComponent<FollowTargetCamera>()) {
+            follow->Target = heliPlayer;
+            follow->snap();
         }
         setActive(heliCam, true);
         activeCamera = heliCam;
@@ -516,8 +525,11 @@ void GameManager::setDragonPlayer() {
     setActive(dragonPlayer, true);
     setActive(dragonObjects, true);
     activePlayer = dragonPlayer;
-    if (Object* camera = cameraIn(dragonObjects)) {
-        if (auto* follow = camera->getComponent<kits::CarCamera>()) {
+    // The rig that follows the dragon is the form's camera, whether it holds
+    // the lens itself or carries it on a child.
+    auto* follow = dragonObjects ? dragonObjects->getComponentInChildren<kits::CarCamera>(true) : nullptr;
+    if (Object* camera = follow ? &follow->object() : cameraIn(dragonObjects)) {
+        if (follow) {
             follow->target = dragonPlayer;
             follow->reset();
         }

@@ -7,6 +7,7 @@
 #include "level/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 
@@ -46,6 +47,7 @@ void GameManager::RevivePlayer(float h) {
         if (auto* health = activePlayer->getComponent<kits::CharacterHealth>()) health->revive();
         if (auto* motor = activePlayer->getComponent<kits::CharacterMotor>()) motor->setAlive(true);
     }
+    if (killZoneDeath) returnFromKillZone();
     if (HealthSlider) HealthSlider->value = h;
     InitPlayerHealthText();
     gameOver = false;
@@ -54,6 +56,29 @@ void GameManager::RevivePlayer(float h) {
     if (auto* source = object().getComponent<AudioSource>()) {
         source->mute = false;
         source->play();
+    }
+}
+
+const Object* GameManager::levelStart() const {
+    if (isOpenWorld() && SpawnPointForOpenWorld) return SpawnPointForOpenWorld.get();
+    for (const auto& point : spawnPoints)
+        if (point) return point.get();
+    return nullptr;
+}
+
+// A fall out of the world leaves the form somewhere below the city: it comes
+// back standing where the level began, at rest, with its controls.
+void GameManager::returnFromKillZone() {
+    killZoneDeath = false;
+    platform::setActive(activeCanvas, true);
+    Object* form = activePlayer.get();
+    const Object* start = levelStart();
+    if (!form || !start) return;
+    form->transform().setPosition(start->transform().position());
+    form->transform().setRotation(start->transform().rotation());
+    if (auto* body = form->getComponent<Rigidbody>()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
     }
 }
 

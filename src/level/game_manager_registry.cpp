@@ -112,6 +112,7 @@ MECHDRIVE_CLASS(GameManager) {
         .field("winReported", &GameManager::winReported)
         .field("lossReported", &GameManager::lossReported)
         .field("playerHealth", &GameManager::playerHealth)
+        .field("killZoneDeath", &GameManager::killZoneDeath)
         .field("BloodPanel", &GameManager::BloodPanel)
         .field("targetTime", &GameManager::targetTime)
         .field("total_points_in_level", &GameManager::total_points_in_level)

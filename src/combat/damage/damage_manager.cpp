@@ -16,6 +16,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -29,7 +30,7 @@ bool DamageManager::playerInVehicle() const {
 }
 
 void DamageManager::onStart() {
-    myMode = mode_is = Prefs::getInt("mode_is");
+    myMode = mode_is = progress::storedMode();
     is_dead = false;
     if (isPlayer()) {
         if (GameManager::instance) HP = GameManager::instance->playerHealth;
@@ -139,11 +140,11 @@ void DamageManager::countKill() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const int mode = combat::currentMode();
-    if (mode == GameManager::kPoint) {
+    if (mode == progress::kPoint) {
         gm->update_points(points_to_give);
         return;
     }
-    if (mode != GameManager::kCareer && mode != GameManager::kTruck) return;
+    if (mode != progress::kCareer && mode != progress::kTruck) return;
     if (is_traffic || is_Croc || Is_Tank) return;
     const Object& o = object();
     if (o.compareTag("Enemy") || o.compareTag("Vehicle") || isArmoured()) gm->UpdateObjective();
@@ -191,7 +192,7 @@ void DamageManager::Dead() {
     countKill();
     giveBackPlace();
     scene().destroy(object());
-    if (combat::currentMode() == GameManager::kPoint) {
+    if (combat::currentMode() == progress::kPoint) {
         if (Object* level = scene().find("PointBasedLevel")) {
             if (auto* stats = level->getComponent<LevelStats>()) stats->spawn_new_enmy();
         }

@@ -22,6 +22,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
+#include "progress/game_modes.h"
 
 
 using namespace platform;
@@ -172,7 +173,8 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
                         .object());
     // Open world is a mode choice too: its keys first, then the scene.
     Button* openWorld = made[2]->getComponent<Button>();
-    openWorld->onClick.insert(openWorld->onClick.begin(), Button::Binding{Ref<Component>(&screen), "mode_selection", Value(5)});
+    openWorld->onClick.insert(openWorld->onClick.begin(), Button::Binding{Ref<Component>(&screen), "mode_selection",
+                                                                          Value(progress::kOpenWorldChoice)});
 
     // Above the advert strip along the bottom of the screen.
     Object& bar = ui::box(scene, root, "BottomBar", 0.0f, 0.0f, 70.0f, 160.0f, 1150.0f, 96.0f);
@@ -229,9 +231,12 @@ ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
         int choice;
     };
     const Row rows[] = {
-        {"CareerMode", "CAREER", "Fight through the city", 0},  {"MultiplayerMode", "MULTIPLAYER", "Race the rival robots", 1},
-        {"TitanMode", "TITAN", "Bring down the giants", 2},      {"PointMode", "POINTS", "Score enough to win", 3},
-        {"ZombieMode", "ZOMBIE", "Outlast the horde", 4},         {"OpenWorldMode", "OPEN WORLD", "Roam where you like", 5},
+        {"CareerMode", "CAREER", "Fight through the city", progress::kCareerChoice},
+        {"MultiplayerMode", "MULTIPLAYER", "Race the rival robots", progress::kMultiplayerChoice},
+        {"TitanMode", "TITAN", "Bring down the giants", progress::kTitanChoice},
+        {"PointMode", "POINTS", "Score enough to win", progress::kPointChoice},
+        {"ZombieMode", "ZOMBIE", "Outlast the horde", progress::kZombieChoice},
+        {"OpenWorldMode", "OPEN WORLD", "Roam where you like", progress::kOpenWorldChoice},
     };
     std::vector<Object*> modes;
     for (int i = 0; i < 6; ++i) {
@@ -241,7 +246,7 @@ ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
         ModeCard c = modeCard(scene, bar, r.name, r.title, r.line, x, y, ui::kCard);
         c.button->bind(screen, "mode_selection", Value(r.choice));
         // A mode choice goes on to the level selection; open world straight into the city.
-        c.button->bind(menu, r.choice == 5 ? "OpenWorldMode" : "PlayButton");
+        c.button->bind(menu, r.choice == progress::kOpenWorldChoice ? "OpenWorldMode" : "PlayButton");
         modes.push_back(c.object);
     }
     // Multiplayer opens with career level 5.

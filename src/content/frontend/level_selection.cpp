@@ -18,6 +18,7 @@
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/ui.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 namespace ui = content::ui;
@@ -48,14 +49,14 @@ LevelCounts levelCounts() {
 
 std::string modeTitle(const ::frontend::ShopCatalog& shop, int mode) {
     switch (mode) {
-        case 0:
-            if (Prefs::getInt("ZombieMode") == 1) return shop.text("titleZombie");
-            if (Prefs::getInt("TitanMode") == 1) return shop.text("titleTitan");
-            if (Prefs::getInt("NewOpenWorld") == 1) return shop.text("titleOpenWorld");
+        case progress::kCareer:
+            if (progress::zombieMode()) return shop.text("titleZombie");
+            if (progress::titanMode()) return shop.text("titleTitan");
+            if (progress::openWorldMode()) return shop.text("titleOpenWorld");
             return shop.text("titleCareer");
-        case 1: return shop.text("titleMultiplayer");
-        case 2: return shop.text("titleTruck");
-        case 3: return shop.text("titlePoint");
+        case progress::kMultiplayer: return shop.text("titleMultiplayer");
+        case progress::kTruck: return shop.text("titleTruck");
+        case progress::kPoint: return shop.text("titlePoint");
         default: return shop.text("titleLevels");
     }
 }
@@ -149,7 +150,7 @@ void buildLevelSelection(Scene& scene) {
     content::buildStage(scene, stage);
     const ::frontend::ShopCatalog shop = ::frontend::loadShopCatalog();
     const LevelCounts counts = levelCounts();
-    const int mode = Prefs::getInt("mode_is");
+    const int mode = progress::storedMode();
 
     Object& manager = scene.createObject("LevelSelection");
     manager.addComponent<AudioSource>().clip = "click";
@@ -159,7 +160,8 @@ void buildLevelSelection(Scene& scene) {
     const auto highlight = pulse();
 
     // Career, truck and point levels: pages of eight.
-    const int levels = std::max(1, mode == 2 ? counts.truck : mode == 3 ? counts.point : counts.career);
+    const int levels =
+        std::max(1, mode == progress::kTruck ? counts.truck : mode == progress::kPoint ? counts.point : counts.career);
     const int pages = (levels + LevelSelection::kButtonsPerPage - 1) / LevelSelection::kButtonsPerPage;
     Text* coins = nullptr;
     Object& main = levelCanvas(scene, "LevelCanvas", modeTitle(shop, mode), shop.text("levelHint"), shop, sel, &coins);
@@ -197,8 +199,8 @@ void buildLevelSelection(Scene& scene) {
 
     // Multiplayer tracks: one row on a canvas of their own, numbered without a page.
     Text* multiCoins = nullptr;
-    Object& multi = levelCanvas(scene, "MultiplayerCanvas", modeTitle(shop, 1), shop.text("trackHint"), shop, sel,
-                                &multiCoins);
+    Object& multi = levelCanvas(scene, "MultiplayerCanvas", modeTitle(shop, progress::kMultiplayer),
+                                shop.text("trackHint"), shop, sel, &multiCoins);
     std::vector<Ref<Object>> trackButtons;
     const int tracks = std::clamp(counts.multiplayer, 1, LevelSelection::kButtonsPerPage);
     Object& row = ui::box(scene, multi, "Tracks", 0.5f, 0.5f, 0.0f, -40.0f, 1400.0f, 400.0f);
@@ -210,7 +212,7 @@ void buildLevelSelection(Scene& scene) {
         track.child(1)->setActive(false);
         trackButtons.emplace_back(&track);
     }
-    if (mode == 1) {
+    if (mode == progress::kMultiplayer) {
         sel.LevelButtons = trackButtons;
         sel.coinstext = Ref<Text>(multiCoins);
     } else {

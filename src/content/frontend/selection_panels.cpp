@@ -19,7 +19,6 @@
 #include "content/ui_kit.h"
 #include "content/frontend/selection_nameplate.h"
 #include "content/frontend/selection_stage.h"
-#include "content/frontend/selection_turntable.h"
 #include "content/frontend/selection_video_button.h"
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
@@ -30,10 +29,12 @@
 #include "frontend/robot_gun_selection.h"
 #include "level/game_manager.h"
 #include "platform/audio/audio.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 #include "platform/render/components.h"
 #include "platform/render/models.h"
 #include "platform/ui/ui.h"
+#include "vehicles/cam_roate.h"
 
 using namespace platform;
 
@@ -100,10 +101,21 @@ Stage3D buildStage3D(Scene& scene, const std::string& name, glm::vec3 at, float 
     part(scene, "Floor", root, PrimitiveShape::Box, {0.0f, -0.3f, 10.0f}, {80.0f, 0.1f, 60.0f}, kStudioFloor);
     part(scene, "Wall", root, PrimitiveShape::Box, {0.0f, 8.0f, 18.0f}, {80.0f, 20.0f, 0.5f}, kStudioWall);
     part(scene, "LightStrip", root, PrimitiveShape::Box, {0.0f, -0.2f, 17.6f}, {80.0f, 0.12f, 0.2f}, kStudioStrip);
+    // The camera goes round the plinth, so the studio closes all the way round.
+    part(scene, "WallBack", root, PrimitiveShape::Box, {0.0f, 8.0f, -18.0f}, {80.0f, 20.0f, 0.5f}, kStudioWall);
+    part(scene, "WallLeft", root, PrimitiveShape::Box, {-18.0f, 8.0f, 0.0f}, {0.5f, 20.0f, 80.0f}, kStudioWall);
+    part(scene, "WallRight", root, PrimitiveShape::Box, {18.0f, 8.0f, 0.0f}, {0.5f, 20.0f, 80.0f}, kStudioWall);
+    for (float side : {-1.0f, 1.0f}) {
+        part(scene, side < 0.0f ? "LightStripLeft" : "LightStripRight", root, PrimitiveShape::Box,
+             {17.6f * side, -0.2f, 0.0f}, {0.2f, 0.12f, 80.0f}, kStudioStrip);
+    }
+    part(scene, "LightStripBack", root, PrimitiveShape::Box, {0.0f, -0.2f, -17.6f}, {80.0f, 0.12f, 0.2f}, kStudioStrip);
     part(scene, "Plinth", root, PrimitiveShape::Cylinder, {0.0f, -0.15f, 0.0f}, {3.4f, 0.15f, 3.4f}, kPlinth);
     part(scene, "PlinthRing", root, PrimitiveShape::Cylinder, {0.0f, -0.17f, 0.0f}, {3.6f, 0.12f, 3.6f}, kPlinthRing);
+    // The models stand still on the turntable; the camera goes round them,
+    // slowly by itself and faster under a swipe.
     Object& spinner = scene.createObject("Turntable", &root);
-    spinner.addComponent<SelectionTurntable>();
+    cam.addComponent<CamRoate>().vehicleRoot = Ref<Object>(&spinner);
     root.setActive(false);
     return {&root, &spinner};
 }
@@ -268,7 +280,7 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     auto& vb = watch.addComponent<SelectionVideoButton>();
     vb.target = Ref<Component>(&sel);
     vb.op = "CheckRobotStatus";
-    vb.ownPrefix = PlayerPrefsManager::RobotCurrentStatus;
+    vb.ownPrefix = progress::keys::robotStatus.prefix();
     vb.shown = [shown] { return shown ? shown->temp : -1; };
     watch.getComponent<Button>()->bind(vb, "Watch");
     watch.setActive(false);
@@ -340,7 +352,7 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     Object& quick = ui::card(scene, panel, "QuickStart", 0.5f, 0.0f, 60.0f, 50.0f, 600.0f, 130.0f, ui::kCard, ui::kRim);
     ui::label(scene, quick, "Caption", shop.text("startLevel"), 34, 0.0f, 0.5f, 24.0f, 0.0f, 230.0f, 80.0f, ui::kMuted)
         .alignment = Text::Alignment::MiddleLeft;
-    const int open = std::max(0, Prefs::getInt("UnlockedLevels"));
+    const int open = std::max(0, progress::keys::UnlockedLevels.get());
     for (int n = 1; n <= 3; ++n) {
         Object& b = ui::button(scene, quick, "StartLevel" + std::to_string(n), std::to_string(n), 1.0f, 0.5f,
                                -24.0f - 110.0f * static_cast<float>(3 - n), 0.0f, 96.0f, 96.0f, ui::kOrange, &sel,
@@ -441,7 +453,7 @@ CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCata
         vb.target = Ref<Component>(&sel);
         vb.op = "CheckWeaponStatus";
         vb.arg = i;
-        vb.ownKey = PlayerPrefsManager::numberedKey(PlayerPrefsManager::carGunCurrentStatus, i);
+        vb.ownKey = progress::keys::CarGun.name(i);
         watch.getComponent<Button>()->bind(vb, "Watch");
         watch.setActive(false);
         sel.rewardedButtons.emplace_back(&watch);

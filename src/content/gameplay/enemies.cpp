@@ -20,12 +20,14 @@
 #include "combat/enemies/enemy_fire_grounded_croco.h"
 #include "combat/enemies/flight_on_dead.h"
 #include "combat/director/make_ai.h"
+#include "combat/spawners/destroy_and_respawn.h"
 #include "content/gameplay/chase_active_player.h"
 #include "content/gameplay/city_plan.h"
 #include "content/gameplay/drop_in.h"
 #include "content/gameplay/expire.h"
 #include "content/gameplay/health_bar_3d.h"
 #include "content/gameplay/spinner.h"
+#include "content/gameplay/traffic.h"
 #include "content/stage.h"
 #include "kits/ai_shooter/ai_shooter.h"
 #include "kits/minimap/minimap.h"
@@ -44,6 +46,8 @@ namespace {
 
 constexpr int kEnemyLayer = fight_layers::kEnemy;
 constexpr int kEnemyRoundLayer = fight_layers::kEnemyRound;
+// Past the director's widest placement (250 m round its camera).
+constexpr float kFarCleanUp = 300.0f;
 
 constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.19f, 1.0f};
 constexpr glm::vec4 kRobotViolet{0.45f, 0.2f, 0.75f, 1.0f};
@@ -58,7 +62,6 @@ constexpr glm::vec4 kCarBlack{0.07f, 0.07f, 0.08f, 1.0f};
 constexpr glm::vec4 kFlame{1.0f, 0.45f, 0.05f, 1.0f};
 constexpr glm::vec4 kGlow{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kMarker{1.0f, 0.2f, 0.2f, 1.0f};
-constexpr glm::vec4 kHenWhite{0.95f, 0.95f, 0.92f, 1.0f};
 
 Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
              glm::vec3 angles = glm::vec3(0.0f)) {
@@ -88,6 +91,15 @@ void kinematicBody(Object& root) {
     auto& body = root.addComponent<Rigidbody>();
     body.isKinematic = true;
     body.useGravity = false;
+}
+
+// Enemies left far behind and out of sight make way for nearer ones. The
+// distance lies past the director's widest placement, so nothing it has
+// just placed off screen goes at once.
+void farCleanUp(Object& root) {
+    auto& clean = root.addComponent<DestroyAndReSpawn>();
+    clean.clearDistance = kFarCleanUp;
+    clean.myRoot = Ref<Object>(&root);
 }
 
 void marker(Object& root, float size) {
@@ -195,15 +207,6 @@ const Template kCrocWreck{"CrocodileWreck", [](Object& root) {
                               root.addComponent<Dino_Ragdoll>().NovaEffect = Ref<Object>(&nova);
                           }};
 
-// A hen that a shooter character leaves behind, gone again after a while.
-const Template kHen{"Hen", [](Object& root) {
-                        part(root, "Body", PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kHenWhite);
-                        part(root, "Head", PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kHenWhite);
-                        part(root, "Comb", PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kBandRed);
-                        part(root, "Beak", PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kFlame);
-                        root.addComponent<Expire>().seconds = 12.0f;
-                    }};
-
 // ---- rounds ----------------------------------------------------------------
 
 void round(Object& root, float speed, int damage, bool missile, float size, const glm::vec4& colour) {
@@ -294,7 +297,7 @@ void shooterRobot(Object& root, const RobotLook& look) {
     wrap.c_Health = look.health;
     wrap.death_sound = "explosion";
     wrap.NovaEffect = &kExplosion;
-    wrap.hen = &kHen;
+    wrap.hen = &henTemplate();
     wrap.henPos = Ref<Object>(&root);
     Object& bar = healthBar(root, 2.6f * s);
     wrap.h_canvas = Ref<Object>(&bar);
@@ -307,6 +310,7 @@ void shooterRobot(Object& root, const RobotLook& look) {
     dm.HitSound = {"hit"};
     dm.points_to_give = EnemyControllerWrap::kPointsForKill;
     marker(root, 22.0f);
+    farCleanUp(root);
 }
 
 const Template kEnemyRobot{"EnemyRobot", [](Object& root) { shooterRobot(root, {kRobotViolet, 1.0f, 100.0f, 1.8f, false}); }};
@@ -374,6 +378,7 @@ const Template kCrocodile{"Crocodile", [](Object& root) {
                               patrol.stop_distance = 6.0f;
                               armouredReceiver(root, true);
                               marker(root, 24.0f);
+                              farCleanUp(root);
                           }};
 
 const Template kTank{"Tank", [](Object& root) {
@@ -426,6 +431,7 @@ const Template kTank{"Tank", [](Object& root) {
                          patrol.stop_distance = 12.0f;
                          armouredReceiver(root, false);
                          marker(root, 28.0f);
+                         farCleanUp(root);
                      }};
 
 // ---- helicopters and cars ---------------------------------------------------
@@ -479,7 +485,18 @@ const Template kHelicopter{"EnemyHelicopter", [](Object& root) {
                                mover.reachDistance = 22.0f;
                                root.addComponent<ChaseActivePlayer>();
                                marker(root, 28.0f);
+                               farCleanUp(root);
                            }};
+
+// A helicopter that flies a waypoint route of its level instead of
+// closing in on the player: the flying enemies that come after take-off.
+const Template kRouteHelicopter{"RouteHelicopter", [](Object& root) {
+                                    kHelicopter.build(root);
+                                    root.getComponent<ChaseActivePlayer>()->setEnabled(false);
+                                    // It keeps to its route for as long as its holder stands; no
+                                    // director waits for its place.
+                                    root.getComponent<DestroyAndReSpawn>()->setEnabled(false);
+                                }};
 
 const Template kEnemyCar{"EnemyCar", [](Object& root) {
                              root.setTag("Enemy");
@@ -519,6 +536,7 @@ const Template kEnemyCar{"EnemyCar", [](Object& root) {
                              dm.HitSound = {"hit"};
                              dm.points_to_give = 200;
                              marker(root, 24.0f);
+                             farCleanUp(root);
                          }};
 
 // ---- the director -----------------------------------------------------------
@@ -584,7 +602,7 @@ void buildEnemies(Scene& scene, GameManager& gm) {
     // Every form's camera carries a director; the one whose camera is on runs.
     std::vector<Object*> cameras;
     scene.visit([&](Object& o) {
-        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliCamera", "DragonCamera"})
+        for (std::string_view name : {"RobotCamera", "CarCamera", "HeliOrbitCamera", "DragonOrbitCamera"})
             if (o.name() == name && o.getComponent<Camera>()) cameras.push_back(&o);
     });
     for (Object* camera : cameras) director(*camera);
@@ -593,6 +611,8 @@ void buildEnemies(Scene& scene, GameManager& gm) {
         if (level)
             if (auto* stats = level->getComponent<LevelStats>()) pointLevelPaths(scene, *stats);
 }
+
+const Template& routeHelicopter() { return kRouteHelicopter; }
 
 void buildKillObjective(Object& goal) {
     auto& blip = goal.addComponent<kits::MinimapMarker>();

@@ -3,6 +3,7 @@
 namespace platform {
 class Object;
 class Scene;
+struct Template;
 }
 class GameManager;
 
@@ -25,3 +26,7 @@ void buildEnemies(platform::Scene& scene, GameManager& gm);
 // HUD's map, over where the enemies gather, while it is the one to do. The
 // level manager steps to the next one on every kill.
 void buildKillObjective(platform::Object& goal);
+
+// The enemy helicopter that flies the route it is given (the flying enemies
+// of a level's waypoint holders) rather than chasing the player.
+const platform::Template& routeHelicopter();

@@ -3,20 +3,22 @@
 // primitives, grouped under children whose indices the form changes rely on.
 #include "content/gameplay/forms.h"
 
+#include <cmath>
 #include <glm/vec4.hpp>
 #include <string>
 
 #include "combat/damage/damage_counter.h"
 #include "combat/damage/damage_manager.h"
 #include "content/gameplay/draw_gun_on_fire.h"
+#include "content/gameplay/driver_seat.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/flight_forms.h"
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
 #include "content/ui_kit.h"
 #include "kits/aircraft/aircraft.h"
 #include "kits/car/car.h"
-#include "kits/flight/flight.h"
 #include "kits/racing/race_manager.h"
 #include "kits/shooter/shooter.h"
 #include "level/game_manager.h"
@@ -33,6 +35,10 @@
 #include "platform/render/models.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
+#include "vehicles/cam_roate.h"
+#include "vehicles/clear_view.h"
+#include "vehicles/follow_target_camera.h"
+#include "vehicles/ik_driver.h"
 
 using namespace platform;
 namespace ui = content::ui;
@@ -132,17 +138,6 @@ Object& dragonFigure(Scene& scene, const char* name, Object* parent, float size)
     return d;
 }
 
-std::shared_ptr<const AnimatorController> wingBeat() {
-    AnimatorController c;
-    AnimLayer& base = c.addLayer("Base");
-    base.addState("Fly", 0.8f, true)
-        .track({"Body/WingL", AnimProperty::Rotation,
-                {{0.0f, glm::vec3(0, 0, -25)}, {0.4f, glm::vec3(0, 0, 30)}, {0.8f, glm::vec3(0, 0, -25)}}})
-        .track({"Body/WingR", AnimProperty::Rotation,
-                {{0.0f, glm::vec3(0, 0, 25)}, {0.4f, glm::vec3(0, 0, -30)}, {0.8f, glm::vec3(0, 0, 25)}}});
-    return controllerOf(std::move(c));
-}
-
 // The wing set opens sideways out of the roof and folds back into it.
 std::shared_ptr<const AnimatorController> wingsController() {
     AnimatorController c;
@@ -180,10 +175,8 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     part(scene, "Barrel", roofGun, PrimitiveShape::Cylinder, {0.0f, 0.05f, 0.5f}, {0.12f, 0.4f, 0.12f}, kGunColour,
          {90.0f, 0.0f, 0.0f});
     part(scene, "Sight", roofGun, PrimitiveShape::Box, {0.0f, 0.16f, 0.1f}, {0.1f, 0.1f, 0.2f}, kGunColour);
-    Object& driver = spawnModel(scene, Model::Robot, kRobotColour, &frame);
-    driver.setName("Driver");
-    driver.transform().setLocalPosition({0.0f, -0.55f, -0.3f});
-    driver.transform().setLocalScale(glm::vec3(0.4f));
+    IKDriver& driver = buildSeatedDriver(scene, frame, kRobotColour);
+    content::glassCabin(looks);
 
     auto& wheels = car.addComponent<rotateme>();
     wheels.tyre1 = Ref<Object>(looks.findChild("WheelFL"));
@@ -227,7 +220,7 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     hum.volume = 0.4f;
     sounds.get_all_audiosources(Ref<Object>(&engine));
 
-    car.addComponent<kits::CarController>();
+    driver.carController = Ref<kits::CarController>(&car.addComponent<kits::CarController>());
     car.addComponent<kits::AircraftController>().setEnabled(false);
     // The road engine is one of the vehicle sounds the take-off silences; the
     // jet and the wind are the flight's own.
@@ -308,6 +301,36 @@ Object& cameraRig(Scene& scene, const char* name, Object* parent = nullptr) {
     return rig;
 }
 
+// A camera a finger swipe across the middle of the screen orbits round the
+// form, on a child of the rig that follows the form so the follower never
+// undoes the orbit; it settles back to `rest` when the finger lifts.
+Object& orbitCamera(Scene& scene, const char* name, Object& rig, Object& form, glm::vec3 rest) {
+    Object& view = scene.createObject(name, &rig);
+    auto& lens = view.addComponent<Camera>();
+    lens.depth = 1.0f;
+    // The orbit eases the lens to its widest, 40 degrees; it starts there.
+    lens.fieldOfView = CamRoate::kWidestView;
+    view.transform().setLocalPosition(rest);
+    // Looking down on a point a metre above the form.
+    const float pitch = rest.z < 0.0f ? glm::degrees(std::atan2(rest.y - 1.0f, -rest.z)) : 0.0f;
+    view.transform().setLocalEulerAngles({pitch, 0.0f, 0.0f});
+    auto& orbit = view.addComponent<CamRoate>();
+    orbit.IsThisGameplay = true;
+    orbit.vehicleRoot = Ref<Object>(&form);
+    view.addComponent<ClearView>().target = Ref<Object>(&form);
+    return view;
+}
+
+// The helicopter's rig trails the form's position and heading; its camera
+// sits behind and above on the orbiting child.
+Object& flightCameraRig(Scene& scene, const char* name, const char* cameraName, Object& form, glm::vec3 rest) {
+    Object& rig = scene.createObject(name);
+    rig.addComponent<FollowTargetCamera>().Target = Ref<Object>(&form);
+    orbitCamera(scene, cameraName, rig, form, rest);
+    rig.setActive(false);
+    return rig;
+}
+
 // A form's HUD: its arrows and Space fly the form, so the keys never wander over its buttons.
 Object& formCanvas(Scene& scene, const char* name) {
     Object& o = ui::canvas(scene, name, 0, false);
@@ -334,7 +357,6 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     heli.addComponent<Rigidbody>().mass = 900.0f;
     Object& looks = spawnModel(scene, Model::Helicopter, kHeliColour, &heli);
     looks.transform().setLocalPosition({0.0f, -0.9f, 0.0f});
-    heli.addComponent<kits::HoverFlightController>().body = Ref<Object>(&looks);
     Object& extras = group(scene, "HeliObjects", heli, {0.0f, -1.0f, 0.0f});
     extras.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
     auto& wash = extras.addComponent<ParticleSystem>();
@@ -344,11 +366,9 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     extras.setActive(false);
     gm.heliObjects = Ref<Object>(&extras);
     addWinMark(scene, heli);
-    Object& cam = cameraRig(scene, "HeliCamera");
-    auto& follow = cam.addComponent<kits::CarCamera>();
-    follow.height = 4.0f;
-    follow.distance = 10.0f;
-    gm.heliCam = Ref<Object>(&cam);
+    // After the numbered children, which a win and the form changes count on.
+    fitHelicopter(scene, heli, looks);
+    gm.heliCam = Ref<Object>(&flightCameraRig(scene, "HeliCamera", "HeliOrbitCamera", heli, {0.0f, 4.0f, -10.0f}));
     heli.setActive(false);
     return heli;
 }
@@ -356,18 +376,23 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
 Object& buildDragon(Scene& scene, GameManager& gm) {
     Object& dragon = dragonFigure(scene, "dragonPlayer", nullptr, 1.0f);
     addReceiver(dragon);
-    dragon.addComponent<BoxCollider>().size = {1.2f, 1.6f, 4.0f};
+    // Upright and round, so a turn on the spot never swings a long box into a
+    // wall (whose push could drive it through the street); it stands on its feet.
+    auto& hull = dragon.addComponent<CapsuleCollider>();
+    hull.radius = 1.0f;
+    hull.height = 2.4f;
+    hull.center = {0.0f, 1.2f, 0.0f};
     dragon.addComponent<Rigidbody>().mass = 900.0f;
-    dragon.addComponent<kits::HoverFlightController>().body = Ref<Object>(dragon.findChild("Body"));
-    dragon.addComponent<Animator>().setController(wingBeat());
     // An empty child 1 keeps the win mark at child 2, where a win looks for it on every form.
     group(scene, "Spare", dragon);
     addWinMark(scene, dragon);
     Object& extras = scene.createObject("DragonObjects");
-    auto& follow = cameraRig(scene, "DragonCamera", &extras).addComponent<kits::CarCamera>();
+    Object& rig = scene.createObject("DragonCamera", &extras);
+    auto& follow = rig.addComponent<kits::CarCamera>();
     follow.height = 4.0f;
     follow.distance = 11.0f;
-    extras.findChild("DragonCamera")->setActive(true);
+    orbitCamera(scene, "DragonOrbitCamera", rig, dragon, {0.0f, 0.0f, 0.0f});
+    fitDragon(scene, dragon, rig);
     extras.setActive(false);
     gm.dragonObjects = Ref<Object>(&extras);
     dragon.setActive(false);

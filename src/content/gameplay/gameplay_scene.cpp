@@ -5,18 +5,23 @@
 
 #include "content/gameplay/button_shortcut.h"
 #include "content/gameplay/city.h"
+#include "content/gameplay/flight_forms.h"
 #include "content/gameplay/forms.h"
 #include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/level_extras.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/gameplay/match_flow.h"
 #include "content/gameplay/race_hud.h"
+#include "content/gameplay/traffic.h"
+#include "combat/traffic/roosters.h"
 #include "content/stage.h"
 #include "content/ui_kit.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
+#include "kits/racing/race_car.h"
 #include "kits/racing/race_manager.h"
 #include "level/check_point.h"
 #include "level/game_manager.h"
@@ -33,6 +38,9 @@
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
+#include "kits/flight/flight.h"
+#include "vehicles/dragon_fly_controller.h"
+#include "vehicles/custom_car_control.h"
 
 using namespace platform;
 namespace ui = content::ui;
@@ -460,7 +468,11 @@ void buildShortcuts(Scene& scene, GameManager& gm) {
     Object& keys = scene.createObject("HudShortcuts");
     shortcut(scene, keys, "Transform", {"T"}, "Transform",
              {transform, toRobot, scene.findPath("HeliCanvas/RobotButton"), scene.findPath("DragonCanvas/RobotButton")});
-    shortcut(scene, keys, "Fly", {"G"}, "", {fly});
+    shortcut(scene, keys, "Fly", {"G"}, "",
+             {fly, scene.findPath("DragonCanvas/FlyButton"), scene.findPath("DragonCanvas/WalkButton")});
+    // The dragon breathes fire on the fire button of the keys and the pad.
+    shortcut(scene, keys, "DragonFire", {}, "Fire1",
+             {scene.findPath("DragonCanvas/FlyFireButton"), scene.findPath("DragonCanvas/FireButton")});
     shortcut(scene, keys, "Gun", {"Q"}, "SwitchGun", {scene.findPath("RobotCanvas/GunButton")});
     shortcut(scene, keys, "Siren", {"H"}, "", {gm.siren_btn.get()});
     // The pause panel's Resume first, then whichever HUD is up.
@@ -500,6 +512,10 @@ Object& buildRival(Scene& scene, Object& parent, const RivalLook& look) {
     auto& driver = car.addComponent<kits::RaceDriver>();
     driver.speed = look.speed;
     driver.laneOffset = look.lane;
+    // The kit's controller: a top speed and a boost the driver spends on the
+    // straights, held full from half a minute in.
+    car.addComponent<kits::RaceCarController>();
+    car.addComponent<CustomCarControl>();
     auto& blip = car.addComponent<kits::MinimapMarker>();
     blip.color = look.colour;
     Object& looks = spawnModel(scene, Model::Car, look.colour, &car);
@@ -576,6 +592,71 @@ void buildRaceHud(Scene& scene, GameManager& gm) {
     gm.multiplayer_GO.emplace_back(&hud);
 }
 
+// A stick at the bottom left of a flying HUD, where the robot's is.
+Object& flightStick(Scene& scene, const char* name, Object& hud) {
+    Object& stick = uiObject(scene, name, hud, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
+    stick.addComponent<VirtualJoystick>();
+    Object& back = uiObject(scene, "Ring", stick, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f);
+    auto& ring = back.addComponent<Image>();
+    ring.raycastTarget = false;
+    ring.sprite = "Circle";
+    ring.color = kStickRingColour;
+    return stick;
+}
+
+// A button of the bottom-right stack (column 0 at the edge, 1 beside it)
+// that holds a virtual button while a finger is on it, as its key does.
+// Slots from 2 up stay clear of the HUD's Robot button.
+Object& holdButton(Scene& scene, const char* name, Object& hud, int column, int slot, const char* caption,
+                   const char* held) {
+    Object& o = button(scene, name, hud, 1.0f, 0.0f, -kMargin - column * (kFormButtonW + 20.0f),
+                       260.0f + slot * (kFormButtonH + 20.0f), caption, kFormButtonW, kFormButtonH);
+    o.addComponent<VirtualButton>().buttonName = held;
+    return o;
+}
+
+// The flyers' own controls: the helicopter's stick, up and down; the
+// dragon's flight panel, walking stick, fly and walk buttons and its two
+// breaths; the flying car's stick and throttle keys.
+void buildFlightControls(Scene& scene, GameManager& gm) {
+    if (gm.heliCanvas) {
+        Object& hud = *gm.heliCanvas;
+        flightStick(scene, "Stick", hud);
+        holdButton(scene, "UpButton", hud, 0, 3, "Up  [Space]", "Jump");
+        holdButton(scene, "DownButton", hud, 0, 2, "Down  [Shift]", "Fire3");
+    }
+    DragonFlyController* dragon = gm.dragonPlayer ? gm.dragonPlayer->getComponent<DragonFlyController>() : nullptr;
+    if (gm.dragonCanvas && dragon) {
+        Object& hud = *gm.dragonCanvas;
+        if (auto* panel = dragon->helicontrolpanel.get()) {
+            panel->stick = Ref<Object>(&flightStick(scene, "FlightStick", hud));
+            panel->upButton = Ref<Object>(&holdButton(scene, "UpButton", hud, 1, 3, "Up  [Space]", "Jump"));
+            panel->downButton = Ref<Object>(&holdButton(scene, "DownButton", hud, 1, 2, "Down  [Shift]", "Fire3"));
+            for (const Ref<Object>& w : {panel->stick, panel->upButton, panel->downButton}) w->setActive(false);
+        }
+        Object& fly = formButton(scene, "FlyButton", hud, 2, "Fly  [G]");
+        fly.getComponent<Button>()->bind(*dragon, "FlyingDragon");
+        Object& walk = formButton(scene, "WalkButton", hud, 2, "Land  [G]");
+        walk.getComponent<Button>()->bind(*dragon, "WalkDragon");
+        Object& breath = formButton(scene, "FireButton", hud, 3, "Fire  [Ctrl]");
+        breath.getComponent<Button>()->bind(*dragon, "GroundAttack");
+        breath.getComponent<Button>()->bind(*dragon, "pointdownfire");
+        Object& airBreath = formButton(scene, "FlyFireButton", hud, 3, "Fire  [Ctrl]");
+        airBreath.getComponent<Button>()->bind(*dragon, "GroundAttack_2");
+        airBreath.getComponent<Button>()->bind(*dragon, "pointdownfire");
+        Object& walkStick = flightStick(scene, "WalkStick", hud);
+        dragon->flyButton = Ref<Object>(&fly);
+        dragon->flycontrol = {Ref<Object>(&walk)};
+        dragon->Flyfire = Ref<Object>(&airBreath);
+        dragon->walkcontrol = {Ref<Object>(&walkStick), Ref<Object>(&breath)};
+        for (Object* o : {&fly, &walk, &breath, &airBreath, &walkStick}) o->setActive(false);
+    }
+    if (gm.flyingCarCanvas) {
+        flightStick(scene, "Stick", *gm.flyingCarCanvas);
+        if (gm.trottle_slider) fitThrottleKeys(*gm.trottle_slider);
+    }
+}
+
 // The flying forms' HUDs show the level's status and pause like the others.
 void buildFlightHuds(Scene& scene, GameManager& gm) {
     for (const Ref<Object>& hud : {gm.heliCanvas, gm.dragonCanvas}) {
@@ -583,6 +664,7 @@ void buildFlightHuds(Scene& scene, GameManager& gm) {
         buildFormStatus(scene, *gm.robotPlayerCanvas, *hud);
         formPauseButton(scene, gm, *hud);
     }
+    buildFlightControls(scene, gm);
 }
 
 // The day's light over the city, and an overview camera that shows it until
@@ -619,8 +701,14 @@ void buildGamePlay(Scene& scene) {
     gm.warning_buzzer_sound = "alarm";
 
     Object& levelRoot = scene.createObject("Levels");
-    for (size_t i = 0; i < levels->career.size(); ++i)
-        gm.Levels.emplace_back(&buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]));
+    for (size_t i = 0; i < levels->career.size(); ++i) {
+        Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]);
+        gm.Levels.emplace_back(&level);
+        const auto& spawns = levels->career[i].spawnPoints;
+        if (!spawns.empty()) buildLevelTraffic(scene, level, static_cast<int>(i), spawns.front().position, spawns.front().yawDeg);
+    }
+    if (levels->career.size() > RoosterEnabler::kRoosterLevel && !levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.empty())
+        buildRoosters(scene, levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.front().position);
     for (size_t i = 0; i < levels->truck.size(); ++i)
         gm.Levels_Truck.emplace_back(&buildLevel(scene, levelRoot, "TruckLevel" + std::to_string(i), levels->truck[i]));
     // Every point level has the one name others find the active point level by;
@@ -638,6 +726,7 @@ void buildGamePlay(Scene& scene) {
     buildFlightHuds(scene, gm);
     buildPlayerWeapons(scene, gm);
     buildEnemies(scene, gm);
+    buildLevelExtras(scene, gm);
     // After the HUD and the forms' canvases, whose pause button and canvases the flow takes over.
     buildMatchFlow(scene, manager);
     buildShortcuts(scene, gm);

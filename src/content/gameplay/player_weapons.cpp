@@ -8,6 +8,7 @@
 #include "combat/damage/damage.h"
 #include "combat/projectiles/enable_weapon.h"
 #include "combat/projectiles/guns_clip_sound_manager.h"
+#include "combat/projectiles/missile_lock.h"
 #include "combat/damage/player_health_relay.h"
 #include "content/stage.h"
 #include "content/ui_kit.h"
@@ -20,6 +21,8 @@
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
+#include "vehicles/flight_tuning.h"
+#include "vehicles/plane_controller.h"
 
 using namespace platform;
 namespace ui = content::ui;
@@ -110,11 +113,14 @@ const Template kMissile{"PlayerMissile", [](Object& root) {
     Object& trail = root.scene().createObject("Trail", &root);
     trail.transform().setLocalPosition({0.0f, 0.0f, -0.7f});
     trail.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    // A thick white trail, so a missile reads against the street and the sky.
     auto& smoke = trail.addComponent<ParticleSystem>();
-    smoke.emissionRate = 40.0f;
+    smoke.emissionRate = 70.0f;
     smoke.spread = 10.0f;
     smoke.startSpeed = 1.0f;
-    smoke.startColor = {0.8f, 0.8f, 0.8f, 0.7f};
+    smoke.startSize = 0.6f;
+    smoke.startLifetime = 1.6f;
+    smoke.startColor = {0.95f, 0.95f, 0.95f, 0.85f};
     smoke.endColor = {0.5f, 0.5f, 0.5f, 0.0f};
     root.addComponent<SphereCollider>().radius = 0.3f;
     auto& body = root.addComponent<Rigidbody>();
@@ -123,6 +129,7 @@ const Template kMissile{"PlayerMissile", [](Object& root) {
     auto& hit = root.addComponent<Damage>();
     hit.kits::Projectile::Damage = static_cast<int>(CombatTuning::get().missileGun.damage);
     hit.Lifetime = 6.0f;
+    hit.Speed = CombatTuning::get().missileGun.speed;
     hit.is_missile = true;
     hit.Explosive = true;
     hit.ExplosionRadius = 6.0f;
@@ -243,13 +250,34 @@ void armCar(Scene& scene, Object& car, const std::vector<Template>& rounds) {
         models.weapons.emplace_back(&m);
     }
 
-    // The flying car's missiles, on "FireMissile" (E, the pad's right shoulder) or the HUD's button.
-    Object& rack = scene.createObject("MissileRack", &car);
-    auto& missiles = rack.addComponent<kits::WeaponController>();
-    auto& tube = launcher(scene, car, "MissileTube", {0.0f, -0.2f, 2.4f}, CombatTuning::get().missileGun, kMissile);
-    tube.ShotSound = "missile";
-    missiles.weapons = {Ref<kits::Weapon>(&tube)};
-    missiles.triggerButton = "FireMissile";
+}
+
+// In the air the car flies on its own controller, which fires one missile a
+// press of "FireMissile" (E, the pad's right shoulder or the HUD's button)
+// from the tube under the nose, aimed at the enemy the nose locks on.
+void fitPlane(Scene& scene, Object& car, const Ref<Object>& camera) {
+    const FlightTuning::Plane& f = FlightTuning::get().plane;
+    Object& tube = scene.createObject("MissileTube", &car);
+    tube.transform().setLocalPosition({0.0f, -0.2f, 2.4f});
+    auto& plane = car.addComponent<PlaneController>();
+    plane.planeBody = Ref<Object>(car.findChild("Frame"));
+    plane.mainCam = camera;
+    plane.missleSpawnLocation = Ref<Object>(&tube);
+    plane.missile = &kMissile;
+    plane.missileRate = f.missileRate;
+    plane.rotationSpeedH = f.rotationSpeedH;
+    plane.rotationSpeedV = f.rotationSpeedV;
+    plane.moveSpeed = f.moveSpeed;
+    plane.tiltBackSpeed = f.tiltBackSpeed;
+    plane.tiltSpeedMesh = f.tiltSpeedMesh;
+    plane.tiltBackSpeedMesh = f.tiltBackSpeedMesh;
+    plane.missileSpeedAdjustment = f.missileSpeedAdjustment;
+    plane.airDrag = f.drag;
+    plane.setEnabled(false);
+    auto& lock = car.addComponent<MissileLock>();
+    lock.plane = Ref<PlaneController>(&plane);
+    lock.range = f.lockRange;
+    lock.angle = f.lockAngle;
 }
 
 }  // namespace
@@ -271,7 +299,9 @@ void buildPlayerWeapons(Scene& scene, GameManager& gm) {
                                      roundTemplate("CarRoundHeavy", static_cast<int>(guns[2].damage), 0.3f)};
     }();
     for (const Ref<Object>& car : gm.vehiclePlayer) {
-        if (car) armCar(scene, *car, rounds);
+        if (!car) continue;
+        armCar(scene, *car, rounds);
+        fitPlane(scene, *car, gm.vehiclePlayerCamera);
     }
 
     if (gm.vehiclePlayerCanvas) {
@@ -282,7 +312,6 @@ void buildPlayerWeapons(Scene& scene, GameManager& gm) {
     }
     if (gm.flyingCarCanvas) {
         Object& hud = *gm.flyingCarCanvas;
-        // Only the flying car's rack is active, so the held button fires that one.
         // It tops the column of the Land and Robot buttons, clear of the car in mid-screen.
         holdsButton(hudButton(scene, "MissileButton", hud, -440.0f, 540.0f, "Missile  [E]"), "FireMissile");
         crosshair(scene, hud);

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/render/components.h"
 #include "platform/ui/ui.h"
+#include "progress/keys.h"
 
 using namespace platform;
 namespace kit = content::ui;
@@ -67,7 +68,7 @@ public:
     }
 
 protected:
-    void onAwake() override { levelNo = Prefs::getInt("CurrentLevel"); }
+    void onAwake() override { levelNo = progress::keys::CurrentLevel.get(); }
     void onFrame(const Frame& frame) override {
         if (timeLeft > 0.0f) timeLeft -= frame.dt;
     }

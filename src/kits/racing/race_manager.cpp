@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "kits/racing/race_car.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle.h"
 
@@ -19,6 +20,9 @@ namespace {
 // Below this a car at full throttle is not racing: its nose is in a wall or
 // it is shoving another car along.
 constexpr float kCrawl = 2.0f;
+// A bend gentler than this many degrees ahead is a straight, where a car
+// with boost in reserve spends it.
+constexpr float kStraight = 12.0f;
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -207,7 +211,9 @@ void RaceDriver::onFrame(const Frame& frame) {
     const float turn = std::clamp(angle, -turnRate * frame.dt, turnRate * frame.dt);
     const glm::quat rotation = glm::angleAxis(glm::radians(turn), glm::vec3(0.0f, 1.0f, 0.0f)) * transform().rotation();
     transform().setRotation(rotation);
-    transform().setPosition(transform().position() + flat(transform().forward()) * (speed * frame.dt));
+    float pace = speed;
+    if (auto* car = object().getComponent<RaceCarController>()) pace = car->pace(speed, std::abs(angle) < kStraight, frame.dt);
+    transform().setPosition(transform().position() + flat(transform().forward()) * (pace * frame.dt));
 }
 
 void RaceDriver::recover(const RaceManager& m) {
@@ -257,7 +263,9 @@ void RaceDriver::onPhysicsStep(const Frame& step) {
     // Ease off before a bend, so the car turns in instead of running wide.
     const float bend = std::abs(signedAngle(transform().forward(), lanePoint(m, cornerLookAhead) - transform().position()));
     const float sharpness = std::clamp(std::max(bend, std::abs(angle)) / 90.0f, 0.0f, 1.0f);
-    const float wanted = speed * (1.0f - (1.0f - cornerSpeed) * sharpness);
+    float wanted = speed * (1.0f - (1.0f - cornerSpeed) * sharpness);
+    if (auto* controls = object().getComponent<RaceCarController>())
+        wanted = controls->pace(wanted, sharpness * 90.0f < kStraight, step.dt);
     const float throttle = car->speed < wanted ? 1.0f : 0.0f;
     const float brake = car->speed > wanted + 1.0f ? 0.6f : 0.0f;
     car->setControls(steer, throttle, brake);

@@ -15,7 +15,9 @@
 //   car.addComponent<Racer>().isPlayer = true;  rival.addComponent<Racer>(); rival.addComponent<RaceDriver>();
 //
 // RaceDriver steers a racer along the path: through the engine's Vehicle
-// when its object has one, else by moving the object itself.
+// when its object has one, else by moving the object itself. With the kit's
+// RaceCarController on the same object (race_car.h), its pace is held under
+// that controller's top speed and lifted by its boost on the straights.
 
 #include <string>
 #include <vector>

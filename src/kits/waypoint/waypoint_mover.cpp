@@ -6,6 +6,7 @@
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/transform.h"
+#include "kits/waypoint/waypoint_route.h"
 
 namespace kits {
 
@@ -93,7 +94,8 @@ MECHDRIVE_CLASS_NAMED(WaypointMover, "WaypointMover") {
         .op("StartMoving", &WaypointMover::startMoving)
         .op("StopMoving", &WaypointMover::stopMoving)
         .op("RestartAt", &WaypointMover::restartAt)
-        .op("JumpTo", &WaypointMover::jumpTo);
+        .op("JumpTo", &WaypointMover::jumpTo)
+        .op("FollowRoute", [](WaypointMover& m, Ref<WaypointRoute> r) { if (r) m.followRoute(*r); });
 }
 
 }  // namespace kits

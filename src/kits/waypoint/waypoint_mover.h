@@ -12,6 +12,8 @@ class Object;
 
 namespace kits {
 
+class WaypointRoute;
+
 // Glides its object through `waypoints` in order, `speed` metres a second,
 // turning towards the way ahead at `turnSpeed` degrees a second. A point
 // counts as reached within `reachDistance`. Points that are gone (destroyed
@@ -40,6 +42,9 @@ public:
     void restartAt(int index);
     // Puts the object on point `index` at once and heads for the one after.
     void jumpTo(int index);
+    // Takes the route's points and its looping, heads for its first point
+    // and moves (enabling the mover).
+    void followRoute(const WaypointRoute& route);
 
 protected:
     void onFrame(const platform::Frame& frame) override;

@@ -7,3 +7,4 @@
 #include "platform/animation/controller.h"
 #include "platform/animation/clip_player.h"
 #include "platform/animation/system.h"
+#include "platform/animation/two_bone_ik.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/two_bone_ik.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/registry.h"
@@ -192,6 +193,7 @@ void Animator::setLayerWeight(int layer, float weight) {
         return;
     }
     m_layers[layer].weight = clamp01(weight);
+    mirror();
 }
 
 float Animator::getLayerWeight(int layer) const {
@@ -396,6 +398,7 @@ void Animator::runHooks() {
         }
     }
     if (!anyIK) return;
+    Ref<Animator> self(this);
     std::shared_ptr<const AnimatorController> keep = m_controller;
     for (size_t i = 0; i < keep->layers.size(); ++i) {
         if (!keep->layers[i].ikPass) continue;
@@ -403,11 +406,82 @@ void Animator::runHooks() {
             if (r && r->isActiveAndEnabled()) Hooks::animatorIK(*r, static_cast<int>(i));
         }
     }
+    if (self) solveLimbs();
+}
+
+// ---- limbs ------------------------------------------------------------------
+
+namespace {
+bool sameTurn(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+
+// Back to the pose from before the last solve, unless something else (the
+// animation, a behaviour) has posed the joint since: then that is its pose.
+void restore(Transform& t, glm::quat& rest, const glm::quat& wrote) {
+    if (sameTurn(t.localRotation(), wrote)) {
+        t.setLocalRotation(rest);
+    } else {
+        rest = t.localRotation();
+    }
+}
+}  // namespace
+
+void Animator::setIKLimb(IKGoal goal, Object* upper, Object* lower, Object* end, const glm::vec3& bendHint) {
+    Limb& limb = m_limbs[static_cast<size_t>(goal)];
+    if (!upper || !lower || !end) {
+        limb = Limb{};
+        return;
+    }
+    limb.upper = Ref<Object>(upper);
+    limb.lower = Ref<Object>(lower);
+    limb.end = Ref<Object>(end);
+    limb.bendHint = bendHint;
+    limb.restUpper = limb.wroteUpper = upper->transform().localRotation();
+    limb.restLower = limb.wroteLower = lower->transform().localRotation();
+    limb.restEnd = limb.wroteEnd = end->transform().localRotation();
+}
+
+bool Animator::hasIKLimb(IKGoal goal) const {
+    const Limb& limb = m_limbs[static_cast<size_t>(goal)];
+    return limb.upper && limb.lower && limb.end;
+}
+
+void Animator::solveLimbs() {
+    for (size_t i = 0; i < m_limbs.size(); ++i) {
+        Limb& limb = m_limbs[i];
+        if (!limb.upper || !limb.lower || !limb.end) continue;
+        Transform& upper = limb.upper->transform();
+        Transform& lower = limb.lower->transform();
+        Transform& end = limb.end->transform();
+        restore(upper, limb.restUpper, limb.wroteUpper);
+        restore(lower, limb.restLower, limb.wroteLower);
+        restore(end, limb.restEnd, limb.wroteEnd);
+        const IKTarget& goal = m_ik[i];
+        if (goal.positionWeight > 0.0f) {
+            const TwoBoneChain chain{upper.position(), lower.position(), end.position()};
+            const glm::vec3 hint = transform().transformDirection(limb.bendHint);
+            const TwoBoneSolution s = solveTwoBone(chain, goal.position, hint, goal.positionWeight);
+            upper.setRotation(s.upper * upper.rotation());
+            lower.setRotation(s.lower * lower.rotation());
+        }
+        if (goal.rotationWeight > 0.0f && std::isfinite(goal.rotation.w) && std::isfinite(goal.rotation.x) &&
+            std::isfinite(goal.rotation.y) && std::isfinite(goal.rotation.z)) {
+            end.setRotation(glm::slerp(end.rotation(), glm::normalize(goal.rotation), goal.rotationWeight));
+        }
+        limb.wroteUpper = upper.localRotation();
+        limb.wroteLower = lower.localRotation();
+        limb.wroteEnd = end.localRotation();
+    }
 }
 
 void Animator::mirror() {
     state = currentStateName(0);
     stateTime = normalizedTime(0);
+    layerStates.resize(m_layers.size());
+    layerWeights.resize(m_layers.size());
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        layerStates[i] = currentStateName(static_cast<int>(i));
+        layerWeights[i] = m_layers[i].weight;
+    }
 }
 
 // ---- life cycle -------------------------------------------------------------
@@ -423,6 +497,8 @@ MECHDRIVE_CLASS(Animator) {
         .field("applyRootMotion", &Animator::applyRootMotion)
         .field("state", &Animator::state)
         .field("stateTime", &Animator::stateTime)
+        .field("layerStates", &Animator::layerStates)
+        .field("layerWeights", &Animator::layerWeights)
         .op("SetBool", &Animator::setBool)
         .op("GetBool", &Animator::getBool)
         .op("SetTrigger", &Animator::setTrigger)

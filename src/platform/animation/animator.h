@@ -44,6 +44,9 @@ public:
     // Mirrors of the base layer, for scripts and the inspector.
     std::string state;
     float stateTime = 0.0f;  // normalised
+    // Every layer's state and weight, in layer order, likewise.
+    std::vector<std::string> layerStates;
+    std::vector<float> layerWeights;
 
     void setController(std::shared_ptr<const AnimatorController> controller);
     void setController(AnimatorController controller) {
@@ -86,7 +89,12 @@ public:
     // Advances by `seconds` of animation time as a frame of the pass would.
     void update(float seconds);
 
-    // IK goals and look-at, kept for whoever poses limbs (the renderer, later).
+    // IK goals and look-at. The behaviours of the object set them in the IK
+    // hook; after the hook every goal with a limb (setIKLimb) and a position
+    // weight above 0 bends its limb so the end reaches the goal (two-bone
+    // solve), and the end turns to the goal's rotation by its rotation
+    // weight. Each pass starts from the pose the limb had before the last
+    // solve (or what the animation wrote since), so weights of 0 let go.
     struct IKTarget {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -104,6 +112,12 @@ public:
     void setLookAtPosition(const glm::vec3& position) { m_lookAt.position = position; }
     void setLookAtWeight(float weight, float body = 0.0f, float head = 1.0f, float eyes = 0.0f, float clamp = 0.5f);
     const IKTarget& ikTarget(IKGoal goal) const { return m_ik[static_cast<size_t>(goal)]; }
+    // The joints of a goal's limb: the upper bone's pivot (shoulder, hip),
+    // the lower bone's (elbow, knee) and the end's (wrist, ankle), each a
+    // child of the one before; `bendHint` is the side the middle joint
+    // points to, in the animator object's own axes. Null parts clear it.
+    void setIKLimb(IKGoal goal, Object* upper, Object* lower, Object* end, const glm::vec3& bendHint);
+    bool hasIKLimb(IKGoal goal) const;
     const LookAt& lookAt() const { return m_lookAt; }
 
 protected:
@@ -145,6 +159,7 @@ private:
     void applyPose();
     Binding& binding(Object& target, AnimProperty property);
     void runHooks();
+    void solveLimbs();
     void mirror();
 
     std::shared_ptr<const AnimatorController> m_controller;
@@ -152,6 +167,14 @@ private:
     std::vector<LayerRun> m_layers;
     std::vector<Binding> m_bindings;
     std::array<IKTarget, 4> m_ik{};
+    struct Limb {
+        Ref<Object> upper, lower, end;
+        glm::vec3 bendHint{0.0f, 0.0f, 1.0f};
+        // The local rotations before the last solve, and what it wrote.
+        glm::quat restUpper{1, 0, 0, 0}, restLower{1, 0, 0, 0}, restEnd{1, 0, 0, 0};
+        glm::quat wroteUpper{1, 0, 0, 0}, wroteLower{1, 0, 0, 0}, wroteEnd{1, 0, 0, 0};
+    };
+    std::array<Limb, 4> m_limbs{};
     LookAt m_lookAt;
     bool m_stopped = false;
     mutable std::set<std::string, std::less<>> m_warned;

@@ -47,6 +47,7 @@ const std::vector<Recipe>& recipes() {
         {"step", Wave::Noise, 0.08f, 900, 300, 0.002f, 0.07f, 0.3f, {}},
         {"engine", Wave::Saw, 1.0f, 70, 70, 0.05f, 0.05f, 0.35f, {}},
         {"alarm", Wave::Square, 1.0f, 0, 0, 0.01f, 0.05f, 0.3f, {880, 660, 880, 660}},
+        {"horn", Wave::Square, 1.0f, 0, 0, 0.02f, 0.05f, 0.3f, {415, 415}},
         {"win", Wave::Triangle, 1.2f, 0, 0, 0.01f, 0.4f, 0.5f, {523, 659, 784, 659, 784, 1047}},
         {"lose", Wave::Triangle, 1.2f, 0, 0, 0.01f, 0.5f, 0.5f, {392, 370, 349, 262}},
         {"music", Wave::Triangle, 8.0f, 0, 0, 0.02f, 0.1f, 0.25f,

@@ -200,7 +200,10 @@ void InputDevices::handleEvent(const SDL_Event& e) {
 void InputDevices::apply(Input& input) {
     // A scenario's keys, pad and mouse go through the same mapping as the
     // real ones: a scripted pad is pad 0, its sticks written up-positive.
-    m_mouseMotion += input.takeScriptedMouseMotion();
+    // Scripted motion moves the pointer as well, as a real mouse does.
+    const glm::vec2 scriptedMotion = input.takeScriptedMouseMotion();
+    m_mouseMotion += scriptedMotion;
+    m_mouse += scriptedMotion;
     auto scriptedAxis = [&](int axis) {
         const auto a = static_cast<SDL_GameControllerAxis>(axis);
         const float v = input.scriptedPad(padAxisName(a));

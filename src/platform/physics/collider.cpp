@@ -252,3 +252,17 @@ MECHDRIVE_CLASS(CylinderCollider) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// What a ray query found, readable by scripts where a behaviour keeps one.
+MECHDRIVE_CLASS(RaycastHit) {
+    cls.field("collider", &RaycastHit::collider)
+        .field("rigidbody", &RaycastHit::rigidbody)
+        .field("object", &RaycastHit::object)
+        .field("point", &RaycastHit::point)
+        .field("normal", &RaycastHit::normal)
+        .field("distance", &RaycastHit::distance);
+}
+
+}  // namespace platform

@@ -91,6 +91,18 @@ TEST(ScriptedDevices, MouseMotionIsSpreadOverItsSpanAndAddsUpToTheWhole) {
     EXPECT_LE(moving, 31);
 }
 
+TEST(ScriptedDevices, MouseMotionMovesThePointerAsARealMouseDoes) {
+    FedRig rig;
+    rig.devices.setWindowSize(1280, 720);
+    rig.frame();
+    const glm::vec2 start = rig.input.mousePosition();
+    rig.input.moveMouse({60.0f, -30.0f}, 0.5);
+    for (int i = 0; i < 60; ++i) rig.frame();
+    // Pixels from the bottom-left: right is +x, and screen-up motion is +y.
+    EXPECT_NEAR(rig.input.mousePosition().x - start.x, 60.0f, 1e-3f);
+    EXPECT_NEAR(rig.input.mousePosition().y - start.y, 30.0f, 1e-3f);
+}
+
 TEST(ScriptedDevices, EveryKeyTheKeyboardNamesIsAKnownName) {
     const auto& known = Input::keyNames();
     const std::set<std::string> names(known.begin(), known.end());

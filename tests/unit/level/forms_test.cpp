@@ -23,6 +23,7 @@
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "support/engine_fixture.h"
+#include "vehicles/plane_controller.h"
 
 using namespace platform;
 
@@ -33,7 +34,7 @@ namespace {
 class FormsTest : public mdtest::EngineTest {
 protected:
     GameManager& start() {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         Prefs::setInt("CurrentLevel", 0);
         load([this](Scene& s) { build(s); }, "Forms" + std::to_string(m_loads++));
         frames(1);
@@ -70,6 +71,7 @@ protected:
             car.addComponent<Rigidbody>();
             car.addComponent<PlayerChange>();
             car.addComponent<kits::AircraftController>().setEnabled(false);
+            car.addComponent<PlaneController>().setEnabled(false);
             car.setActive(false);
             gm.vehiclePlayer.emplace_back(&car);
             gm.transformations.push_back(plain(i == 0 ? "Model" : "OtherModel"));
@@ -401,14 +403,14 @@ TEST_F(FormsTest, ThrottlePullsTheFlyingCameraBackAndBringsItHome) {
     EXPECT_NEAR(cam.distance, 23.05f, 1e-4);
     gm.ThrottleInput(gm.trottle_slider);
     EXPECT_NEAR(cam.distance, 23.05f, 1e-4);
-    EXPECT_FLOAT_EQ(gm.activePlayer->getComponent<kits::AircraftController>()->throttleInput, 0.8f);
+    EXPECT_FLOAT_EQ(gm.activePlayer->getComponent<PlaneController>()->forwardInput, 0.8f);
     gm.trottle_slider->value = 0.3f;
     for (int i = 0; i < 5; ++i) gm.ThrottleInput(gm.trottle_slider);
     EXPECT_NEAR(cam.distance, 22.85f, 1e-4);
     gm.TransformToCar();
     seconds(1.0);
     gm.ThrottleInput_2(0.6f);
-    EXPECT_FLOAT_EQ(gm.activePlayer->getComponent<kits::AircraftController>()->throttleInput, 0.3f);
+    EXPECT_FLOAT_EQ(gm.activePlayer->getComponent<PlaneController>()->forwardInput, 0.3f);
 }
 
 TEST_F(FormsTest, TheGunCycleFollowsTheUnlockedGuns) {

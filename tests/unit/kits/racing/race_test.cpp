@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kits/racing/race_car.h"
 #include "kits/racing/race_manager.h"
 #include "kits/racing/race_path.h"
 #include "platform/physics/physics.h"
@@ -315,3 +316,25 @@ TEST_F(RaceTest, ADriverSteersTheEnginesVehicleRoundTheLoop) {
 }
 
 }  // namespace
+
+// The kit's car controller sets the pace the driver keeps: its boost lifts
+// it while the reserve lasts, its top speed (km/h) caps it.
+TEST_F(RaceTest, TheCarControllerBoostsAndCapsTheDriversPace) {
+    Racer& plain = racer("Plain", 8.0f);
+    Racer& boosted = racer("Boosted", 8.0f);
+    Racer& capped = racer("Capped", 8.0f);
+    auto& boost = boosted.object().addComponent<kits::RaceCarController>();
+    boost.boost = 1000.0f;
+    auto& cap = capped.object().addComponent<kits::RaceCarController>();
+    cap.topSpeed = 18.0f;  // 5 m/s
+    race->startRace();
+    // Once each is on the path and past the grid, over two and a half seconds.
+    frames(30);
+    const float plainFrom = plain.distance, boostedFrom = boosted.distance, cappedFrom = capped.distance;
+    frames(150);
+    EXPECT_GT(boosted.distance - boostedFrom, plain.distance - plainFrom + 1.0f);
+    EXPECT_LT(boost.boost, 1000.0f);
+    EXPECT_GT(boost.boost, 0.0f);
+    EXPECT_NEAR(capped.distance - cappedFrom, 5.0f * 2.5f, 1.5f);
+    EXPECT_NEAR(plain.distance - plainFrom, 8.0f * 2.5f, 2.0f);
+}

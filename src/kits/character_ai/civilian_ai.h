@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace platform {
+class Object;
+class NavMeshAgent;
+}  // namespace platform
+
+namespace kits {
+
+// A person walking `waypoint_container` on the navigation mesh: it heads for
+// the point at `counter` and, within `stop_distance` of it (along the
+// ground), moves on to the next, after the last the first again.
+class CivilianAI : public platform::Behaviour {
+public:
+    std::vector<platform::Ref<platform::Object>> waypoint_container;
+    int counter = 0;
+    float stop_distance = 1.0f;
+    bool follow_waypints = false;
+    std::vector<std::string> deathSoundClips;
+
+    float removeAfter = 2.0f;  // seconds from death to removal
+    float limpSpeed = 10.0f;   // a strike faster than this knocks it over
+    std::string strikerTag = "Player";
+
+    // Read back: the one death has begun.
+    bool dead = false;
+
+    void DestroyCivilian();
+
+    // What a death means to the game (a warning to the player, say): called
+    // once per civilian, before the body goes. Empty: nothing more.
+    static std::function<void(CivilianAI&)>& deathRule();
+
+protected:
+    void onStart() override;
+    void onFrame(const platform::Frame& frame) override;
+    void onCollisionEnter(const platform::Collision& c) override;
+
+private:
+    platform::Object* pointAt(int index) const;
+    void headFor(int index);
+    void fallLimp();
+    platform::Ref<platform::NavMeshAgent> m_agent;
+    bool m_heading = false;
+};
+
+// Removes its object `seconds` after it first runs; switched off before
+// then, it never does.
+class SelfDestructTimer : public platform::Behaviour {
+public:
+    float seconds = 30.0f;
+    float elapsed = 0.0f;  // read back
+
+protected:
+    void onFrame(const platform::Frame& frame) override;
+
+private:
+    bool m_armed = false;
+};
+
+}  // namespace kits
