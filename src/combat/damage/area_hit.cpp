@@ -3,7 +3,6 @@
 #include "combat/damage/combat_rules.h"
 #include "combat/damage/damage_manager.h"
 #include "combat/enemies/enemy_controller_wrap.h"
-#include "combat/traffic/npc_handler.h"
 #include "kits/shooter/character_health.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
@@ -29,9 +28,9 @@ AreaHitResult areaHit(Collider& c, const AreaHit& how) {
     if (how.killRaptors && struck && struck->compareTag("raptor")) {
         if (auto* raptor = struck->getComponent<DamageManager>()) raptor->KillMe();
     }
-    if (how.reactCivilians && struck) {
-        if (auto* civilian = struck->getComponent<NpcHandler>(); civilian && civilian->enabled()) civilian->React();
-    }
+    // By name, like "DestroyCivilian" below: any civilian behaviour that
+    // reacts to a blast takes it, the street's NpcHandler among them.
+    if (how.reactCivilians && struck) callOn(*struck, "React");
     if (!struck) return AreaHitResult::None;
     if (isHurtable(*struck)) {
         if (!how.taggedAllowed) return AreaHitResult::None;
