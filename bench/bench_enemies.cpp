@@ -12,6 +12,15 @@
 // prints as `enemies.NAME VALUE`, and each fight over the empty level as
 // `ratio enemies.NAME VALUE`.
 //
+// The traffic case plays career level 10 with the director at its cap and
+// the street life the game gives it (traffic groups and a spawner's loop,
+// civilians, dogs, the sweeper and the guitar player), all on the one
+// navigation crowd, over the same level with none of it: `traffic.NAME`
+// figures and `ratio traffic.full_frame_ms`. Its long run is ten simulated
+// minutes of that level with a traffic car wrecked every 10 s (each
+// replaced by its spawner): the scene's object count at the end against
+// the count after the first minute, `traffic.object_growth_pct`.
+//
 // It also plays zombie level 21 and titan level 21 at the director's own cap
 // (its row for that level), zombies and spiders round the player chasing,
 // punching and firing, with navigation, and prints `zombies.cap_frame_ms` and
@@ -28,6 +37,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -39,7 +49,12 @@
 #include "combat/zombies/zombie_handler.h"
 #include "level/super_power_script.h"
 #include "level/timer.h"
+#include "combat/damage/damage_manager.h"
 #include "combat/director/ai_controll.h"
+#include "combat/traffic/my_animal_controller.h"
+#include "combat/traffic/traffic_tuning.h"
+#include "kits/character_ai/civilian_ai.h"
+#include "vehicles/movement_controller.h"
 #include "combat/director/placed_enemy.h"
 #include "kits/ai_shooter/ai_shooter.h"
 #include "combat/enemies/enemy_fire_grounded.h"
@@ -60,6 +75,7 @@ constexpr int kWarmFrames = 120;
 constexpr int kFrames = 1200;  // 20 simulated seconds
 
 std::map<std::string, double> g_ms;
+std::map<std::string, double> g_traffic;
 
 double cpuSeconds() {
     timespec t{};
@@ -81,11 +97,14 @@ using bench::surround;
 
 // CPU milliseconds a frame over kFrames, with `enemies` placed (0: none).
 std::optional<double> fight(int enemies, int& alive, int& shots, int& replacedOut) {
+    // The enemies' own cost, on streets without their life (the traffic
+    // case below measures that).
+    TrafficTuning::use(TrafficTuning::none());
     PrefsStore store;
     Engine engine;
     engine.usePrefs(store);
     Prefs::deleteAll();
-    Prefs::setInt("mode_is", GameManager::kCareer);
+    Prefs::setInt("mode_is", progress::kCareer);
     Prefs::setInt("CurrentLevel", 9);
     Renderer culling;
     UiSystem ui(engine);
@@ -126,6 +145,7 @@ std::optional<double> fight(int enemies, int& alive, int& shots, int& replacedOu
     }
     engine.removeSystem(ui);
     engine.removeSystem(culling);
+    TrafficTuning::reload();
     return out;
 }
 
@@ -167,7 +187,7 @@ bool isZombies(Horde h) { return h == Horde::ZombiesEmpty || h == Horde::Zombies
 
 void chooseHordeLevel(Horde h) {
     Prefs::deleteAll();
-    Prefs::setInt("mode_is", GameManager::kCareer);
+    Prefs::setInt("mode_is", progress::kCareer);
     Prefs::setInt("CurrentLevel", 20);
     Prefs::setInt(isZombies(h) ? "ZombieMode" : "TitanMode", 1);
 }
@@ -411,12 +431,159 @@ void BM_PowerSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_PowerSweep)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
+// The traffic case ------------------------------------------------------------
+
+struct StreetCounts {
+    int cars = 0, civilians = 0, animals = 0, enemies = 0;
+};
+
+StreetCounts countStreets(Scene& scene) {
+    StreetCounts c;
+    c.cars = static_cast<int>(scene.findAll<movement_controller>().size());
+    c.civilians = static_cast<int>(scene.findAll<kits::CivilianAI>().size());
+    c.animals = static_cast<int>(scene.findAll<MyAnimalController>().size());
+    c.enemies = aliveIn(scene);
+    return c;
+}
+
+int objectCount(Scene& scene) {
+    int n = 0;
+    scene.visit([&](Object&) { ++n; });
+    return n;
+}
+
+// Career level 10 at its enemy cap, with the street life `streets` gives it,
+// for `frames` frames; a traffic car wrecked every `wreckEvery` frames (0:
+// none). CPU milliseconds a frame, and the counts.
+struct StreetRun {
+    double ms = 0.0;
+    StreetCounts counts;
+    int objectsAfterMinute = 0, objectsAtEnd = 0, wrecked = 0;
+};
+
+std::optional<StreetRun> streets(const TrafficTuning& figures, int frames, int wreckEvery) {
+    TrafficTuning::use(figures);
+    PrefsStore store;
+    Engine engine;
+    engine.usePrefs(store);
+    bench::chooseCareerLevel(10);
+    Renderer culling;
+    UiSystem ui(engine);
+    ui.setScreenSize(1920, 1080);
+    engine.addSystem(culling);
+    engine.addSystem(ui);
+    std::optional<StreetRun> out;
+    if (engine.loadScene("GamePlay") && startLevel(engine)) {
+        Scene& scene = *engine.activeScene();
+        if (AIControll::manager) AIControll::manager->maxEnimes = 0;
+        for (int i = 0; i < kWarmFrames; ++i) engine.step(kFrame);
+        constexpr int kCap = 8;
+        const int placed = surround(scene, kCap);
+        GameManager* gm = GameManager::instance.get();
+        AIControll* c = AIControll::manager.get();
+        if (placed == kCap && gm && c) {
+            c->currentEnemies = c->maxEnimes = placed;
+            gm->totalEnemiesSpawned = placed;
+            StreetRun run;
+            const double start = cpuSeconds();
+            for (int i = 0; i < frames; ++i) {
+                if (gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
+                if (i % 60 == 59) {
+                    if (const int missing = kCap - aliveIn(scene); missing > 0) surround(scene, missing, 1);
+                }
+                if (wreckEvery > 0 && i % wreckEvery == wreckEvery - 1) {
+                    for (auto* car : scene.findAll<movement_controller>()) {
+                        if (auto* dm = car->object().getComponent<DamageManager>(); dm && !dm->is_dead) {
+                            dm->ApplyDamage({100000, {}});
+                            ++run.wrecked;
+                            break;
+                        }
+                    }
+                }
+                if (i == 3600) run.objectsAfterMinute = objectCount(scene);
+                engine.step(kFrame);
+            }
+            run.ms = (cpuSeconds() - start) * 1000.0 / frames;
+            run.counts = countStreets(scene);
+            run.objectsAtEnd = objectCount(scene);
+            out = run;
+        }
+    }
+    engine.removeSystem(ui);
+    engine.removeSystem(culling);
+    TrafficTuning::reload();
+    return out;
+}
+
+void BM_TrafficFullLevel(benchmark::State& state) {
+    Log::setEcho(false);
+    pinToOneCore();
+    const bool full = state.range(0) != 0;
+    for (auto _ : state) {
+        const auto run = streets(full ? TrafficTuning::get() : TrafficTuning::none(), kFrames, 0);
+        if (!run) {
+            state.SkipWithError("the level did not start with every enemy placed");
+            return;
+        }
+        if (full && (run->counts.cars == 0 || run->counts.civilians == 0 || run->counts.animals == 0)) {
+            state.SkipWithError("the level has no street life");
+            return;
+        }
+        state.counters["cpu_frame_ms"] = run->ms;
+        state.counters["cars"] = run->counts.cars;
+        state.counters["civilians"] = run->counts.civilians;
+        state.counters["animals"] = run->counts.animals;
+        state.counters["enemies"] = run->counts.enemies;
+        if (full) {
+            g_traffic["full_frame_ms"] = run->ms;
+            g_traffic["cars"] = run->counts.cars;
+            g_traffic["civilians"] = run->counts.civilians;
+            g_traffic["animals"] = run->counts.animals;
+            g_traffic["enemies"] = run->counts.enemies;
+        } else {
+            g_traffic["none_frame_ms"] = run->ms;
+        }
+    }
+}
+BENCHMARK(BM_TrafficFullLevel)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_TrafficTenMinutes(benchmark::State& state) {
+    Log::setEcho(false);
+    pinToOneCore();
+    constexpr int kTenMinutes = 60 * 60 * 10;
+    for (auto _ : state) {
+        const auto run = streets(TrafficTuning::get(), kTenMinutes, 600);
+        if (!run || run->objectsAfterMinute == 0) {
+            state.SkipWithError("the level did not start with every enemy placed");
+            return;
+        }
+        const double growth = 100.0 * (run->objectsAtEnd - run->objectsAfterMinute) / run->objectsAfterMinute;
+        state.counters["objects_after_1min"] = run->objectsAfterMinute;
+        state.counters["objects_after_10min"] = run->objectsAtEnd;
+        state.counters["wrecked"] = run->wrecked;
+        state.counters["growth_pct"] = growth;
+        g_traffic["objects_after_1min"] = run->objectsAfterMinute;
+        g_traffic["objects_after_10min"] = run->objectsAtEnd;
+        g_traffic["cars_wrecked"] = run->wrecked;
+        g_traffic["object_growth_pct"] = growth;
+        g_traffic["ten_minute_frame_ms"] = run->ms;
+        if (std::abs(growth) > 5.0) state.SkipWithError("the object count drifted more than 5 % over ten minutes");
+    }
+}
+BENCHMARK(BM_TrafficTenMinutes)->Unit(benchmark::kSecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& [name, v] : g_traffic) std::printf("traffic.%s %.3f\n", name.c_str(), v);
+    const auto none = g_traffic.find("none_frame_ms");
+    const auto full = g_traffic.find("full_frame_ms");
+    if (none != g_traffic.end() && full != g_traffic.end() && none->second > 0.0)
+        std::printf("ratio traffic.full_frame_ms %.2f\n", full->second / none->second);
+    const bool traffic = g_traffic.count("object_growth_pct") && full != g_traffic.end();
     for (const auto& [name, ms] : g_ms) std::printf("enemies.%s %.3f\n", name.c_str(), ms);
     const auto empty = g_ms.find("frame_ms_0");
     if (empty == g_ms.end() || empty->second <= 0.0) return 1;
@@ -432,7 +599,7 @@ int main(int argc, char** argv) {
         if (fight != g_horde.end() && none != g_horde.end() && none->second > 0.0)
             std::printf("ratio %s.cap_frame_ms %.2f\n", horde, fight->second / none->second);
     }
-    return g_ms.size() == 6 && g_horde.count("zombies.cap_frame_ms") && g_horde.count("spiders.cap_frame_ms") &&
+    return g_ms.size() == 6 && traffic && g_horde.count("zombies.cap_frame_ms") && g_horde.count("spiders.cap_frame_ms") &&
                    g_horde.count("powers.sweep_us")
                ? 0
                : 1;

@@ -294,7 +294,7 @@ void BM_DrawnLevelSelect(benchmark::State& state) {
     runDrawn(state, {"levelselect", "LevelSelection",
                      [] {
                          returningPlayer();
-                         Prefs::setInt("mode_is", GameManager::kCareer);
+                         Prefs::setInt("mode_is", progress::kCareer);
                      },
                      [](Engine&) { return true; }, nullptr, false});
 }

@@ -24,7 +24,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 // The career level `level` (0-based), chosen as the level selection leaves the store.
 inline void chooseCareerLevel(int level) {
     platform::Prefs::deleteAll();
-    platform::Prefs::setInt("mode_is", GameManager::kCareer);
+    platform::Prefs::setInt("mode_is", progress::kCareer);
     platform::Prefs::setInt("CurrentLevel", level);
 }
 

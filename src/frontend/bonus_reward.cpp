@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/prefs.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -50,8 +51,8 @@ void BonusReward::onStart() {
     Object& button = object();
     if (is_mode_unlock) {
         timeToClaim = kModeMinutes;
-        if (!Prefs::hasKey("is_mode_unlock_claimed")) Prefs::setInt("is_mode_unlock_claimed", 0);
-        if (Prefs::getInt("is_mode_unlock_claimed") == 1) {
+        if (!progress::keys::is_mode_unlock_claimed.present()) progress::keys::is_mode_unlock_claimed.set(0);
+        if (progress::keys::is_mode_unlock_claimed.on()) {
             if (Object* mode = mode_btn.get()) setPressable(*mode, true);
             setActive(lock_panel_to_off, false);
             button.setActive(false);
@@ -60,14 +61,14 @@ void BonusReward::onStart() {
     } else if (is_skin) {
         timeToClaim = kSkinMinutes;
         setPressable(button, false);
-        if (!Prefs::hasKey("is_skin_claimed")) Prefs::setInt("is_skin_claimed", 0);
-        if (Prefs::getInt("is_skin_claimed") == 1) {
+        if (!progress::keys::is_skin_claimed.present()) progress::keys::is_skin_claimed.set(0);
+        if (progress::keys::is_skin_claimed.on()) {
             button.setActive(false);
             return;
         }
         // The pair came some other way: nothing left to give.
         if (PlayerPrefsManager::GetRobotStatus(6)) {
-            Prefs::setInt("is_skin_claimed", 1);
+            progress::keys::is_skin_claimed.set(1);
             button.setActive(false);
             return;
         }
@@ -77,23 +78,25 @@ void BonusReward::onStart() {
 
 void BonusReward::CheckReward() {
     const Moment current = momentOf(now());
-    const char* key = startKey();
-    const std::string stored = Prefs::getString(key);
+    const progress::Key<progress::Text>& key = startKey();
+    const std::string stored = key.get();
     text::DateTime start = current.local;
     if (stored.empty()) {
-        Prefs::setString(key, text::generalText(current.local));
+        key.set(text::generalText(current.local));
     } else if (auto parsed = text::parseGeneral(stored)) {
         start = *parsed;
         // A clock put back after the start was stored: the wait starts over
         // rather than counting more than a whole timer, and nothing is given.
         if (start > current.local) {
-            Log::warning(std::string("BonusReward: ") + key + " \"" + stored + "\" is later than now; the timer starts again");
+            Log::warning(std::string("BonusReward: ") + key.name() + " \"" + stored +
+                         "\" is later than now; the timer starts again");
             start = current.local;
-            Prefs::setString(key, text::generalText(start));
+            key.set(text::generalText(start));
         }
     } else {
-        Log::warning(std::string("BonusReward: ") + key + " \"" + stored + "\" is not a date and time; the timer starts again");
-        Prefs::setString(key, text::generalText(current.local));
+        Log::warning(std::string("BonusReward: ") + key.name() + " \"" + stored +
+                     "\" is not a date and time; the timer starts again");
+        key.set(text::generalText(current.local));
     }
     const double elapsed = text::secondsBetween(start, current.local) + current.fraction;
     const double remaining = static_cast<double>(timeToClaim) * 60.0 - elapsed;
@@ -113,7 +116,7 @@ void BonusReward::CheckReward() {
 void BonusReward::ClaimPrize() {
     // Only what the timer gave: a press or call before it ran out gets nothing.
     if (!m_due) {
-        Log::info(std::string("BonusReward: ") + startKey() + " timer still running; nothing claimed");
+        Log::info(std::string("BonusReward: ") + startKey().name() + " timer still running; nothing claimed");
         return;
     }
     cancelInvoke("CheckReward");
@@ -122,18 +125,18 @@ void BonusReward::ClaimPrize() {
     PrefsTransaction save;
     if (is_mode_unlock) {
         if (Object* mode = mode_btn.get()) setPressable(*mode, true);
-        Prefs::setInt("is_mode_unlock_claimed", 1);
+        progress::keys::is_mode_unlock_claimed.set(1);
         setActive(panel_to_open, false);
         setActive(lock_panel_to_off, false);
     } else {
         scene().time().setTimeScale(0.0f);
         setActive(panel_to_open, true);
-        Prefs::setInt("is_skin_claimed", 1);
+        progress::keys::is_skin_claimed.set(1);
         PlayerPrefsManager::SetRobotStatus(6, true);
         PlayerPrefsManager::SetRobotStatus(7, true);
     }
     object().setActive(false);
-    Prefs::setString(startKey(), text::generalText(momentOf(now()).local));
+    startKey().set(text::generalText(momentOf(now()).local));
     save.commit();
 }
 

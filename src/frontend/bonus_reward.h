@@ -6,6 +6,7 @@
 
 #include "platform/device_clock.h"
 #include "platform/platform.h"
+#include "progress/keys.h"
 
 // A reward on a timer that runs on the device's clock, so it keeps counting
 // while the game is closed: the mode unlock a day after it was first shown,
@@ -32,7 +33,9 @@ public:
 
     // Whether the timer has run out (set by CheckReward).
     bool due() const { return m_due; }
-    const char* startKey() const { return is_mode_unlock ? "LastClaimed" : "LastClaimedSkin"; }
+    const progress::Key<progress::Text>& startKey() const {
+        return is_mode_unlock ? progress::keys::LastClaimed : progress::keys::LastClaimedSkin;
+    }
 
     // The device's clock (platform::DeviceClock, which scenarios set and
     // tests give a source of their own). Starts are stored in the general

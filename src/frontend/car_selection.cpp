@@ -8,13 +8,13 @@
 #include "platform/audio/audio.h"
 #include "frontend/loading.h"
 #include "platform/prefs.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr const char* kFirstTimeKey = "Firsttime";
 constexpr float kRewardCoins = 300.0f;
 
 void keepAwake(Behaviour& b) { b.scene().engine().device().setKeepScreenAwake(true); }
@@ -117,10 +117,11 @@ void CarSelection::CheckNextPrevButtons() {
 
 void CarSelection::CheckRobotStatus(int index) {
     PlayClickSound();
-    if (index == 1 && Prefs::getInt(kFirstTimeKey) != 1) {
+    if (index == 1 && !progress::keys::Firsttime.on()) {
         const bool grantedOnShow = m_checkedRobot == 1 && !m_checkedOwned && PlayerPrefsManager::GetRobotStatus(1);
-        if (grantedOnShow) Prefs::setInt(kFirstTimeKey, 1);
-        else Prefs::setInt(PlayerPrefsManager::numberedKey(PlayerPrefsManager::RobotCurrentStatus, 1), 0);
+        if (grantedOnShow) progress::keys::Firsttime.set(1);
+        // The one place an ownership flag is cleared, so it bypasses the accessor, which only grants.
+        else progress::keys::robotStatus.set(1, 0);
     }
     if (index >= 0 && index < kMaxRobots && PlayerPrefsManager::GetRobotStatus(index)) {
         PlayerPrefsManager::SetRobotStatus(partnerOf(index), true);
@@ -146,7 +147,7 @@ void CarSelection::Buy() {
     PrefsTransaction save;
     if (std::isfinite(coins) && std::isfinite(price) && coins >= price) {
         if (temp == 1 && !PlayerPrefsManager::GetRobotStatus(1)) {
-            Prefs::setInt(kFirstTimeKey, 1);
+            progress::keys::Firsttime.set(1);
             CheckRobotStatus(1);
         }
         frontend::spendCoins(price);
@@ -171,11 +172,11 @@ void CarSelection::SelectCar() {
     } else {
         const Choice c = choiceFor(temp);
         PrefsTransaction save;
-        if (c.skinOfBody1 >= 0) Prefs::setInt("player_1_selected_skin_is", c.skinOfBody1);
-        if (c.skinOfBody2 >= 0) Prefs::setInt("player_2_selected_skin_is", c.skinOfBody2);
+        if (c.skinOfBody1 >= 0) progress::keys::player_1_selected_skin_is.set(c.skinOfBody1);
+        if (c.skinOfBody2 >= 0) progress::keys::player_2_selected_skin_is.set(c.skinOfBody2);
         if (c.body >= 0) PlayerPrefsManager::SetCurrentPlayer(c.body);
-        Prefs::setInt("MyRobotTex", temp);
-        Prefs::setInt("MyCarTex", temp);
+        progress::keys::MyRobotTex.set(temp);
+        progress::keys::MyCarTex.set(temp);
         save.commit();
     }
     setActive(GunSelection, false);
@@ -189,8 +190,8 @@ void CarSelection::CarSelected() {
         return;
     }
     PrefsTransaction save;
-    Prefs::setInt("MyRobotTex", temp);
-    Prefs::setInt("MyCarTex", temp);
+    progress::keys::MyRobotTex.set(temp);
+    progress::keys::MyCarTex.set(temp);
     // The body is the one SelectCar stores, so the skin painted and the body played agree.
     if (const Choice c = choiceFor(temp); c.body >= 0) PlayerPrefsManager::SetCurrentPlayer(c.body);
     save.commit();

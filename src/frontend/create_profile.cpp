@@ -1,6 +1,7 @@
 #include "frontend/create_profile.h"
 
 #include "frontend/manger.h"
+#include "progress/keys.h"
 
 using namespace platform;
 
@@ -47,11 +48,11 @@ std::string create_profile::cleanName(std::string_view typed) {
 }
 
 void create_profile::onStart() {
-    if (!Prefs::hasKey("PlayerName")) {
-        Prefs::setString("PlayerName", manger::kDefaultName);
+    if (!progress::keys::PlayerName.present()) {
+        progress::keys::PlayerName.set(manger::kDefaultName);
         return;
     }
-    int index = Prefs::getInt("profile_pic");
+    int index = progress::keys::profile_pic.get();
     if (index < 0 || index >= static_cast<int>(images.size())) {
         if (index != -1 || images.empty()) {
             Log::warning("create_profile: profile_pic " + std::to_string(index) + " is not one of the " +
@@ -83,11 +84,12 @@ void create_profile::create() {
     std::string name = cleanName(inputField ? inputField->text : std::string());
     if (name.empty() || name == kPlaceholder) name = kUnnamed;
     PrefsTransaction save;
-    Prefs::setString("PlayerName", name);
+    progress::keys::PlayerName.set(name);
     // The picture is the player's own choice: saving a new name without
     // picking one keeps the picture stored before. Only a first profile
     // with no picture at all stores "none" (-1), which the screen shows as 0.
-    if (profile_pic_selected_no >= 0 || !Prefs::hasKey("profile_pic")) Prefs::setInt("profile_pic", profile_pic_selected_no);
+    if (profile_pic_selected_no >= 0 || !progress::keys::profile_pic.present())
+        progress::keys::profile_pic.set(profile_pic_selected_no);
     save.commit();
     close();
 }

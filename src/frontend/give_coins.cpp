@@ -7,6 +7,7 @@
 #include "frontend/bonus_reward.h"
 #include "frontend/manger.h"
 #include "platform/prefs.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -29,27 +30,27 @@ auto dayOf(const text::DateTime& t) { return std::tuple(t.year, t.month, t.day);
 
 void GiveCoins::GiveReward() {
     const text::DateTime now = today();
-    const std::string stored = Prefs::getString(kDayKey);
+    const std::string stored = progress::keys::gift_coins_day.get();
     if (!stored.empty()) {
         const auto paid = text::parseGeneral(stored);
         if (!paid) {
-            Log::warning(std::string("GiveCoins: ") + kDayKey + " \"" + stored +
+            Log::warning(std::string("GiveCoins: ") + progress::keys::gift_coins_day.name() + " \"" + stored +
                          "\" is not a date and time; the gift waits for tomorrow");
-            Prefs::setString(kDayKey, text::generalText(now));
+            progress::keys::gift_coins_day.set(text::generalText(now));
             return;
         }
         if (dayOf(*paid) == dayOf(now)) return;
         if (dayOf(*paid) > dayOf(now)) {
-            Log::warning(std::string("GiveCoins: ") + kDayKey + " \"" + stored +
+            Log::warning(std::string("GiveCoins: ") + progress::keys::gift_coins_day.name() + " \"" + stored +
                          "\" is later than today; the gift waits for tomorrow");
-            Prefs::setString(kDayKey, text::generalText(now));
+            progress::keys::gift_coins_day.set(text::generalText(now));
             return;
         }
     }
     // The day and the coins are one save: the gift is paid once a day, never
     // twice and never lost.
     PrefsTransaction save;
-    Prefs::setString(kDayKey, text::generalText(now));
+    progress::keys::gift_coins_day.set(text::generalText(now));
     PlayerPrefsManager::SetPlayerCoins(PlayerPrefsManager::GetPlayerCoins() + kGift);
     save.commit();
     if (Object* m = manager.get()) {

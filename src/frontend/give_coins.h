@@ -12,7 +12,6 @@ public:
     platform::Ref<platform::Object> manager;  // the object carrying manger
 
     static constexpr float kGift = 500.0f;
-    static constexpr const char* kDayKey = "gift_coins_day";
 
     void GiveReward();
 };

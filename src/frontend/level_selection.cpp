@@ -5,6 +5,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/prefs.h"
+#include "progress/game_modes.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -12,36 +13,15 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kFirstOpeningKey = "firstime_cutscene";
+// What the very first opening writes under "firstime_cutscene"; only its presence counts.
 constexpr int kFirstOpeningMark = 56;
-
-bool flag(const char* key) { return Prefs::getInt(key) == 1; }
 
 }  // namespace
 
-const char* LevelSelection::unlockKeyOf(int mode) {
-    switch (mode) {
-        case 0:
-            if (flag("ZombieMode")) return "UnlockedLevels_Zombie";
-            if (flag("TitanMode")) return "UnlockedLevels_Titan";
-            return "UnlockedLevels";
-        case 1: return "UnlockedLevels_multi_levels";
-        case 2: return "UnlockedLevels_truck";
-        case 3: return "UnlockedLevels_point";
-        default: return nullptr;
-    }
-}
-
-int LevelSelection::levelIndexFor(int mode, int levelNo, int page) {
-    // Multiplayer tracks sit on one canvas of their own: no page is added.
-    if (mode == 1) return levelNo - 1;
-    return levelNo + kButtonsPerPage * page - 1;
-}
-
 void LevelSelection::onStart() {
     PrefsTransaction firstOpening;
-    if (!Prefs::hasKey("UnlockedLevels_multi_levels")) Prefs::setInt("UnlockedLevels_multi_levels", 0);
-    if (!Prefs::hasKey("UnlockedLevels_point")) Prefs::setInt("UnlockedLevels_point", 0);
+    if (!progress::keys::UnlockedLevels_multi_levels.present()) progress::keys::UnlockedLevels_multi_levels.set(0);
+    if (!progress::keys::UnlockedLevels_point.present()) progress::keys::UnlockedLevels_point.set(0);
     firstOpening.commit();
     for (size_t i = 0; i < LevelButtons.size(); ++i) {
         Object* b = LevelButtons[i].get();
@@ -50,8 +30,8 @@ void LevelSelection::onStart() {
             if (auto* t = label->getComponent<Text>()) t->text = std::to_string(i + 1);
         }
     }
-    mode_is = Prefs::getInt("mode_is");
-    if (const char* key = unlockKeyOf(mode_is)) unlocklevels = Prefs::getInt(key);
+    mode_is = progress::storedMode();
+    if (const progress::Key<int>* key = progress::storedUnlockKey()) unlocklevels = key->get();
     // The first level of every mode is always open, whatever the store holds.
     if (unlocklevels < 0) Log::warning("Unlock value " + std::to_string(unlocklevels) + " is below 0; level 1 stays open");
     const int open = std::max(unlocklevels, 0);
@@ -61,11 +41,11 @@ void LevelSelection::onStart() {
         if (auto* button = b->getComponent<Button>()) button->interactable = true;
         if (Object* lock = b->child(1)) lock->setActive(false);
     }
-    if (Prefs::hasKey(kFirstOpeningKey)) {
+    if (progress::keys::firstime_cutscene.present()) {
         cutSceneState = true;
     } else {
         cutSceneState = false;
-        Prefs::setInt(kFirstOpeningKey, kFirstOpeningMark);
+        progress::keys::firstime_cutscene.set(kFirstOpeningMark);
     }
     myAudio = Ref<AudioSource>(object().getComponent<AudioSource>());
     frontend::setText(coinstext, frontend::coinText(PlayerPrefsManager::GetPlayerCoins()));
@@ -87,17 +67,17 @@ void LevelSelection::highlight(int index, bool on) {
 void LevelSelection::SelectLevel(int levelNo) {
     highlight(PlayerPrefsManager::GetCurrentLevel(), false);
     PlayClickSound();
-    const int index = levelIndexFor(mode_is, levelNo, current_half_acivated);
+    const int index = progress::levelIndexOfButton(mode_is, levelNo, current_half_acivated);
     switch (mode_is) {
-        case 0: PlayerPrefsManager::SetCurrentLevel(index); break;
-        case 1: Prefs::setInt("selected_multi_level_is", index); break;
-        case 2: Prefs::setInt("selected_truck_level_is", index); break;
-        case 3: Prefs::setInt("selected_point_level_is", index); break;
+        case progress::kCareer: PlayerPrefsManager::SetCurrentLevel(index); break;
+        case progress::kMultiplayer: progress::keys::selected_multi_level_is.set(index); break;
+        case progress::kTruck: progress::keys::selected_truck_level_is.set(index); break;
+        case progress::kPoint: progress::keys::selected_point_level_is.set(index); break;
         default: Log::warning("Level selection in mode " + std::to_string(mode_is) + " stores no level"); break;
     }
     highlight(PlayerPrefsManager::GetCurrentLevel(), true);
     Loading("GamePlay");
-    if (Prefs::getInt("TheFirstAdSkip") == 1) kits::AdService::showInterstitial();
+    if (progress::keys::TheFirstAdSkip.on()) kits::AdService::showInterstitial();
 }
 
 void LevelSelection::SelectLevel() {
@@ -159,14 +139,16 @@ void LevelSelection::Loading(std::string sceneName) {
 }
 
 Sequence LevelSelection::loading(std::string sceneName) {
-    co_await waitReal(kLoadingWait);
+    co_await waitReal(progress::kTimedLoadingWait);
     scene().engine().loadScene(sceneName);
 }
 
 void level_selection_opener::onStart() {
-    const int mode = Prefs::getInt("mode_is");
-    if (mode == 1) frontend::showAt(canvas, 1, true);
-    else if (mode == 0 || mode == 2 || mode == 3) frontend::showAt(canvas, 0, true);
+    // Multiplayer tracks have a canvas of their own.
+    const int mode = progress::storedMode();
+    if (mode == progress::kMultiplayer) frontend::showAt(canvas, 1, true);
+    else if (mode == progress::kCareer || mode == progress::kTruck || mode == progress::kPoint)
+        frontend::showAt(canvas, 0, true);
     setEnabled(false);
 }
 

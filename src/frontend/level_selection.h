@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "progress/game_modes.h"
 #include "progress/scene_flags.h"
 
 namespace platform {
@@ -15,8 +16,7 @@ class AudioSource;
 // a press stores the level under the mode's key and loads the gameplay scene.
 class LevelSelection final : public platform::Behaviour {
 public:
-    static constexpr int kButtonsPerPage = 8;
-    static constexpr double kLoadingWait = 9.0;
+    static constexpr int kButtonsPerPage = progress::kLevelButtonsPerPage;
     static constexpr float kRewardCoins = 300.0f;
 
     // Whether the level selection had been opened before, in this run or an
@@ -43,11 +43,6 @@ public:
     void PlayClickSound();
     void WatchRewardedVideo();
     void Loading(std::string sceneName);
-
-    // The unlock key of a mode ("mode_is" value) with the career flags as stored; null for no mode.
-    static const char* unlockKeyOf(int mode);
-    // The level index a button with on-page number `levelNo` on page `page` selects in `mode`.
-    static int levelIndexFor(int mode, int levelNo, int page);
 
 protected:
     void onStart() override;

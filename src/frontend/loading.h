@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "progress/game_modes.h"
 
 // The front end's ways into another scene. A timed loading waits on the
 // real clock, so it also passes while the game is paused; a progress
@@ -12,16 +13,14 @@
 // far it got; a delayed start (StartNextScene) waits on game time.
 namespace frontend {
 
-// Real seconds a timed loading waits before the scene changes.
-inline constexpr double kTimedLoadingWait = 9.0;
-
 // Whether the build has the scene. One line names it when it does not, and
 // then the caller stays where it is.
 bool sceneInBuild(platform::Scene& from, std::string_view name);
 
 // The scene changes after `seconds` of real time. Started on the caller's
 // behaviour, so leaving the scene first ends it.
-platform::Sequence loadAfterRealWait(platform::Engine& engine, std::string name, double seconds = kTimedLoadingWait);
+platform::Sequence loadAfterRealWait(platform::Engine& engine, std::string name,
+                                     double seconds = progress::kTimedLoadingWait);
 
 // A background load of `name`, or null (logged) when it is not in the build.
 std::shared_ptr<platform::AsyncLoad> startProgressLoading(platform::Scene& from, std::string_view name);

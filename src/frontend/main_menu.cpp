@@ -4,6 +4,7 @@
 #include "frontend/main_menu_links.h"
 #include "kits/ads/ad_service.h"
 #include "platform/prefs.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -172,7 +173,7 @@ void MainMenu::ReturnToMainMenu() {
 
 void MainMenu::ad() {
     // No advert before the player has played a level.
-    if (Prefs::getInt("TheFirstAdSkip") == 1) kits::AdService::showInterstitial();
+    if (progress::keys::TheFirstAdSkip.on()) kits::AdService::showInterstitial();
 }
 
 void MainMenu::MoreGamesButton() {

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "progress/keys.h"
 
 namespace frontend {
 
@@ -50,11 +51,13 @@ const FileLinks& fileLinks() {
 
 std::string storeLink(StoreLink which) {
     const bool developer = which == StoreLink::DeveloperPage;
-    const std::string stored = platform::Prefs::getString(developer ? kDeveloperPageKey : kStorePageKey);
+    const progress::Key<progress::Text>& key =
+        developer ? progress::keys::developer_page_link : progress::keys::store_page_link;
+    const std::string stored = key.get();
     if (!stored.empty()) return stored;
     const std::string& fromFile = developer ? fileLinks().developerPage : fileLinks().storePage;
     if (fromFile.empty())
-        Log::warning(std::string(developer ? kDeveloperPageKey : kStorePageKey) + " is unset: no setting names an address");
+        Log::warning(std::string(key.name()) + " is unset: no setting names an address");
     return fromFile;
 }
 

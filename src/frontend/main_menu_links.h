@@ -13,9 +13,6 @@ namespace frontend {
 
 enum class StoreLink { DeveloperPage, StorePage };
 
-inline constexpr const char* kDeveloperPageKey = "developer_page_link";
-inline constexpr const char* kStorePageKey = "store_page_link";
-
 // The address of the link; empty (logged) when no setting names one.
 std::string storeLink(StoreLink which);
 

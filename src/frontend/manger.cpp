@@ -3,6 +3,7 @@
 #include "frontend/create_profile.h"
 #include "platform/audio/audio.h"
 #include "progress/game_modes.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -19,17 +20,17 @@ void unlock(Object& o) {
 }  // namespace
 
 void manger::onStart() {
-    if (Prefs::getInt("first_time") != 0) {
+    if (progress::keys::first_time.get() != 0) {
         setActive(daily_reward_panel, false);
     } else {
-        Prefs::setInt("first_time", 1);
+        progress::keys::first_time.set(1);
         setActive(daily_reward_panel, true);
         setActive(profile_panel, true);
     }
     UpdatePlayerCoinsText();
     show_name_pic();
     // The second mode opens once career level index 5 is.
-    if (Prefs::getInt("UnlockedLevels") > 4 && modes.size() > 1) {
+    if (progress::keys::UnlockedLevels.get() > 4 && modes.size() > 1) {
         if (Object* m = modes[1].get()) {
             unlock(*m);
             if (Object* lock = m->child(2)) lock->setActive(false);
@@ -44,7 +45,7 @@ void manger::mode_selection(int i) {
     setActive(ModeBar, false);
 }
 
-void manger::skybox_selection(int i) { Prefs::setInt(progress::kMapKey, i); }
+void manger::skybox_selection(int i) { progress::keys::map_is.set(i); }
 
 void manger::open_daily_reward() { setActive(daily_reward_panel, true); }
 
@@ -59,9 +60,9 @@ void manger::off_daily_reward() {
 void manger::open_profile() { setActive(profile_panel, true); }
 
 int manger::shownPicture() {
-    int index = Prefs::getInt("profile_pic");
+    int index = progress::keys::profile_pic.get();
     if (index < 0) {
-        Prefs::setInt("profile_pic", 0);
+        progress::keys::profile_pic.set(0);
         index = 0;
     }
     if (index >= static_cast<int>(images.size())) {
@@ -79,7 +80,7 @@ void manger::show_name_pic() {
             if (Image* i = img.get()) i->sprite = images[static_cast<size_t>(picture)];
         }
     }
-    std::string name = create_profile::cleanName(Prefs::getString("PlayerName"));
+    std::string name = create_profile::cleanName(progress::keys::PlayerName.get());
     if (name.empty()) name = kDefaultName;
     for (const auto& label : name_text) {
         if (Text* l = label.get()) l->text = name;

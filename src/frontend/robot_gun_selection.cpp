@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "frontend/loading.h"
 #include "platform/prefs.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 
 using namespace platform;
@@ -12,8 +13,6 @@ using namespace platform;
 namespace {
 constexpr float kRewardCoins = 300.0f;
 }
-
-std::string RobotGunSelection::videoKey(int gun) { return PlayerPrefsManager::numberedKey("RobotVidLock", gun); }
 
 void RobotGunSelection::PowerPanelAnimate(Ref<Image> img, float amount) { m_bars.animate(*this, img, amount); }
 
@@ -25,7 +24,8 @@ void RobotGunSelection::statBars() {
 }
 
 void RobotGunSelection::showVideoCount() {
-    frontend::setText(videoAdText, std::to_string(Prefs::getInt(videoKey(temp))) + "/" + std::to_string(kVideosToUnlock));
+    frontend::setText(videoAdText,
+                      std::to_string(progress::keys::RobotVidLock.get(temp)) + "/" + std::to_string(kVideosToUnlock));
 }
 
 void RobotGunSelection::showStored() {
@@ -115,10 +115,9 @@ void RobotGunSelection::Buy() {
 void RobotGunSelection::WatchVideoAdToUnlock() {
     // An owned gun has nothing left to unlock, so its count never passes 2.
     if (PlayerPrefsManager::GetRobotGunStatus(temp)) return;
-    const std::string key = videoKey(temp);
-    const int watched = std::min(Prefs::getInt(key) + 1, kVideosToUnlock);
+    const int watched = std::min(progress::keys::RobotVidLock.get(temp) + 1, kVideosToUnlock);
     PrefsTransaction save;
-    Prefs::setInt(key, watched);
+    progress::keys::RobotVidLock.set(temp, watched);
     if (watched >= kVideosToUnlock) PlayerPrefsManager::SetRobotGunStatus(temp, true);
     save.commit();
     if (watched >= kVideosToUnlock) CheckWeaponStatus(temp);

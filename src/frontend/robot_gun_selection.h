@@ -61,9 +61,6 @@ public:
     void Loading(std::string sceneName);
     void PowerPanelAnimate(platform::Ref<platform::Image> img, float amount);
 
-    // "RobotVidLock" followed by the gun number: the videos watched for it.
-    static std::string videoKey(int gun);
-
 protected:
     void onStart() override;
     void onEnable() override;

@@ -8,6 +8,7 @@
 
 #include "match/hand_over.h"
 #include "platform/platform.h"
+#include "progress/game_modes.h"
 
 namespace platform {
 class AudioSource;
@@ -31,11 +32,6 @@ class GameManager final : public platform::Behaviour, public MatchLevel {
 public:
     static platform::Ref<GameManager> instance;
 
-    // Game modes as the store keeps them under "mode_is".
-    static constexpr int kCareer = 0;
-    static constexpr int kMultiplayer = 1;
-    static constexpr int kTruck = 2;
-    static constexpr int kPoint = 3;
     static constexpr float kMaxHealth = 500.0f;
     static constexpr int kKillBonus = 200;
     static constexpr int kBuzzerFrame = 1201;

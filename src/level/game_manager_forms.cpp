@@ -37,8 +37,8 @@ constexpr float kTakeOffThrottle = 0.25f;
 constexpr float kChangeVolume = 0.4f;
 
 int skinIndex() {
-    return Prefs::getInt("currentPlayer") == 0 ? Prefs::getInt("player_1_selected_skin_is")
-                                               : Prefs::getInt("player_2_selected_skin_is");
+    return progress::keys::currentPlayer.get() == 0 ? progress::keys::player_1_selected_skin_is.get()
+                                                    : progress::keys::player_2_selected_skin_is.get();
 }
 
 template <typename T>
@@ -98,7 +98,7 @@ void GameManager::trackActivePlayer() {
 }
 
 void GameManager::zombieRetarget() {
-    if (mode_is == kCareer && Prefs::getInt("ZombieMode") == 1) TargetFinder.raise();
+    if (mode_is == progress::kCareer && progress::zombieMode()) TargetFinder.raise();
 }
 
 void GameManager::handOverForm() {
@@ -373,13 +373,13 @@ void GameManager::TransformToFlyingCar() {
     setFlight(*activePlayer, true);
     m_formChanging = true;
     startSequence(flyingCar());
-    if (mode_is == kCareer && isBuzzerLevel(levelNo)) {
+    if (mode_is == progress::kCareer && isBuzzerLevel(levelNo)) {
         player_fly_or_not = true;
         setActive(warning_buzzer, false);
     }
     trackActivePlayer();
-    mode_is = Prefs::getInt("mode_is");
-    if (mode_is == kPoint) {
+    mode_is = progress::storedMode();
+    if (mode_is == progress::kPoint) {
         if (levelStats) levelStats->spawn_new_enemy1();
         else Log::warning("flying car: no level stats to call a new enemy from");
     }

@@ -70,7 +70,7 @@ const Object* GameManager::levelStart() const {
 // back standing where the level began, at rest, with its controls.
 void GameManager::returnFromKillZone() {
     killZoneDeath = false;
-    if (activeCanvas) activeCanvas->setActive(true);
+    platform::setActive(activeCanvas, true);
     Object* form = activePlayer.get();
     const Object* start = levelStart();
     if (!form || !start) return;

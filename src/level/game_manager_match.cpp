@@ -52,7 +52,7 @@ int GameManager::levelCount(LevelList list) const {
 
 int GameManager::levelReward() const {
     Object* level = activeLevel.get();
-    if (mode_is == kMultiplayer) {
+    if (mode_is == progress::kMultiplayer) {
         level = nullptr;
         for (const auto& track : multiplayer_env) {
             if (track && track->activeSelf()) level = track.get();

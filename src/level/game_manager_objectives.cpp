@@ -13,8 +13,8 @@ using namespace platform;
 
 void GameManager::UpdateObjective() {
     // A race ends by its finish alone; a kill on the track counts for nothing.
-    if (mode_is == kMultiplayer) return;
-    if (mode_is == kCareer) {
+    if (mode_is == progress::kMultiplayer) return;
+    if (mode_is == progress::kCareer) {
         if (missiondialogforlevelcomeltetimer) missiondialogforlevelcomeltetimer->setActive(false);
         if (isOpenWorld()) {
             const float balance = PlayerPrefsManager::GetPlayerCoins() + static_cast<float>(kKillBonus);
@@ -31,10 +31,10 @@ void GameManager::UpdateObjective() {
     const int total = static_cast<int>(levelObj.size());
     if (total == 0 || objectiveCount >= total) return;
 
-    const bool guided = mode_is == kCareer && levelNo == 0;
+    const bool guided = mode_is == progress::kCareer && levelNo == 0;
     if (activeObjective) {
         if (!activeObjective->compareTag("CompanionAI")) activeObjective->setActive(false);
-    } else if (mode_is == kCareer && !guided) {
+    } else if (mode_is == progress::kCareer && !guided) {
         Log::error("objectives: career level " + std::to_string(levelNo) + " has no active objective");
     }
     ++objectiveCount;

@@ -32,26 +32,27 @@ constexpr const char* kOpenWorldWelcome =
 
 // A store may hold an index the levels do not reach (an older build, a
 // hand-edited file): the run starts the nearest level there is and says so.
-int validIndex(int index, size_t count, const char* key) {
+int validIndex(int index, size_t count, const progress::Key<int>& key) {
     if (count == 0) return index;
     const int last = static_cast<int>(count) - 1;
     const int valid = std::clamp(index, 0, last);
     if (valid != index)
-        Log::warning(std::string("level set-up: \"") + key + "\" holds " + std::to_string(index) + ", starting level " +
-                     std::to_string(valid));
+        Log::warning(std::string("level set-up: \"") + key.name() + "\" holds " + std::to_string(index) +
+                     ", starting level " + std::to_string(valid));
     return valid;
 }
 
 // A level index as stored. A value of another type (a float written by hand,
 // a text) reads as the nearest whole number, and says so.
-int storedIndex(const char* key) {
+int storedIndex(const progress::Key<int>& key) {
     constexpr int kNone = std::numeric_limits<int>::min();
-    const int stored = Prefs::getInt(key, kNone);
+    const int stored = key.getOr(kNone);
     if (stored != kNone) return stored;
-    if (!Prefs::hasKey(key)) return 0;
-    const float f = Prefs::getFloat(key, std::numeric_limits<float>::quiet_NaN());
+    if (!key.present()) return 0;
+    const float f = key.as<float>(std::numeric_limits<float>::quiet_NaN()).get();
     const int nearest = std::isfinite(f) ? static_cast<int>(std::lround(f)) : 0;
-    Log::warning(std::string("level set-up: \"") + key + "\" holds no whole number, reading " + std::to_string(nearest));
+    Log::warning(std::string("level set-up: \"") + key.name() + "\" holds no whole number, reading " +
+                 std::to_string(nearest));
     return nearest;
 }
 
@@ -60,9 +61,10 @@ Object* entry(const std::vector<Ref<Object>>& list, int index) {
     return list[static_cast<size_t>(index)].get();
 }
 
-int selectedSkin() {
-    return PlayerPrefsManager::GetCurrentPlayer() == 0 ? Prefs::getInt("player_1_selected_skin_is")
-                                                       : Prefs::getInt("player_2_selected_skin_is");
+// The skin key of the robot body in use.
+const progress::Key<int>& selectedSkinKey() {
+    return PlayerPrefsManager::GetCurrentPlayer() == 0 ? progress::keys::player_1_selected_skin_is
+                                                       : progress::keys::player_2_selected_skin_is;
 }
 
 void playPopup(Text* label) {
@@ -74,7 +76,7 @@ void playPopup(Text* label) {
 
 Ref<GameManager> GameManager::instance;
 
-bool GameManager::isOpenWorld() { return Prefs::getInt("NewOpenWorld") != 0; }
+bool GameManager::isOpenWorld() { return progress::keys::NewOpenWorld.get() != 0; }
 
 bool GameManager::isBuzzerLevel(int level) {
     constexpr int kLevels[] = {3, 5, 8, 9, 11, 14, 16, 17, 19, 20};
@@ -84,8 +86,8 @@ bool GameManager::isBuzzerLevel(int level) {
 void GameManager::onAwake() { instance = Ref<GameManager>(this); }
 
 void GameManager::onStart() {
-    const int storedMode = Prefs::getInt("mode_is");
-    if (storedMode != kMultiplayer) {
+    const int storedMode = progress::storedMode();
+    if (storedMode != progress::kMultiplayer) {
         const int player = PlayerPrefsManager::GetCurrentPlayer();
         if (player == 0 && Player1Obj) robotPlayer = Player1Obj;
         else if (player == 1 && Player2Obj) robotPlayer = Player2Obj;
@@ -107,22 +109,22 @@ void GameManager::onStart() {
 
     mode_is = storedMode;
     switch (mode_is) {
-        case kPoint:
+        case progress::kPoint:
             if (siren_btn) siren_btn->setActive(false);
             // A point level counts points, not objectives: its HUD shows only those.
             if (objectCount && objectCount->object().parent()) objectCount->object().parent()->setActive(false);
-            unlockedWepaons = Prefs::getInt("CurrentGun");
+            unlockedWepaons = progress::keys::CurrentGun.get();
             currentWeapon = PlayerPrefsManager::GetRobotGun();
-            levelNo_point = validIndex(storedIndex("selected_point_level_is"), Levels_Point.size(),
-                                       "selected_point_level_is");
+            levelNo_point = validIndex(storedIndex(progress::keys::selected_point_level_is), Levels_Point.size(),
+                                       progress::keys::selected_point_level_is);
             showLevelNumber(levelNo_point);
             robotSetUp();
             SetLevelData_point();
             applySensitivity();
             break;
-        case kCareer:
+        case progress::kCareer:
             if (siren_btn) siren_btn->setActive(false);
-            unlockedWepaons = Prefs::getInt("CurrentGun");
+            unlockedWepaons = progress::keys::CurrentGun.get();
             currentWeapon = PlayerPrefsManager::GetRobotGun();
             if (isOpenWorld()) {
                 if (objectCount && objectCount->object().parent()) objectCount->object().parent()->setActive(false);
@@ -130,7 +132,8 @@ void GameManager::onStart() {
                     level_number_text->object().parent()->setActive(false);
                 if (LeaveMeAloneBtn) LeaveMeAloneBtn->setActive(true);
             } else {
-                levelNo = validIndex(storedIndex("CurrentLevel"), Levels.size(), "CurrentLevel");
+                levelNo =
+                    validIndex(storedIndex(progress::keys::CurrentLevel), Levels.size(), progress::keys::CurrentLevel);
                 if (transform_button) {
                     if (auto* anim = transform_button->getComponent<Animator>()) {
                         if (levelNo == 2) anim->setEnabled(false);
@@ -147,23 +150,24 @@ void GameManager::onStart() {
             SetLevelData();
             applySensitivity();
             break;
-        case kTruck:
+        case progress::kTruck:
             if (siren_btn) siren_btn->setActive(false);
-            unlockedWepaons = Prefs::getInt("CurrentGun");
-            levelNo_truck = validIndex(storedIndex("selected_truck_level_is"), Levels_Truck.size(),
-                                       "selected_truck_level_is");
+            unlockedWepaons = progress::keys::CurrentGun.get();
+            levelNo_truck = validIndex(storedIndex(progress::keys::selected_truck_level_is), Levels_Truck.size(),
+                                       progress::keys::selected_truck_level_is);
             showLevelNumber(levelNo_truck);
             robotSetUp();
             SetLevelData_Truck();
             showObjectiveCount();
             applySensitivity();
             break;
-        case kMultiplayer:
+        case progress::kMultiplayer:
             if (robotPlayer) robotPlayer->setActive(false);
             multiplayer_mode_level_components_assing();
             break;
         default:
-            Log::warning("level set-up: \"mode_is\" holds " + std::to_string(mode_is) + ", no mode to set up");
+            Log::warning(std::string("level set-up: \"") + progress::keys::mode_is.name() + "\" holds " +
+                         std::to_string(mode_is) + ", no mode to set up");
             break;
     }
 
@@ -177,7 +181,7 @@ void GameManager::onStart() {
     showCoins(PlayerPrefsManager::GetPlayerCoins());
     if (const std::string text = startEventText(); !text.empty())
         scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
-    if (Prefs::getInt("NewOpenWorld") == 1 && adsLoader) adsLoader->setActive(true);
+    if (progress::openWorldMode() && adsLoader) adsLoader->setActive(true);
     if (kits::AdService::exists()) kits::AdService::showBanner();
 }
 
@@ -203,15 +207,15 @@ float GameManager::levelRadarDistance() const {
 }
 
 std::string GameManager::startEventText() const {
-    switch (Prefs::getInt("mode_is")) {
-        case kPoint:
+    switch (progress::storedMode()) {
+        case progress::kPoint:
             return "Point Mode Level " + std::to_string(levelNo_point) + "1 Start";
-        case kMultiplayer:
+        case progress::kMultiplayer:
             return "Multiplayer Mode Level " + std::to_string(mulitpler_selected_level_is) + "1 Start";
-        case kCareer:
-            if (Prefs::getInt("TitanMode") == 1) return "Titan Mode Level " + std::to_string(levelNo) + "1 Start";
-            if (Prefs::getInt("NewOpenWorld") == 1) return "open world Mode GamePlay Started";
-            if (Prefs::getInt("ZombieMode") == 1) return "Zombie Mode Level " + std::to_string(levelNo) + "1 Start";
+        case progress::kCareer:
+            if (progress::titanMode()) return "Titan Mode Level " + std::to_string(levelNo) + "1 Start";
+            if (progress::openWorldMode()) return "open world Mode GamePlay Started";
+            if (progress::zombieMode()) return "Zombie Mode Level " + std::to_string(levelNo) + "1 Start";
             return "Career Mode Level " + std::to_string(levelNo) + "1 Start";
         default:
             return {};
@@ -226,7 +230,7 @@ void GameManager::robotSetUp() {
 }
 
 void GameManager::applySensitivity() {
-    const float value = Prefs::getFloat("Senstivity", 1.0f);
+    const float value = progress::keys::Senstivity.get();
     if (touchTrackPad) touchTrackPad->touchSmoothing = value;
     if (senstivitySlider) senstivitySlider->setValue(value);
 }
@@ -322,7 +326,7 @@ void GameManager::SetLevelData_point() {
     total_points_in_level = 0;
     if (levelStats) {
         const auto& table = levelStats->points_to_clear;
-        const int index = validIndex(levelNo_point, table.size(), "selected_point_level_is");
+        const int index = validIndex(levelNo_point, table.size(), progress::keys::selected_point_level_is);
         if (index >= 0 && index < static_cast<int>(table.size())) total_points_in_level = table[static_cast<size_t>(index)];
     }
     total_gained_points = 0;
@@ -338,7 +342,8 @@ void GameManager::multiplayer_mode_level_components_assing() {
     for (auto& env : multiplayer_env)
         if (env) env->setActive(false);
     mulitpler_selected_level_is =
-        validIndex(storedIndex("selected_multi_level_is"), multiplayer_env.size(), "selected_multi_level_is");
+        validIndex(storedIndex(progress::keys::selected_multi_level_is), multiplayer_env.size(),
+                   progress::keys::selected_multi_level_is);
     showLevelNumber(mulitpler_selected_level_is);
     Object* env = entry(multiplayer_env, mulitpler_selected_level_is);
     if (env) {
@@ -354,7 +359,8 @@ void GameManager::multiplayer_mode_level_components_assing() {
     } else {
         Log::error("level set-up: no multiplayer track for index " + std::to_string(mulitpler_selected_level_is));
     }
-    const int skin = validIndex(selectedSkin(), vehiclePlayer.size(), "player_selected_skin_is");
+    const progress::Key<int>& skinKey = selectedSkinKey();
+    const int skin = validIndex(skinKey.get(), vehiclePlayer.size(), skinKey);
     Object* car = entry(vehiclePlayer, skin);
     if (car) {
         activePlayer = Ref<Object>(car);
@@ -382,13 +388,13 @@ void GameManager::multiplayer_mode_level_components_assing() {
 void GameManager::reset_level_no() {
     if (!level_number_text) return;
     switch (mode_is) {
-        case kTruck:
-            showLevelNumber(Prefs::getInt("selected_truck_level_is"));
+        case progress::kTruck:
+            showLevelNumber(progress::keys::selected_truck_level_is.get());
             break;
-        case kMultiplayer:
-            showLevelNumber(Prefs::getInt("selected_multi_level_is"));
+        case progress::kMultiplayer:
+            showLevelNumber(progress::keys::selected_multi_level_is.get());
             break;
-        case kCareer:
+        case progress::kCareer:
             showLevelNumber(PlayerPrefsManager::GetCurrentLevel());
             break;
         default:
@@ -398,7 +404,7 @@ void GameManager::reset_level_no() {
 
 void GameManager::ChangeSenstivity(float value) {
     if (touchTrackPad) touchTrackPad->touchSmoothing = value;
-    Prefs::setFloat("Senstivity", value);
+    progress::keys::Senstivity.set(value);
 }
 
 void GameManager::LevelAnims() { startSequence(levelAnims()); }
@@ -406,7 +412,7 @@ void GameManager::LevelAnims() { startSequence(levelAnims()); }
 Sequence GameManager::levelAnims() {
     // The stored level decides, open world included: a player new to the
     // game meets the stick's hint in whichever career run comes first.
-    const bool firstLevel = mode_is == kCareer && PlayerPrefsManager::GetCurrentLevel() == 0;
+    const bool firstLevel = mode_is == progress::kCareer && PlayerPrefsManager::GetCurrentLevel() == 0;
     if (firstLevel && joystickRegion) joystickRegion->setActive(false);
     if (pauseButton) pauseButton->setActive(true);
     co_await nextFrame();
@@ -484,7 +490,7 @@ void GameManager::LeaveMeAlone() {
 }
 
 void GameManager::onFrame(const Frame&) {
-    if (mode_is != kCareer || !isBuzzerLevel(levelNo) || isOpenWorld() || buzzer || player_fly_or_not) return;
+    if (mode_is != progress::kCareer || !isBuzzerLevel(levelNo) || isOpenWorld() || buzzer || player_fly_or_not) return;
     ++counter_for_buzzer;
     if (counter_for_buzzer < kBuzzerFrame) return;
     buzzer = true;

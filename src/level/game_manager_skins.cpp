@@ -83,19 +83,21 @@ GameManager::MaterialSet* GameManager::skinSetField(std::string_view name) {
 }
 
 void GameManager::ApplyMats() {
-    const int tex = Prefs::getInt("MyRobotTex");
-    if (!inTable("MyRobotTex", tex, kSkinTextures)) return;
+    const int tex = progress::keys::MyRobotTex.get();
+    if (!inTable(progress::keys::MyRobotTex.name(), tex, kSkinTextures)) return;
     const MaterialSet& set = *skinSetField(robotSkinSetFor(tex));
     const bool first = tex < 4;
     for (const Ref<Object>* r : {first ? &Robot : &Robot2, first ? &BikeRobot : &BikeRobot2, first ? &CarRobot : &CarRobot2}) {
-        if (!*r) Log::warning("A robot renderer of the skin \"MyRobotTex\" " + std::to_string(tex) + " is missing");
+        if (!*r)
+            Log::warning(std::string("A robot renderer of the skin \"") + progress::keys::MyRobotTex.name() + "\" " +
+                         std::to_string(tex) + " is missing");
         paint(*r, set);
     }
 }
 
 void GameManager::ApplyCarMats() {
-    const int tex = Prefs::getInt("MyCarTex");
-    if (!inTable("MyCarTex", tex, kSkinTextures)) return;
+    const int tex = progress::keys::MyCarTex.get();
+    if (!inTable(progress::keys::MyCarTex.name(), tex, kSkinTextures)) return;
     // The car (1..3) each texture belongs to, and the wing/airliner/gun skin number it uses.
     static constexpr std::array<int, kSkinTextures> kCar{1, 1, 2, 3, 1, 2, 3};
     static constexpr std::array<int, kSkinTextures> kTrimSkin{1, 1, 2, 2, 1, 2, 2};
@@ -105,7 +107,9 @@ void GameManager::ApplyCarMats() {
     const MaterialSet& body = *skinSetField(carSkinSetFor(tex));
     const Ref<Object>& mesh = car == 1 ? CarOneMeshRender : car == 2 ? CarTwoMeshRender : CarThreeMeshRender;
     const Ref<Object>& model = car == 1 ? TransformationCarMesh1 : car == 2 ? TransformationCarMesh2 : TransformationCarMesh3;
-    if (!mesh) Log::warning("The car renderer of the skin \"MyCarTex\" " + std::to_string(tex) + " is missing");
+    if (!mesh)
+        Log::warning(std::string("The car renderer of the skin \"") + progress::keys::MyCarTex.name() + "\" " +
+                     std::to_string(tex) + " is missing");
     paint(mesh, body);
     paint(model, body);
     const MaterialSet& wings = *skinSetField("Car" + word + "WingsSkin" + trim);
@@ -118,12 +122,14 @@ void GameManager::ApplyCarMats() {
 }
 
 void GameManager::set_skins_of_players() {
-    const int player = Prefs::getInt("currentPlayer");
-    const char* keys[] = {"player_1_selected_skin_is", "player_2_selected_skin_is", "player_3_selected_skin_is"};
-    if (!inTable("currentPlayer", player, 3)) return;
-    const char* key = keys[player];
-    const int skin = Prefs::getInt(key);
-    if (!inTable(key, skin, kSkinsPerBody)) return;
+    const int player = progress::keys::currentPlayer.get();
+    const progress::Key<int>* skinKeys[] = {&progress::keys::player_1_selected_skin_is,
+                                            &progress::keys::player_2_selected_skin_is,
+                                            &progress::keys::player_3_selected_skin_is};
+    if (!inTable(progress::keys::currentPlayer.name(), player, 3)) return;
+    const progress::Key<int>& key = *skinKeys[player];
+    const int skin = key.get();
+    if (!inTable(key.name(), skin, kSkinsPerBody)) return;
     // Player 0 with skin 1 keeps the look it has.
     if (player == 0 && skin == 1) return;
 

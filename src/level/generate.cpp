@@ -1,6 +1,7 @@
 #include "level/generate.h"
 
 #include "platform/render/components.h"
+#include "progress/game_modes.h"
 #include "progress/scene_flags.h"
 
 using namespace platform;
@@ -17,23 +18,24 @@ void Generate::markLevelSelection() {
 
 void Generate::onStart() {
     markLevelSelection();
-    mode_is = Prefs::getInt("mode_is");
+    mode_is = progress::storedMode();
     const Template* root = nullptr;
-    if (mode_is == 0) {
+    if (mode_is == progress::kCareer) {
         instance = Ref<Generate>(this);
         active = false;
         if (scene().name() == "GamePlay") root = gener;
-    } else if (mode_is == 1) {
+    } else if (mode_is == progress::kMultiplayer) {
         root = multiplayer_template;
-    } else if (mode_is == 3) {
+    } else if (mode_is == progress::kPoint) {
         root = points_mode;
     }
     if (root) spawnedRoot = Ref<Object>(&scene().spawn(*root));
 
-    const int map = Prefs::getInt("map_is");
+    const int map = progress::keys::map_is.get();
     if (skyboxes.empty()) return;
     if (map < 0 || map >= static_cast<int>(skyboxes.size()) || skyboxes[static_cast<size_t>(map)].empty()) {
-        Log::warning("environment: \"map_is\" holds " + std::to_string(map) + ", keeping the default sky");
+        Log::warning(std::string("environment: \"") + progress::keys::map_is.name() + "\" holds " +
+                     std::to_string(map) + ", keeping the default sky");
         return;
     }
     if (auto* sky = scene().findFirst<Sky>(true)) sky->material = skyboxes[static_cast<size_t>(map)];

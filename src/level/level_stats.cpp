@@ -1,6 +1,7 @@
 #include "level/level_stats.h"
 
 #include "platform/audio/audio.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -16,7 +17,7 @@ void LevelStats::fillPointTable(std::vector<int>& table) {
 }
 
 void LevelStats::onAwake() {
-    if (Prefs::getInt("mode_is") == 3) fillPointTable(points_to_clear);
+    if (progress::storedMode() == progress::kPoint) fillPointTable(points_to_clear);
     if (Image_To_Open) Image_To_Open->setActive(true);
 }
 

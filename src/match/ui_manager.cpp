@@ -12,6 +12,7 @@
 #include "match/vic_sounds.h"
 #include "platform/animation/clip_player.h"
 #include "platform/prefs.h"
+#include "progress/game_modes.h"
 #include "progress/player_prefs_manager.h"
 #include "progress/scene_flags.h"
 
@@ -27,25 +28,20 @@ constexpr const char* kWinAudioName = "win_aud";
 constexpr int kStoreLevelCeiling = 100;
 // A check key at this value means the mode has no next level to offer.
 constexpr int kNoNextLevel = 99;
-constexpr double kLoadingWait = 9.0;
-
-int mode() { return Prefs::getInt("mode_is"); }
-bool flag(const char* key) { return Prefs::getInt(key) == 1; }
-bool openWorld() { return flag("NewOpenWorld"); }
 
 LevelList careerList() {
-    if (flag("ZombieMode")) return LevelList::Zombie;
-    if (flag("TitanMode")) return LevelList::Titan;
+    if (progress::zombieMode()) return LevelList::Zombie;
+    if (progress::titanMode()) return LevelList::Titan;
     return LevelList::Career;
 }
 
-// The store key of the level being played, and the list it indexes; none for multiplayer.
-const char* levelKeyOf(int m, LevelList& list) {
+// The list of levels mode m plays, to count them.
+LevelList levelListOf(int m) {
     switch (m) {
-        case 0: list = careerList(); return PlayerPrefsManager::activeLevel;
-        case 2: list = LevelList::Truck; return "selected_truck_level_is";
-        case 3: list = LevelList::Point; return "selected_point_level_is";
-        default: list = LevelList::Multiplayer; return nullptr;
+        case progress::kCareer: return careerList();
+        case progress::kTruck: return LevelList::Truck;
+        case progress::kPoint: return LevelList::Point;
+        default: return LevelList::Multiplayer;
     }
 }
 
@@ -176,7 +172,7 @@ void UIManager::Pause() {
         m_hiddenByPause.emplace_back(o);
     }
     m_adsLoaderHidden = {};
-    if (openWorld() && l) {
+    if (progress::openWorldMode() && l) {
         if (Object* loader = l->advertLoader(); loader && loader->activeSelf()) {
             loader->setActive(false);
             m_adsLoaderHidden = Ref<Object>(loader);
@@ -219,7 +215,7 @@ void UIManager::Loading(std::string LevelName) {
 }
 
 Sequence UIManager::loading(std::string name) {
-    co_await waitReal(kLoadingWait);
+    co_await waitReal(progress::kTimedLoadingWait);
     scene().engine().loadScene(name);
 }
 
@@ -263,18 +259,20 @@ void UIManager::NextLevel() {
     const std::string gameplay = scene().name();
     if (!leaveTo(gameplay)) return;
     kits::AdService::showInterstitial();
-    const int m = mode();
+    const int m = progress::storedMode();
     vehicleSounds(false);
     setTimeScale(1.0f);
     MatchLevel* l = level();
-    LevelList list = LevelList::Career;
-    if (const char* key = levelKeyOf(m, list)) {
-        const int current = Prefs::getInt(key);
+    const LevelList list = levelListOf(m);
+    if (const progress::Key<int>* key = progress::wonLevelKeyOf(m)) {
+        const int current = key->get();
         const int count = l ? l->levelCount(list) : 0;
         int last = kStoreLevelCeiling + 1;
         if (count > 0) last = count - 1;
-        else Log::warning(std::string("Level count unknown for ") + key + "; raising it up to " + std::to_string(last));
-        if (current <= kStoreLevelCeiling) Prefs::setInt(key, std::clamp(current + 1, 0, last));
+        else
+            Log::warning(std::string("Level count unknown for ") + key->name() + "; raising it up to " +
+                         std::to_string(last));
+        if (current <= kStoreLevelCeiling) key->set(std::clamp(current + 1, 0, last));
     }
     if (auto* own = object().getComponent<AudioSource>()) own->play();
     if (l) {
@@ -295,26 +293,29 @@ namespace {
 
 // Raises `unlockKey` when the level just won is the newest open one, and
 // never past the last level there is.
-void unlockAfter(const char* levelKey, const char* unlockKey, int count) {
-    const int unlocked = Prefs::getInt(unlockKey);
-    if (Prefs::getInt(levelKey) != unlocked) return;
+void unlockAfter(const progress::Key<int>& levelKey, const progress::Key<int>& unlockKey, int count) {
+    const int unlocked = unlockKey.get();
+    if (levelKey.get() != unlocked) return;
     if (count > 0 && unlocked + 1 > count - 1) return;
-    Prefs::setInt(unlockKey, unlocked + 1);
+    unlockKey.set(unlocked + 1);
 }
 
 }  // namespace
 
 void UIManager::UnlockLevel() {
-    const char* key = flag("ZombieMode") ? "UnlockedLevels_Zombie" : flag("TitanMode") ? "UnlockedLevels_Titan" : "UnlockedLevels";
-    unlockAfter(PlayerPrefsManager::activeLevel, key, levelCountOf(careerList()));
+    const progress::Key<int>& key =
+        *progress::unlockKeyOf(progress::kCareer, progress::zombieMode(), progress::titanMode());
+    unlockAfter(progress::keys::CurrentLevel, key, levelCountOf(careerList()));
 }
 
 void UIManager::UnlockLevel_truck() {
-    unlockAfter("selected_truck_level_is", "UnlockedLevels_truck", levelCountOf(LevelList::Truck));
+    unlockAfter(progress::keys::selected_truck_level_is, progress::keys::UnlockedLevels_truck,
+                levelCountOf(LevelList::Truck));
 }
 
 void UIManager::UnlockLevelPoint() {
-    unlockAfter("selected_point_level_is", "UnlockedLevels_point", levelCountOf(LevelList::Point));
+    unlockAfter(progress::keys::selected_point_level_is, progress::keys::UnlockedLevels_point,
+                levelCountOf(LevelList::Point));
 }
 
 // ---- the end of a run -------------------------------------------------------------------------------
@@ -351,7 +352,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
     }
     co_await waitGame(delayTime);
 
-    if (!result && mode() == 1) {
+    if (!result && progress::storedMode() == progress::kMultiplayer) {
         // A race lost at the line stays lost: a revive would bring back no
         // rival, so the lose panel comes at once.
         StopAllAudios();
@@ -360,7 +361,7 @@ Sequence UIManager::endSequence(bool result, float delayTime) {
         failthelevel();
         co_return;
     }
-    if (!result && !openWorld()) {
+    if (!result && !progress::openWorldMode()) {
         m_reviveOffered = true;
         setActive(RevivePanel, true);
         StopAllAudios();
@@ -419,23 +420,24 @@ void UIManager::finishWin() {
     // The unlock and the reward are one save: a kill between them must not
     // open the next level without paying, or pay without opening it.
     PrefsTransaction save;
-    const int m = mode();
-    LevelList list = LevelList::Career;
-    const char* levelKey = levelKeyOf(m, list);
+    const int m = progress::storedMode();
+    const LevelList list = levelListOf(m);
+    const progress::Key<int>* levelKey = progress::wonLevelKeyOf(m);
     // Decided before the tally starts, so a tally that ends at once cannot show Next.
     if (levelKey) {
-        const char* check = levelKey;
-        if (m == 0 && flag("ZombieMode")) check = "UnlockedLevels_Zombie";
-        else if (m == 0 && flag("TitanMode")) check = "UnlockedLevels_Titan";
+        // The zombie and titan runs are checked by their unlock key, the others by the level key.
+        const progress::Key<int>* check = levelKey;
+        if (m == progress::kCareer && progress::zombieMode()) check = &progress::keys::UnlockedLevels_Zombie;
+        else if (m == progress::kCareer && progress::titanMode()) check = &progress::keys::UnlockedLevels_Titan;
         const int count = levelCountOf(list);
-        const bool lastLevel = count > 0 && Prefs::getInt(levelKey) >= count - 1;
-        if (Prefs::getInt(check) == kNoNextLevel || lastLevel) {
+        const bool lastLevel = count > 0 && levelKey->get() >= count - 1;
+        if (check->get() == kNoNextLevel || lastLevel) {
             m_nextHidden = true;
             setActive(Next, false);
         }
-        if (Prefs::getInt(check) != kNoNextLevel) {
-            if (m == 0) UnlockLevel();
-            else if (m == 2) UnlockLevel_truck();
+        if (check->get() != kNoNextLevel) {
+            if (m == progress::kCareer) UnlockLevel();
+            else if (m == progress::kTruck) UnlockLevel_truck();
             else UnlockLevelPoint();
         }
     }
@@ -451,9 +453,9 @@ void UIManager::finishWin() {
 namespace {
 
 // The level's own index of the run when there is a level, else the store's.
-std::string levelText(const MatchLevel* level, const char* prefix, LevelList list, const char* storeKey,
-                      const char* suffix) {
-    const int index = level ? level->playedLevel(list) : Prefs::getInt(storeKey);
+std::string levelText(const MatchLevel* level, const char* prefix, LevelList list,
+                      const progress::Key<int>& storeKey, const char* suffix) {
+    const int index = level ? level->playedLevel(list) : storeKey.get();
     return std::string(prefix) + std::to_string(index) + "1" + suffix;
 }
 
@@ -462,26 +464,36 @@ std::string levelText(const MatchLevel* level, const char* prefix, LevelList lis
 void UIManager::reportWin() {
     std::string text;
     const MatchLevel* l = level();
-    const int m = mode();
-    if (m == 0 && flag("TitanMode")) text = levelText(l, "Titan Mode Level ", LevelList::Titan, "CurrentLevel", " Win");
-    else if (m == 0 && flag("ZombieMode")) text = levelText(l, "Zombie Mode Level ", LevelList::Zombie, "CurrentLevel", " Win");
-    else if (m == 0) text = levelText(l, "Career Mode Level ", LevelList::Career, "CurrentLevel", " win");
-    else if (m == 1)
-        text = levelText(l, "Multiplayer Mode Level ", LevelList::Multiplayer, "selected_multi_level_is", " win");
-    else if (m == 3) text = levelText(l, "Point Mode Level ", LevelList::Point, "selected_point_level_is", " win");
+    const int m = progress::storedMode();
+    if (m == progress::kCareer && progress::titanMode())
+        text = levelText(l, "Titan Mode Level ", LevelList::Titan, progress::keys::CurrentLevel, " Win");
+    else if (m == progress::kCareer && progress::zombieMode())
+        text = levelText(l, "Zombie Mode Level ", LevelList::Zombie, progress::keys::CurrentLevel, " Win");
+    else if (m == progress::kCareer)
+        text = levelText(l, "Career Mode Level ", LevelList::Career, progress::keys::CurrentLevel, " win");
+    else if (m == progress::kMultiplayer)
+        text = levelText(l, "Multiplayer Mode Level ", LevelList::Multiplayer, progress::keys::selected_multi_level_is,
+                         " win");
+    else if (m == progress::kPoint)
+        text = levelText(l, "Point Mode Level ", LevelList::Point, progress::keys::selected_point_level_is, " win");
     if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
 }
 
 void UIManager::reportLoss() {
     std::string text;
     const MatchLevel* l = level();
-    const int m = mode();
-    if (m == 3) text = levelText(l, "Point Mode Level ", LevelList::Point, "selected_point_level_is", " lose");
-    else if (m == 1)
-        text = levelText(l, "Multiplayer Mode Level ", LevelList::Multiplayer, "selected_multi_level_is", " lose");
-    else if (m == 0 && flag("TitanMode")) text = levelText(l, "Titan Mode Level ", LevelList::Titan, "CurrentLevel", " lose");
-    else if (m == 0 && flag("ZombieMode")) text = levelText(l, "Zombie Mode Level ", LevelList::Zombie, "CurrentLevel", " lose");
-    else if (m == 0) text = levelText(l, "Career Mode Level ", LevelList::Career, "CurrentLevel", " lose");
+    const int m = progress::storedMode();
+    if (m == progress::kPoint)
+        text = levelText(l, "Point Mode Level ", LevelList::Point, progress::keys::selected_point_level_is, " lose");
+    else if (m == progress::kMultiplayer)
+        text = levelText(l, "Multiplayer Mode Level ", LevelList::Multiplayer, progress::keys::selected_multi_level_is,
+                         " lose");
+    else if (m == progress::kCareer && progress::titanMode())
+        text = levelText(l, "Titan Mode Level ", LevelList::Titan, progress::keys::CurrentLevel, " lose");
+    else if (m == progress::kCareer && progress::zombieMode())
+        text = levelText(l, "Zombie Mode Level ", LevelList::Zombie, progress::keys::CurrentLevel, " lose");
+    else if (m == progress::kCareer)
+        text = levelText(l, "Career Mode Level ", LevelList::Career, progress::keys::CurrentLevel, " lose");
     if (!text.empty()) scene().engine().analytics().progressionEvent(ProgressionStatus::Start, text);
 }
 

@@ -1,17 +1,14 @@
 #include "progress/player_prefs_manager.h"
 
-#include "platform/prefs.h"
-
-using platform::Prefs;
+using namespace progress;
 
 namespace {
 
-bool owned(std::string_view prefix, int n) {
-    return Prefs::getInt(PlayerPrefsManager::numberedKey(prefix, n), 0) == 1;
-}
+bool owned(const NumberedKey<int>& family, int n) { return family.on(n); }
 
-void grant(std::string_view prefix, int n, bool value) {
-    if (value) Prefs::setInt(PlayerPrefsManager::numberedKey(prefix, n), 1);
+// Ownership only grows: a false grants nothing and takes nothing back.
+void grant(const NumberedKey<int>& family, int n, bool value) {
+    if (value) family.set(n, 1);
 }
 
 }  // namespace
@@ -22,28 +19,28 @@ std::string PlayerPrefsManager::numberedKey(std::string_view prefix, int n) {
     return key;
 }
 
-float PlayerPrefsManager::GetPlayerCoins() { return Prefs::getFloat(playerCoins, 0.0f); }
-void PlayerPrefsManager::SetPlayerCoins(float value) { Prefs::setFloat(playerCoins, value); }
+float PlayerPrefsManager::GetPlayerCoins() { return keys::player_coins.get(); }
+void PlayerPrefsManager::SetPlayerCoins(float value) { keys::player_coins.set(value); }
 
-int PlayerPrefsManager::GetCurrentLevel() { return Prefs::getInt(activeLevel); }
-void PlayerPrefsManager::SetCurrentLevel(int value) { Prefs::setInt(activeLevel, value); }
+int PlayerPrefsManager::GetCurrentLevel() { return keys::CurrentLevel.get(); }
+void PlayerPrefsManager::SetCurrentLevel(int value) { keys::CurrentLevel.set(value); }
 
-int PlayerPrefsManager::GetCurrentPlayer() { return Prefs::getInt(activePlayer); }
-void PlayerPrefsManager::SetCurrentPlayer(int value) { Prefs::setInt(activePlayer, value); }
+int PlayerPrefsManager::GetCurrentPlayer() { return keys::currentPlayer.get(); }
+void PlayerPrefsManager::SetCurrentPlayer(int value) { keys::currentPlayer.set(value); }
 
-int PlayerPrefsManager::GetRobotGun() { return Prefs::getInt(currentRobotGun); }
-void PlayerPrefsManager::SetRobotGun(int value) { Prefs::setInt(currentRobotGun, value); }
+int PlayerPrefsManager::GetRobotGun() { return keys::currentRobotGun.get(); }
+void PlayerPrefsManager::SetRobotGun(int value) { keys::currentRobotGun.set(value); }
 
-int PlayerPrefsManager::GetCarCurrentGun() { return Prefs::getInt(currentGun); }
-void PlayerPrefsManager::SetCarCurrentGun(int value) { Prefs::setInt(currentGun, value); }
+int PlayerPrefsManager::GetCarCurrentGun() { return keys::CarCurrentGun.get(); }
+void PlayerPrefsManager::SetCarCurrentGun(int value) { keys::CarCurrentGun.set(value); }
 
-bool PlayerPrefsManager::GetRobotStatus(int robotnumber) { return owned(RobotCurrentStatus, robotnumber); }
-void PlayerPrefsManager::SetRobotStatus(int robotNumber, bool value) { grant(RobotCurrentStatus, robotNumber, value); }
+bool PlayerPrefsManager::GetRobotStatus(int robotnumber) { return owned(keys::robotStatus, robotnumber); }
+void PlayerPrefsManager::SetRobotStatus(int robotNumber, bool value) { grant(keys::robotStatus, robotNumber, value); }
 
-bool PlayerPrefsManager::GetRobotGunStatus(int roboGunNumber) { return owned(RobotGunCurrentStatus, roboGunNumber); }
+bool PlayerPrefsManager::GetRobotGunStatus(int roboGunNumber) { return owned(keys::robotGun, roboGunNumber); }
 void PlayerPrefsManager::SetRobotGunStatus(int roboGunNumber, bool value) {
-    grant(RobotGunCurrentStatus, roboGunNumber, value);
+    grant(keys::robotGun, roboGunNumber, value);
 }
 
-bool PlayerPrefsManager::GetCarGunStatus(int gunNumber) { return owned(carGunCurrentStatus, gunNumber); }
-void PlayerPrefsManager::SetCarGunStatus(int gunNumber, bool value) { grant(carGunCurrentStatus, gunNumber, value); }
+bool PlayerPrefsManager::GetCarGunStatus(int gunNumber) { return owned(keys::CarGun, gunNumber); }
+void PlayerPrefsManager::SetCarGunStatus(int gunNumber, bool value) { grant(keys::CarGun, gunNumber, value); }

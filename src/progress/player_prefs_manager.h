@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "progress/keys.h"
+
 // Everything the game remembers about the player between sessions, under the
 // key names the saved preferences have always used. Holds no state: every
 // call goes straight to platform::Prefs.
@@ -10,16 +12,17 @@ class PlayerPrefsManager {
 public:
     PlayerPrefsManager() = delete;
 
-    static constexpr const char* activeLevel = "CurrentLevel";
-    static constexpr const char* activePlayer = "currentPlayer";
-    static constexpr const char* playerCoins = "player_coins";
-    static constexpr const char* currentGun = "CarCurrentGun";
-    static constexpr const char* currentRobotGun = "currentRobotGun";
+    // Its names for the keys of the table it reads and writes.
+    static constexpr const char* activeLevel = progress::keys::CurrentLevel.name();
+    static constexpr const char* activePlayer = progress::keys::currentPlayer.name();
+    static constexpr const char* playerCoins = progress::keys::player_coins.name();
+    static constexpr const char* currentGun = progress::keys::CarCurrentGun.name();
+    static constexpr const char* currentRobotGun = progress::keys::currentRobotGun.name();
 
     // Prefixes of the numbered ownership keys, e.g. "robotStatus13".
-    static constexpr const char* carGunCurrentStatus = "CarGun";
-    static constexpr const char* RobotGunCurrentStatus = "robotGun";
-    static constexpr const char* RobotCurrentStatus = "robotStatus";
+    static constexpr const char* carGunCurrentStatus = progress::keys::CarGun.prefix();
+    static constexpr const char* RobotGunCurrentStatus = progress::keys::robotGun.prefix();
+    static constexpr const char* RobotCurrentStatus = progress::keys::robotStatus.prefix();
 
     // The prefix followed directly by the decimal number.
     static std::string numberedKey(std::string_view prefix, int n);

@@ -6,19 +6,20 @@
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
 namespace combat {
 
-int currentMode() { return GameManager::instance ? GameManager::instance->mode_is : Prefs::getInt("mode_is"); }
+int currentMode() { return GameManager::instance ? GameManager::instance->mode_is : progress::storedMode(); }
 
 std::optional<int> modeLevel() {
     const GameManager* gm = GameManager::instance.get();
     switch (currentMode()) {
-        case GameManager::kCareer: return gm ? gm->levelNo : Prefs::getInt("CurrentLevel");
-        case GameManager::kTruck: return gm ? gm->levelNo_truck : Prefs::getInt("selected_truck_level_is");
-        case GameManager::kPoint: return gm ? gm->levelNo_point : Prefs::getInt("selected_point_level_is");
+        case progress::kCareer: return gm ? gm->levelNo : progress::keys::CurrentLevel.get();
+        case progress::kTruck: return gm ? gm->levelNo_truck : progress::keys::selected_truck_level_is.get();
+        case progress::kPoint: return gm ? gm->levelNo_point : progress::keys::selected_point_level_is.get();
         default: return std::nullopt;
     }
 }

@@ -8,6 +8,7 @@
 #include "combat/damage/combat_rules.h"
 #include "combat/enemies/enemy_controller_wrap.h"
 #include "combat/enemies/enemy_fire_grounded_croco.h"
+#include "combat/traffic/car_spawner.h"
 #include "kits/shooter/shooter_gun.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -16,6 +17,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -29,7 +31,7 @@ bool DamageManager::playerInVehicle() const {
 }
 
 void DamageManager::onStart() {
-    myMode = mode_is = Prefs::getInt("mode_is");
+    myMode = mode_is = progress::storedMode();
     is_dead = false;
     if (isPlayer()) {
         if (GameManager::instance) HP = GameManager::instance->playerHealth;
@@ -139,11 +141,11 @@ void DamageManager::countKill() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const int mode = combat::currentMode();
-    if (mode == GameManager::kPoint) {
+    if (mode == progress::kPoint) {
         gm->update_points(points_to_give);
         return;
     }
-    if (mode != GameManager::kCareer && mode != GameManager::kTruck) return;
+    if (mode != progress::kCareer && mode != progress::kTruck) return;
     if (is_traffic || is_Croc || Is_Tank) return;
     const Object& o = object();
     if (o.compareTag("Enemy") || o.compareTag("Vehicle") || isArmoured()) gm->UpdateObjective();
@@ -191,7 +193,7 @@ void DamageManager::Dead() {
     countKill();
     giveBackPlace();
     scene().destroy(object());
-    if (combat::currentMode() == GameManager::kPoint) {
+    if (combat::currentMode() == progress::kPoint) {
         if (Object* level = scene().find("PointBasedLevel")) {
             if (auto* stats = level->getComponent<LevelStats>()) stats->spawn_new_enmy();
         }
@@ -223,9 +225,14 @@ void DamageManager::ReviveThePlayer() {
 
 void DamageManager::spawn_from_movementcontroller() {
     if (!is_traffic || !myspawner) return;
-    if (!combat::callOn(*myspawner, "spawn_new_car"))
-        Log::error("DamageManager on \"" + object().name() + "\": its spawner \"" + myspawner->name() +
-                   "\" cannot spawn a new car");
+    for (const auto& c : myspawner->components()) {
+        auto* spawner = c->enabled() ? dynamic_cast<CarSpawner*>(c.get()) : nullptr;
+        if (!spawner) continue;
+        spawner->spawn_new_car();
+        return;
+    }
+    Log::error("DamageManager on \"" + object().name() + "\": its spawner \"" + myspawner->name() +
+               "\" cannot spawn a new car");
 }
 
 MECHDRIVE_CLASS(DamageManager) {

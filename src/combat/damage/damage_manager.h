@@ -5,6 +5,7 @@
 
 #include "combat/damage/damage_package.h"
 #include "platform/platform.h"
+#include "progress/game_modes.h"
 
 namespace platform {
 class ParticleSystem;
@@ -42,14 +43,14 @@ public:
     platform::Ref<platform::Object> tank_look_at_point;
     bool is_dead = false;
     int points_to_give = 0;
-    int mode_is = 0;
+    int mode_is = progress::kCareer;
     bool isdead = false;
     bool is_Croc = false;
     bool Is_Tank = false;
     bool killedOnce = false;
     bool isFlyingHeli = false;
     bool isHeli = false;
-    int myMode = 0;
+    int myMode = progress::kCareer;
     platform::Ref<ShakeObject> camShaker;
     platform::Ref<platform::Object> myspawner;
     bool killed = false;

@@ -5,11 +5,12 @@
 #include "kits/ai_shooter/ai_shooter_health.h"
 #include "kits/shooter/character_health.h"
 #include "platform/platform.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
 float PlayerHealthRelay::shooterHitLoss(float lost) {
-    if (Prefs::getInt("ZombieMode") == 1) return lost;
+    if (progress::zombieMode()) return lost;
     return combat::playerLoss(CombatTuning::get().robotHealth, 0.0f);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/nav/navmesh.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -75,18 +76,18 @@ void MakeAI::applyRow(const EnemyLimitRow& row) {
 
 void MakeAI::SetMaxEnemies() {
     croc = true;
-    const int mode = Prefs::getInt("mode_is");
+    const int mode = progress::storedMode();
     const int index = GameManager::instance ? GameManager::instance->CurrentNoForEnemy : 0;
     if (index < 0) reportMissing("the level's enemy-set index " + std::to_string(index) + " is outside the tables; their last row is used");
     const size_t row = static_cast<size_t>(EnemyLimits::rowOf(index));
     const EnemyLimits& d = data();
-    if (mode == GameManager::kCareer) {
-        if (Prefs::getInt("ZombieMode") == 1) applyRow(d.zombie[row]);
-        else if (Prefs::getInt("TitanMode") == 1) applyRow(d.titan[row]);
+    if (mode == progress::kCareer) {
+        if (progress::zombieMode()) applyRow(d.zombie[row]);
+        else if (progress::titanMode()) applyRow(d.titan[row]);
         else applyRow(d.career[row]);
-    } else if (mode == GameManager::kTruck) {
+    } else if (mode == progress::kTruck) {
         maxEnemies = maxCrocs = maxheli = maxTank = 0;
-    } else if (mode == GameManager::kPoint) {
+    } else if (mode == progress::kPoint) {
         maxEnemies = 100;
         maxCrocs = maxheli = maxTank = 0;
         robo = true;
@@ -115,7 +116,7 @@ void MakeAI::MoveTrafficCars() {
         reportMissing("AIControll has no enemyTemplates; no enemy is placed");
         return;
     }
-    const int mode = Prefs::getInt("mode_is");
+    const int mode = progress::storedMode();
     Random& random = scene().random();
     auto robots = [&](const std::vector<const Template*>& list, const char* name) {
         const Template* t = pick(list, m_lastRobot, random);
@@ -134,18 +135,18 @@ void MakeAI::MoveTrafficCars() {
         }
         handle = startSequence((this->*seq)(t));
     };
-    if (mode == GameManager::kMultiplayer || mode == GameManager::kTruck) {
+    if (mode == progress::kMultiplayer || mode == progress::kTruck) {
         SpawnEnemyCars(c->enemyCar);
         return;
     }
-    if (mode == GameManager::kPoint || (mode == GameManager::kCareer && Prefs::getInt("NewOpenWorld") == 1 &&
-                                         Prefs::getInt("ZombieMode") != 1)) {
+    if (mode == progress::kPoint ||
+        (mode == progress::kCareer && progress::openWorldMode() && !progress::zombieMode())) {
         robots(c->enemyTemplates, "enemyTemplates");
-    } else if (mode == GameManager::kCareer && Prefs::getInt("ZombieMode") == 1) {
+    } else if (mode == progress::kCareer && progress::zombieMode()) {
         robots(c->EnemyZombie, "EnemyZombie");
-    } else if (mode == GameManager::kCareer) {
+    } else if (mode == progress::kCareer) {
         if (robo) {
-            if (Prefs::getInt("TitanMode") == 1) robots(c->EnemySpiders, "EnemySpiders");
+            if (progress::titanMode()) robots(c->EnemySpiders, "EnemySpiders");
             else robots(c->enemyTemplates, "enemyTemplates");
         }
         kind(croc, c->enemyCroc, "enemyCroc", &MakeAI::SpawnEnemyCrocs, crocCor);
@@ -178,7 +179,7 @@ bool* MakeAI::gateOf(EnemyKind kind) {
 }
 
 Sequence MakeAI::SpawnEnemies(const Template* enemy) {
-    const bool zombie = Prefs::getInt("mode_is") == GameManager::kCareer && Prefs::getInt("ZombieMode") == 1;
+    const bool zombie = progress::storedMode() == progress::kCareer && progress::zombieMode();
     return place(enemy, zombie ? EnemyKind::ZombieRobot : EnemyKind::Robot);
 }
 Sequence MakeAI::SpawnEnemyCrocs(const Template* enemy) { return place(enemy, EnemyKind::Croc); }

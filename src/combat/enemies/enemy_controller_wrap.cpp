@@ -8,6 +8,7 @@
 #include "match/ui_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -71,10 +72,10 @@ void EnemyControllerWrap::Died() {
     // A damage receiver on the same enemy hands its kill to this, so the
     // guard above keeps it to one account.
     if (GameManager* gm = GameManager::instance.get()) {
-        const int mode = Prefs::getInt("mode_is");
-        if (mode == GameManager::kCareer || mode == GameManager::kTruck) {
+        const int mode = progress::storedMode();
+        if (mode == progress::kCareer || mode == progress::kTruck) {
             gm->UpdateObjective();
-        } else if (mode == GameManager::kPoint) {
+        } else if (mode == progress::kPoint) {
             gm->update_points(kPointsForKill);
             if (Object* level = scene().find("PointBasedLevel"))
                 if (auto* stats = level->getComponent<LevelStats>()) stats->spawn_new_enemy1();

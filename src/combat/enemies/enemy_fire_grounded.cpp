@@ -69,8 +69,8 @@ void EnemyFireGrounded::ReduceEnemyHealth(float damage) {
     if (gm && PlacedEnemy::claimKill(object())) {
         // A kill is an objective step where levels have objectives, points in
         // a point level, and nothing on a race track.
-        if (gm->mode_is == GameManager::kPoint) gm->update_points(kPointsForKill);
-        else if (gm->mode_is != GameManager::kMultiplayer) gm->UpdateObjective();
+        if (gm->mode_is == progress::kPoint) gm->update_points(kPointsForKill);
+        else if (gm->mode_is != progress::kMultiplayer) gm->UpdateObjective();
     }
     if (useBlastOnDeath && blast) scene().destroy(scene().spawn(*blast, transform().position(), transform().rotation()), kBlastLife);
     scene().destroy(object(), destroyEnemyAfterDeathIn);

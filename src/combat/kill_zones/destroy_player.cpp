@@ -36,7 +36,7 @@ bool DestroyPlayer::strike(Object& player, bool trigger) {
     }
     if (gm) {
         if (gm->playerHealth <= 0.0f) gm->killZoneDeath = true;
-        if (trigger && gm->activeCanvas) gm->activeCanvas->setActive(false);
+        if (trigger) platform::setActive(gm->activeCanvas, false);
     }
     return true;
 }

@@ -41,7 +41,7 @@ void CarShoot::onFrame(const Frame&) {
         weapon->LaunchWeapon(CurrentWeapon);
         if (CurrentWeapon == 3) weapon->LaunchWeapon(4);
         // The first level's car waits parked until it first fires.
-        if (GameManager::instance && GameManager::instance->mode_is == GameManager::kCareer &&
+        if (GameManager::instance && GameManager::instance->mode_is == progress::kCareer &&
             GameManager::instance->levelNo == 0) {
             if (auto* body = object().getComponentInParent<Rigidbody>()) body->isKinematic = false;
         }

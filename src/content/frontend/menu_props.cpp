@@ -1,4 +1,5 @@
 #include "content/frontend/menu_props.h"
+#include "progress/keys.h"
 
 #include <glm/vec4.hpp>
 #include <string>
@@ -45,7 +46,7 @@ void AvatarTint::onLateFrame(const Frame&) {
 }
 
 void SkyChoiceMarker::onLateFrame(const Frame&) {
-    const int chosenSky = Prefs::getInt("map_is");
+    const int chosenSky = progress::keys::map_is.get();
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (Image* img = buttons[i].get()) img->color = static_cast<int>(i) == chosenSky ? chosen : other;
     }

@@ -2,6 +2,7 @@
 
 #include "kits/ads/ad_service.h"
 #include "platform/prefs.h"
+#include "progress/keys.h"
 
 using namespace platform;
 
@@ -22,8 +23,9 @@ void SelectionVideoButton::listen() {
         if (!me || requester.get() != me) return;
         const int index = me->shown ? me->shown() : me->arg;
         PrefsTransaction save;
-        if (!me->ownKey.empty()) Prefs::setInt(me->ownKey, 1);
-        if (!me->ownPrefix.empty() && index >= 0) Prefs::setInt(me->ownPrefix + std::to_string(index), 1);
+        // The keys are the scene's: one of the table's, named when the button was built.
+        if (!me->ownKey.empty()) progress::Key<int>(me->ownKey.c_str(), 0).set(1);
+        if (!me->ownPrefix.empty() && index >= 0) progress::NumberedKey<int>(me->ownPrefix.c_str(), 0).set(index, 1);
         save.commit();
         Component* t = me->target.get();
         if (!t || me->op.empty()) return;

@@ -17,6 +17,7 @@
 #include "platform/audio/audio.h"
 #include "platform/prefs.h"
 #include "progress/game_modes.h"
+#include "progress/keys.h"
 #include "progress/player_prefs_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
@@ -207,7 +208,7 @@ void flyingEnemies(Scene& scene, Object& level, const glm::vec3& ahead, const gl
 
 void buildLevelExtras(Scene& scene, GameManager& gm) {
     // The first career level is the plain introduction: no light bars there.
-    const bool firstCareerLevel = Prefs::getInt(progress::kModeKey) == GameManager::kCareer &&
+    const bool firstCareerLevel = progress::storedMode() == progress::kCareer &&
                                   PlayerPrefsManager::GetCurrentLevel() == 0;
     if (!firstCareerLevel)
         for (const auto& car : gm.vehiclePlayer)

@@ -47,7 +47,7 @@ namespace {
 using ManagerTest = CombatTest;
 
 TEST_F(ManagerTest, ThePlayersFormPassesEveryHitToTheLevelManager) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     DamageManager& player = receiver("Robot", "Player");
     player.ApplyDamage({40, {}});
     EXPECT_FLOAT_EQ(gm().playerHealth, GameManager::kMaxHealth - 40.0f);
@@ -77,7 +77,7 @@ TEST_F(ManagerTest, ArmouredKindsStartAtAHundredAndTakeTheirOwnHits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << (c.driving ? " while driving" : ""));
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         gm().vehiclePlayerActive = c.driving;
         DamageManager& enemy = receiver("Croc", c.tag, 500.0f);
         // The gunner's own health bar, full at a figure above every case's loss.
@@ -95,7 +95,7 @@ TEST_F(ManagerTest, ArmouredKindsStartAtAHundredAndTakeTheirOwnHits) {
 }
 
 TEST_F(ManagerTest, MonstersHaveAHundredAndLoseItAllToAVehicle) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& o = scene().createObject("Monster");
     o.setTag("Enemy");
     auto& monster = o.addComponent<DamageManager>();
@@ -132,7 +132,7 @@ TEST_F(ManagerTest, AKillIsOneObjectiveStepWhateverTheKillingPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         DamageManager& enemy = receiver("Enemy", "Enemy", 100.0f);
         if (c.explodes) enemy.car_explo = &kBoom;
         if (c.wrecks) enemy.Effect = &kWreck;
@@ -159,9 +159,9 @@ TEST_F(ManagerTest, TheModeDecidesWhatAKillIsWorth) {
         int points;
     };
     const Case cases[] = {
-        {GameManager::kCareer, "Enemy", 1, 0},    {GameManager::kCareer, "Vehicle", 1, 0},
-        {GameManager::kTruck, "raptor", 1, 0},    {GameManager::kPoint, "Enemy", 0, 120},
-        {GameManager::kMultiplayer, "Enemy", 0, 0}, {GameManager::kCareer, "Buildings", 0, 0},
+        {progress::kCareer, "Enemy", 1, 0},    {progress::kCareer, "Vehicle", 1, 0},
+        {progress::kTruck, "raptor", 1, 0},    {progress::kPoint, "Enemy", 0, 120},
+        {progress::kMultiplayer, "Enemy", 0, 0}, {progress::kCareer, "Buildings", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.tag);
@@ -189,7 +189,7 @@ TEST_F(ManagerTest, CrocodilesTanksAndTrafficNeverAdvanceTheObjective) {
     for (const Case& c : cases) {
         for (bool byGun : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (byGun ? " by the gun" : " by a hit"));
-            start(GameManager::kCareer);
+            start(progress::kCareer);
             DamageManager& enemy = receiver("Target", c.tag);
             enemy.is_Croc = c.croc;
             enemy.Is_Tank = c.tank;
@@ -205,7 +205,7 @@ TEST_F(ManagerTest, CrocodilesTanksAndTrafficNeverAdvanceTheObjective) {
 TEST_F(ManagerTest, ATrafficDeathAsksForANewCarAndLowersTheTrafficCountOnce) {
     for (bool byGun : {false, true}) {
         SCOPED_TRACE(byGun ? "by the gun" : "by a hit");
-        start(GameManager::kPoint);
+        start(progress::kPoint);
         auto& counter = scene().createObject("Traffic").addComponent<AIContoller>();
         counter.currentVehiclesEnemies = 1;
         Object& spawner = scene().createObject("Spawner");
@@ -229,7 +229,7 @@ TEST_F(ManagerTest, ATrafficDeathAsksForANewCarAndLowersTheTrafficCountOnce) {
 }
 
 TEST_F(ManagerTest, ADeathStopsTheGunAndTellsTheObjectWhoKilledIt) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     DamageManager& enemy = receiver("Enemy", "Enemy");
     auto& heard = enemy.object().addComponent<DeathProbe>();
     Object& gun = scene().createObject("Gun");
@@ -246,7 +246,7 @@ TEST_F(ManagerTest, ADeathStopsTheGunAndTellsTheObjectWhoKilledIt) {
 }
 
 TEST_F(ManagerTest, FireBreaksOutBelowHalfHealth) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& o = scene().createObject("Car");
     o.setTag("Enemy");
     Object& smoke = scene().createObject("Fire", &o);
@@ -263,7 +263,7 @@ TEST_F(ManagerTest, FireBreaksOutBelowHalfHealth) {
 }
 
 TEST_F(ManagerTest, ARammingVolumeHurtsOneReceiverPerEnablingButEveryZombie) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& ram = scene().createObject("Ram");
     ram.transform().setPosition({0, 50, 0});
     auto& counter = ram.addComponent<DamageCounter>();
@@ -292,7 +292,7 @@ TEST_F(ManagerTest, ARammingVolumeHurtsOneReceiverPerEnablingButEveryZombie) {
 }
 
 TEST_F(ManagerTest, ABlastSweepsItsRadiusAndHitsAParentsReceiverOnce) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     DamageManager& tank = receiver("Hull", "Untagged", 1000.0f, {2, 0, 0});
     for (const char* part : {"Turret", "Tracks"}) {
         Object& p = scene().createObject(part, &tank.object());
@@ -323,7 +323,7 @@ namespace {
 TEST_F(ManagerTest, AShooterEnemyWithTwoReceiversDiesOnceEitherWayRound) {
     for (bool blastFirst : {true, false}) {
         SCOPED_TRACE(blastFirst ? "the blast first" : "the gun first");
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         Ref<DamageManager> enemy(&receiver("Shooter", "Enemy", 100.0f, {2, 0, 0}));
         Ref<EnemyControllerWrap> wrap(&enemy->object().addComponent<EnemyControllerWrap>());
         frames(1);
@@ -343,7 +343,7 @@ TEST_F(ManagerTest, AShooterEnemyWithTwoReceiversDiesOnceEitherWayRound) {
 }
 
 TEST_F(ManagerTest, AnEnemyCarOfTheDirectorGivesItsPlaceBackNotATrafficOne) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     auto& traffic = scene().createObject("Traffic").addComponent<AIContoller>();
     traffic.currentVehiclesEnemies = 3;
     DamageManager& car = receiver("EnemyCar", "Vehicle");

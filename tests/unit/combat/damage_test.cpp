@@ -42,14 +42,14 @@ TEST_F(DamageTest, EnemyRoundsHurtThePlayerByTheLevelOfTheModePlayed) {
         float loss;
     };
     const Case cases[] = {
-        {GameManager::kCareer, 9, true, false, 10.0f},  // 3 × (9 div 4) + 4
-        {GameManager::kCareer, 9, false, true, 46.0f},  // 3 × 2 + 40
-        {GameManager::kCareer, 9, true, true, 10.0f},   // a bullet first
-        {GameManager::kCareer, 3, true, false, 4.0f},
-        {GameManager::kTruck, 12, true, false, 13.0f},
-        {GameManager::kPoint, 4, false, true, 43.0f},
-        {GameManager::kMultiplayer, 9, true, false, 25.0f},  // its own figure in a race
-        {GameManager::kCareer, 9, false, false, 25.0f},
+        {progress::kCareer, 9, true, false, 10.0f},  // 3 × (9 div 4) + 4
+        {progress::kCareer, 9, false, true, 46.0f},  // 3 × 2 + 40
+        {progress::kCareer, 9, true, true, 10.0f},   // a bullet first
+        {progress::kCareer, 3, true, false, 4.0f},
+        {progress::kTruck, 12, true, false, 13.0f},
+        {progress::kPoint, 4, false, true, 43.0f},
+        {progress::kMultiplayer, 9, true, false, 25.0f},  // its own figure in a race
+        {progress::kCareer, 9, false, false, 25.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level << " bullet " << c.bullet);
@@ -64,7 +64,7 @@ TEST_F(DamageTest, EnemyRoundsHurtThePlayerByTheLevelOfTheModePlayed) {
 }
 
 TEST_F(DamageTest, AnInnerColliderPassesTheHitUpToTheForm) {
-    start(GameManager::kCareer, 9);
+    start(progress::kCareer, 9);
     DamageManager& player = receiver("Robot", "Player");
     Object& inner = scene().createObject("Chest", &player.object());
     inner.setTag("InnerPlayerCollider");
@@ -85,7 +85,7 @@ TEST_F(DamageTest, WhoTakesARoundDependsOnWhoFiredIt) {
         {"Enemy", true, 100.0f},   {"Vehicle", true, 100.0f}, {"Enemy", false, 70.0f},
         {"Vehicle", false, 70.0f}, {"raptor", true, 70.0f},   {"CompanionAI", false, 100.0f},
     };
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << (c.enemyRound ? " by an enemy" : " by the player"));
         DamageManager& target = receiver(c.tag, c.tag);
@@ -95,7 +95,7 @@ TEST_F(DamageTest, WhoTakesARoundDependsOnWhoFiredIt) {
 }
 
 TEST_F(DamageTest, CiviliansAndDerbyCarsTakeTheirOwnHits) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& civilian = scene().createObject("Civilian");
     civilian.setTag("Human");
     civilian.addComponent<BoxCollider>();
@@ -113,7 +113,7 @@ TEST_F(DamageTest, CiviliansAndDerbyCarsTakeTheirOwnHits) {
 }
 
 TEST_F(DamageTest, AProjectileResolvesOnceAndGoes) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     DamageManager& enemy = receiver("Enemy", "Enemy", 100.0f);
     DamageManager& second = receiver("Second", "Enemy", 100.0f);
     auto& round = projectile(30, false, true, false);
@@ -129,7 +129,7 @@ TEST_F(DamageTest, AProjectileResolvesOnceAndGoes) {
 }
 
 TEST_F(DamageTest, ContactsThatDoNotCountLeaveTheRoundFlying) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& spark = scene().createObject("Spark");
     spark.setTag("Particle");
     spark.addComponent<BoxCollider>();
@@ -152,7 +152,7 @@ TEST_F(DamageTest, ContactsThatDoNotCountLeaveTheRoundFlying) {
 }
 
 TEST_F(DamageTest, TimedRoundsGoOffWithinTheirWindow) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     for (int seed = 0; seed < 6; ++seed) {
         Object& o = scene().createObject("Timed");
         auto& d = o.addComponent<::Damage>();
@@ -172,7 +172,7 @@ TEST_F(DamageTest, TimedRoundsGoOffWithinTheirWindow) {
 }
 
 TEST_F(DamageTest, ABlastHitsEveryObjectOnceButSparesCompanionsAndItsShooter) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     DamageManager& near = receiver("Near", "Enemy", 500.0f);
     Object& second = scene().createObject("Plate", &near.object());
     second.addComponent<BoxCollider>();

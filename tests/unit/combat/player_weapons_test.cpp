@@ -97,10 +97,10 @@ TEST_F(PlayerWeaponsTest, EnemyMissileContactsCostTheRobotMoreThanTheCar) {
         float loss;
     };
     const Case cases[] = {
-        {GameManager::kCareer, 20, true, 5.0f + 20 * 0.75f * 0.07f},
-        {GameManager::kCareer, 20, false, 5.0f},
-        {GameManager::kTruck, 8, true, 5.0f + 8 * 0.75f * 0.07f},
-        {GameManager::kMultiplayer, 20, true, 5.0f},
+        {progress::kCareer, 20, true, 5.0f + 20 * 0.75f * 0.07f},
+        {progress::kCareer, 20, false, 5.0f},
+        {progress::kTruck, 8, true, 5.0f + 8 * 0.75f * 0.07f},
+        {progress::kMultiplayer, 20, true, 5.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.robot ? " robot" : " car"));
@@ -115,7 +115,7 @@ TEST_F(PlayerWeaponsTest, EnemyMissileContactsCostTheRobotMoreThanTheCar) {
 }
 
 TEST_F(PlayerWeaponsTest, EnemyMissileParticlesHitTheRobotTwiceByLevel) {
-    start(GameManager::kCareer, 9);
+    start(progress::kCareer, 9);
     Object& robot = form("Robot", true);
     auto& shell = mover<EnemyMissileMover>();
     const float before = gm().playerHealth;
@@ -125,7 +125,7 @@ TEST_F(PlayerWeaponsTest, EnemyMissileParticlesHitTheRobotTwiceByLevel) {
 }
 
 TEST_F(PlayerWeaponsTest, MissilesHurtGunnersAndThePlayerOnce) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& gunner = scene().createObject("Gunner");
     gunner.setTag("Enemy");
     auto& health = gunner.addComponent<GunnerProbe>();
@@ -159,7 +159,7 @@ TEST_F(PlayerWeaponsTest, TheCarFiresTheChosenGunAndTheSecondGun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "car gun " << c.carGun << " on " << c.button);
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         PlayerPrefsManager::SetCarCurrentGun(c.carGun);
         kits::WeaponController& controller = guns();
         auto& car = controller.object().addComponent<CarShoot>();
@@ -175,7 +175,7 @@ TEST_F(PlayerWeaponsTest, TheCarFiresTheChosenGunAndTheSecondGun) {
 }
 
 TEST_F(PlayerWeaponsTest, APressFiresOnceAndAWeaponGoneMidWaitIsNoHarm) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     kits::WeaponController& controller = guns();
     auto& button = scene().createObject("Shoot").addComponent<QWeaponShooter>();
     button.weapon = Ref<kits::WeaponController>(&controller);
@@ -210,7 +210,7 @@ TEST_F(PlayerWeaponsTest, TheChosenCarGunShowsItsModels) {
                           {5, {false, false, false, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gun);
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         PlayerPrefsManager::SetCarCurrentGun(c.gun);
         Object& car = scene().createObject("Car");
         auto& models = car.addComponent<EnableWeapon>();
@@ -227,7 +227,7 @@ TEST_F(PlayerWeaponsTest, TheChosenCarGunShowsItsModels) {
 }
 
 TEST_F(PlayerWeaponsTest, AShortListOfCarGunModelsIsReportedNotRead) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     PlayerPrefsManager::SetCarCurrentGun(0);
     Log::clearRecent();
     scene().createObject("Car").addComponent<EnableWeapon>();
@@ -238,7 +238,7 @@ TEST_F(PlayerWeaponsTest, AShortListOfCarGunModelsIsReportedNotRead) {
 }
 
 TEST_F(PlayerWeaponsTest, TheTurretTurnsWithinItsLimits) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     auto& turret = scene().createObject("Turret").addComponent<GunRotation>();
     input().setVirtualAxis("Mouse X", 1.0f);
     frames(60);
@@ -253,7 +253,7 @@ TEST_F(PlayerWeaponsTest, TheTurretTurnsWithinItsLimits) {
 }
 
 TEST_F(PlayerWeaponsTest, GunSoundsAndFireRatesKeepTheirRhythm) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& gun = scene().createObject("Minigun");
     auto& sounds = gun.addComponent<GunsClipSoundManager>();
     sounds.gunSound = "shot";
@@ -289,10 +289,10 @@ TEST_F(PlayerWeaponsTest, TheRobotsOwnHealthPiecesPassHitsOnByLevel) {
         float aiLoss;
     };
     const Case cases[] = {
-        {GameManager::kCareer, 9, false, 10.0f, 7.5f},
-        {GameManager::kCareer, 9, true, 60.0f, 7.5f},
-        {GameManager::kTruck, 0, false, 4.0f, 0.75f},
-        {GameManager::kMultiplayer, 9, false, 0.0f, 0.0f},
+        {progress::kCareer, 9, false, 10.0f, 7.5f},
+        {progress::kCareer, 9, true, 60.0f, 7.5f},
+        {progress::kTruck, 0, false, 4.0f, 0.75f},
+        {progress::kMultiplayer, 9, false, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.zombies ? " zombies" : ""));

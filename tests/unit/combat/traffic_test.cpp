@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/damage/area_hit.h"
+#include "combat/enemies/animal_character_damage.h"
 #include "combat/traffic/hen_run.h"
 #include "combat/traffic/my_animal_controller.h"
 #include "combat/traffic/npc_handler.h"
@@ -18,6 +20,7 @@
 #include "platform/nav/navmesh.h"
 #include "platform/random.h"
 #include "vehicles/movement_controller.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -92,8 +95,8 @@ TEST_F(TrafficTest, SpawnerPlacesThreeCarsOfItsOwnOnItsRealClock) {
         int mode, level;
         int cars;
     };
-    for (const Case c : {Case{GameManager::kCareer, 3, 3}, Case{GameManager::kCareer, 0, 0}, Case{GameManager::kMultiplayer, 2, 0},
-                         Case{GameManager::kTruck, 2, 3}}) {
+    for (const Case c : {Case{progress::kCareer, 3, 3}, Case{progress::kCareer, 0, 0}, Case{progress::kMultiplayer, 2, 0},
+                         Case{progress::kTruck, 2, 3}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
         start(c.mode, c.level);
         ground();
@@ -134,7 +137,7 @@ TEST_F(TrafficTest, SpawnerPlacesThreeCarsOfItsOwnOnItsRealClock) {
 }
 
 TEST_F(TrafficTest, GroupCarsStartTogetherAtOneWaypointAndDriveTheLoop) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& loop = pointsAt("Loop", {{0, 0, 0}, {30, 0, 0}, {30, 0, 30}, {0, 0, 30}});
     auto& group = loop.addComponent<car_traffic_>();
@@ -159,7 +162,7 @@ TEST_F(TrafficTest, GroupCarsStartTogetherAtOneWaypointAndDriveTheLoop) {
 }
 
 TEST_F(TrafficTest, GroupsWithOneWaypointUseItAndWithNoneStayEmpty) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     auto& one = pointsAt("One", {{5, 0, 5}}).addComponent<car_traffic_>();
     one.car = &kCar;
@@ -181,7 +184,7 @@ TEST_F(TrafficTest, GroupsWithOneWaypointUseItAndWithNoneStayEmpty) {
 }
 
 TEST_F(TrafficTest, CiviliansComeInTurnAtTheirWaypointAndKeepWalking) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& pavement = pointsAt("Pavement", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
     auto& group = pavement.addComponent<waypoints_and_spawner_civilion>();
@@ -204,7 +207,7 @@ TEST_F(TrafficTest, CiviliansComeInTurnAtTheirWaypointAndKeepWalking) {
 }
 
 TEST_F(TrafficTest, CivilianAtItsSpawnWaypointCountsFromThere) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& pavement = pointsAt("Pavement", {{0, 0, 0}, {20, 0, 0}});
     auto& group = pavement.addComponent<waypoints_and_spawner_civilion>();
@@ -222,7 +225,7 @@ TEST_F(TrafficTest, CivilianAtItsSpawnWaypointCountsFromThere) {
 // The sweeper's stomp strikes each player in reach once, however many of
 // its colliders are there, and the sword is back to a broom 0.15 s later.
 TEST_F(TrafficTest, SweeperStompCostsEachPlayerInReachOneHundredOnce) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     gm().playerHealth = 500.0f;
     Object& npc = scene().createObject("Sweeper");
     Object& broom = scene().createObject("Broom", &npc);
@@ -258,8 +261,27 @@ TEST_F(TrafficTest, SweeperStompCostsEachPlayerInReachOneHundredOnce) {
     EXPECT_FALSE(sword.activeSelf());
 }
 
-TEST_F(TrafficTest, GuitarPlayerPutsTheGuitarDownAndTakesItUpAfterItsLine) {
+// A blast near a sweeper makes it flinch: the broom becomes a sword.
+TEST_F(TrafficTest, AnAreaHitThatStartlesCiviliansMakesTheSweeperReact) {
     start(GameManager::kCareer, 2);
+    Object& npc = scene().createObject("Sweeper");
+    Object& broom = scene().createObject("Broom", &npc);
+    Object& sword = scene().createObject("Sword", &npc);
+    sword.setActive(false);
+    auto& sweeper = npc.addComponent<NpcHandler>();
+    sweeper.sweeper = true;
+    sweeper.broom = Ref<Object>(&broom);
+    sweeper.sword = Ref<Object>(&sword);
+    auto& body = npc.addComponent<BoxCollider>();
+    combat::areaHit(body, {.reactCivilians = false});
+    EXPECT_TRUE(broom.activeSelf()) << "a hit that startles no one";
+    combat::areaHit(body, {.reactCivilians = true});
+    EXPECT_FALSE(broom.activeSelf());
+    EXPECT_TRUE(sword.activeSelf());
+}
+
+TEST_F(TrafficTest, GuitarPlayerPutsTheGuitarDownAndTakesItUpAfterItsLine) {
+    start(progress::kCareer, 2);
     Object& npc = scene().createObject("Player");
     Object& guitar = scene().createObject("Guitar", &npc);
     auto& player = npc.addComponent<NpcHandler>();
@@ -279,7 +301,7 @@ TEST_F(TrafficTest, GuitarPlayerPutsTheGuitarDownAndTakesItUpAfterItsLine) {
 class AnimalTest : public TrafficTest {
 protected:
     MyAnimalController& animal(const std::vector<glm::vec3>& at, bool human = false) {
-        start(GameManager::kCareer, 2);
+        start(progress::kCareer, 2);
         ground();
         Object& park = pointsAt("Park", at);
         Object& dog = scene().createObject("Dog");
@@ -321,6 +343,17 @@ TEST_F(AnimalTest, AHitAnimalRunsAtFourTimesItsWalkForFiveSeconds) {
     EXPECT_FLOAT_EQ(anim->speed, 1.0f);
 }
 
+// A projectile's hit on the animal's hit box reaches its controller: it runs.
+TEST_F(AnimalTest, AHitOnTheHitBoxMakesTheAnimalRun) {
+    MyAnimalController& a = animal({{10, 0, 0}, {-10, 0, 0}, {0, 0, 10}});
+    Object& box = scene().createObject("HitBox", &a.object());
+    auto& relay = box.addComponent<AnimalCharacterDamage>();
+    relay.AIComponent = Ref<Object>(&a.object());
+    EXPECT_EQ(box.sendMessage("ApplyDamage", Value::any(DamagePackage{40, {}})), 1);
+    EXPECT_FLOAT_EQ(a.object().getComponent<NavMeshAgent>()->speed, a.RunSpeed);
+    EXPECT_TRUE(a.smoke->activeSelf());
+}
+
 TEST_F(AnimalTest, OneWaypointIsGoneBackToAndNoneLeavesItStandingWithOneLine) {
     MyAnimalController& one = animal({{6, 0, 0}});
     frames(60 * 6);
@@ -339,7 +372,7 @@ TEST_F(AnimalTest, OneWaypointIsGoneBackToAndNoneLeavesItStandingWithOneLine) {
 }
 
 TEST_F(TrafficTest, ADroppedHenIsHeavyThenShowsItselfAndRuns) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& hen = scene().createObject("Hen");
     hen.transform().setPosition({0, 0.3f, 0});
@@ -369,8 +402,8 @@ TEST_F(TrafficTest, RoostersShowOnlyOnCareerLevelFourteen) {
         int mode, level;
         bool shown;
     };
-    for (const Case c : {Case{GameManager::kCareer, 14, true}, Case{GameManager::kCareer, 13, false},
-                         Case{GameManager::kPoint, 14, false}}) {
+    for (const Case c : {Case{progress::kCareer, 14, true}, Case{progress::kCareer, 13, false},
+                         Case{progress::kPoint, 14, false}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
         start(c.mode, c.level);
         Object& holder = scene().createObject("Roosters");

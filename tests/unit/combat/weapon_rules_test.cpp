@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(WeaponRulesTest, TheRobotsGunHitsThroughTheGunRule) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     DamageManager& croc = receiver("Croc", "raptor", 500.0f, {0, 0, 10});
     auto& g = gun(55.0f);
     g.Shoot();
@@ -67,7 +67,7 @@ TEST_F(WeaponRulesTest, TheRobotsGunReachesAZombiesOwnHealth) {
 }
 
 TEST_F(WeaponRulesTest, NoGunFiresOnceTheLevelIsOver) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     DamageManager& enemy = receiver("Enemy", "Enemy", 100.0f, {0, 0, 10});
     auto& g = gun(20.0f);
     gm().gameOver = true;
@@ -96,7 +96,7 @@ TEST_F(WeaponRulesTest, ShooterRoundsHitByTheirKindAndOnlyOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << (c.robots ? " by the robot" : ""));
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         Ref<DamageManager> target(&receiver("Target", c.tag, 1000.0f, {0, 0, 8}));
         Ref<Object> round(&bullet(c.robots).object());
         frames(20);
@@ -112,7 +112,7 @@ TEST_F(WeaponRulesTest, ShooterRoundsHitByTheirKindAndOnlyOnce) {
 }
 
 TEST_F(WeaponRulesTest, RayWeaponsHurtThePlayerByLevelAndOthersByTheirDamage) {
-    start(GameManager::kCareer, 9);
+    start(progress::kCareer, 9);
     DamageManager& player = receiver("Robot", "Player", 100.0f, {0, 0, 10});
     Object& turret = scene().createObject("Turret");
     auto& ray = turret.addComponent<kits::RayWeapon>();

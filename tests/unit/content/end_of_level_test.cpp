@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         Log::setEcho(false);
         Prefs::deleteAll();
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         Prefs::setInt("CurrentLevel", 1);
         Prefs::setInt("UnlockedLevels", 1);
         ASSERT_TRUE(engine.loadScene("GamePlay"));

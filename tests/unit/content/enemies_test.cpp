@@ -26,7 +26,7 @@ namespace {
 class GamePlayEnemies : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         ASSERT_TRUE(engine.loadScene("GamePlay"));
         engine.step(1.0 / 60.0);
         controll = AIControll::manager.get();

@@ -30,7 +30,7 @@ namespace {
 class GamePlayForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         ASSERT_TRUE(engine.loadScene("GamePlay"));
         Object* manager = engine.activeScene()->findPath("GameManager");
         ASSERT_NE(manager, nullptr);
@@ -138,7 +138,7 @@ TEST(GamePlayPointLevels, TheLevelBeingPlayedIsFoundByItsSharedName) {
     for (int index : {0, 5}) {
         SCOPED_TRACE(index);
         Engine engine;
-        Prefs::setInt("mode_is", GameManager::kPoint);
+        Prefs::setInt("mode_is", progress::kPoint);
         Prefs::setInt("selected_point_level_is", index);
         ASSERT_TRUE(engine.loadScene("GamePlay"));
         engine.step(1.0 / 60.0);
@@ -193,7 +193,7 @@ TEST(GamePlayRobotGuns, EveryRobotHoldsEachShopGunAsTheShopShowsIt) {
     }
     ASSERT_EQ(shop.size(), 6u);
 
-    Prefs::setInt("mode_is", GameManager::kCareer);
+    Prefs::setInt("mode_is", progress::kCareer);
     ASSERT_TRUE(engine.loadScene("GamePlay"));
     engine.step(1.0 / 60.0);  // the level's start, skins painted
     for (const char* robot : {"Player1Obj", "Player2Obj"}) {
@@ -221,7 +221,7 @@ TEST(GamePlayRobotGuns, TheChosenGunIsDrawnAndHurtsWhatItHits) {
     for (int chosen : {4, 5}) {
         SCOPED_TRACE("gun " + std::to_string(chosen));
         Engine engine;
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         Prefs::setInt("CurrentLevel", 2);
         Prefs::setInt("currentRobotGun", chosen);
         ASSERT_TRUE(engine.loadScene("GamePlay"));
@@ -262,7 +262,7 @@ TEST(GamePlayRobotGuns, ShotsReachAnEnemyDownTheStreet) {
     for (float range : {20.0f, 30.0f, 40.0f}) {
         SCOPED_TRACE("enemy " + std::to_string(range) + " m ahead");
         Engine engine;
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         Prefs::setInt("CurrentLevel", 10);
         ASSERT_TRUE(engine.loadScene("GamePlay"));
         engine.step(1.0 / 60.0);

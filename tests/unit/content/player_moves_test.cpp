@@ -36,7 +36,7 @@ class PlayerMoves : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         Prefs::setInt("CurrentLevel", 0);
         Prefs::setInt("currentPlayer", 0);
         ASSERT_TRUE(engine.loadScene("GamePlay"));

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         Log::setEcho(false);
         Prefs::deleteAll();
-        Prefs::setInt("mode_is", GameManager::kMultiplayer);
+        Prefs::setInt("mode_is", progress::kMultiplayer);
         Prefs::setInt("selected_multi_level_is", 0);
         Prefs::setFloat("player_coins", 0.0f);
         ASSERT_TRUE(engine.loadScene("GamePlay"));

@@ -166,7 +166,7 @@ TEST_F(MainMenuTest, StoreLinksOpenOnlyHttpsAddressesFromSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        Prefs::setString(frontend::kDeveloperPageKey, c.stored);
+        Prefs::setString("developer_page_link", c.stored);
         const size_t opened = engine.device().openedUrls().size();
         Log::clearRecent();
         menu().MoreGamesButton();
@@ -176,7 +176,7 @@ TEST_F(MainMenuTest, StoreLinksOpenOnlyHttpsAddressesFromSettings) {
         EXPECT_EQ(refusals, c.opens ? 0 : 1);
     }
     // With no preference the data file's address is used, and it is one that opens.
-    Prefs::deleteKey(frontend::kStorePageKey);
+    Prefs::deleteKey("store_page_link");
     const std::string fromFile = frontend::storeLink(frontend::StoreLink::StorePage);
     EXPECT_EQ(fromFile.rfind("https://", 0), 0u);
     menu().RateUsButton();
@@ -185,7 +185,7 @@ TEST_F(MainMenuTest, StoreLinksOpenOnlyHttpsAddressesFromSettings) {
 
 TEST_F(MainMenuTest, ShareHandsOverTheStoreLinkAloneAndShowsANoteForAWhile) {
     build();
-    Prefs::setString(frontend::kStorePageKey, "https://games.example.org/this-game");
+    Prefs::setString("store_page_link", "https://games.example.org/this-game");
     menu().ShareItBtn();
     ASSERT_EQ(engine.device().sharedTexts().size(), 1u);
     EXPECT_EQ(engine.device().sharedTexts()[0], "https://games.example.org/this-game");

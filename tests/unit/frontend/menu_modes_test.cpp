@@ -58,7 +58,8 @@ TEST_F(MenuModes, ZombieAfterTitanLeavesOnlyTheZombieFlag) {
     screen().mode_selection(4);
     EXPECT_EQ(Prefs::getInt("TitanMode"), 0);
     EXPECT_EQ(Prefs::getInt("ZombieMode"), 1);
-    EXPECT_STREQ(progress::storedUnlockKey(), "UnlockedLevels_Zombie");
+    ASSERT_NE(progress::storedUnlockKey(), nullptr);
+    EXPECT_STREQ(progress::storedUnlockKey()->name(), "UnlockedLevels_Zombie");
 }
 
 TEST_F(MenuModes, AChoiceShowsTheLoadingCardAndHidesTheModeBar) {
@@ -90,8 +91,12 @@ TEST(GameModes, UnlockAndLevelKeysByModeWithZombieAskedBeforeTitan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlock);
-        EXPECT_STREQ(progress::unlockKeyOf(c.mode, c.zombie, c.titan), c.unlock);
-        EXPECT_STREQ(progress::levelKeyOf(c.mode), c.level);
+        const progress::Key<int>* unlock = progress::unlockKeyOf(c.mode, c.zombie, c.titan);
+        const progress::Key<int>* level = progress::levelKeyOf(c.mode);
+        ASSERT_NE(unlock, nullptr);
+        ASSERT_NE(level, nullptr);
+        EXPECT_STREQ(unlock->name(), c.unlock);
+        EXPECT_STREQ(level->name(), c.level);
     }
     EXPECT_EQ(progress::unlockKeyOf(9, false, false), nullptr);
     EXPECT_EQ(progress::levelKeyOf(-1), nullptr);

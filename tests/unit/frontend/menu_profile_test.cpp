@@ -174,10 +174,10 @@ TEST_F(ProfileTest, ACoinGiftDayThatDoesNotReadOrLiesAheadPaysNothingUntilTomorr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerPrefsManager::SetPlayerCoins(0.0f);
-        Prefs::setString(GiveCoins::kDayKey, c.stored);
+        Prefs::setString("gift_coins_day", c.stored);
         gift.GiveReward();
         EXPECT_FLOAT_EQ(PlayerPrefsManager::GetPlayerCoins(), 0.0f);
-        EXPECT_NE(Prefs::getString(GiveCoins::kDayKey), c.stored);
+        EXPECT_NE(Prefs::getString("gift_coins_day"), c.stored);
         clock += std::chrono::hours(24);
         gift.GiveReward();
         EXPECT_FLOAT_EQ(PlayerPrefsManager::GetPlayerCoins(), 500.0f);

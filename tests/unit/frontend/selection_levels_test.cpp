@@ -5,6 +5,7 @@
 
 #include "frontend/level_selection.h"
 #include "platform/animation/animator.h"
+#include "progress/game_modes.h"
 #include "progress/player_prefs_manager.h"
 #include "selection_fixture.h"
 
@@ -114,10 +115,13 @@ TEST_F(LevelPanelTest, EachModeOpensTheButtonsUpToItsOwnUnlockKey) {
         EXPECT_TRUE(isOpen(5));
         EXPECT_FALSE(isOpen(6));
     }
+    Prefs::setInt("mode_is", 0);
     Prefs::setInt("ZombieMode", 1);
     Prefs::setInt("TitanMode", 1);
-    EXPECT_STREQ(LevelSelection::unlockKeyOf(0), "UnlockedLevels_Zombie");
-    EXPECT_EQ(LevelSelection::unlockKeyOf(4), nullptr);
+    ASSERT_NE(progress::storedUnlockKey(), nullptr);
+    EXPECT_STREQ(progress::storedUnlockKey()->name(), "UnlockedLevels_Zombie");
+    Prefs::setInt("mode_is", 4);
+    EXPECT_EQ(progress::storedUnlockKey(), nullptr);
 }
 
 TEST_F(LevelPanelTest, UnlockValuesOpenAtLeastTheFirstAndAtMostEveryButton) {

@@ -34,7 +34,7 @@ namespace {
 class FormsTest : public mdtest::EngineTest {
 protected:
     GameManager& start() {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         Prefs::setInt("CurrentLevel", 0);
         load([this](Scene& s) { build(s); }, "Forms" + std::to_string(m_loads++));
         frames(1);

@@ -76,3 +76,28 @@ TEST_F(WaypointMoverTest, StoppedOrEmptyItStaysAndJumpToPlacesItOnAPoint) {
 }
 
 }  // namespace
+
+// A route is its object's active children in order; a mover that takes it
+// follows them, looping as the route says, from a standstill or a disabled
+// mover alike.
+TEST_F(WaypointMoverTest, ARouteHandsItsChildrenToTheMoverInOrder) {
+    Object& holder = scene().createObject("Route");
+    auto& route = holder.addComponent<kits::WaypointRoute>();
+    route.loop = false;
+    for (int i = 0; i < 3; ++i)
+        scene().createObject("R" + std::to_string(i), &holder).transform().setPosition({0.0f, 0.0f, -5.0f * (i + 1)});
+    scene().createObject("Hidden", &holder).setActive(false);
+    EXPECT_EQ(route.pointCount(), 3) << "inactive children are no points";
+
+    mover->setEnabled(false);
+    mover->stopMoving();
+    mover->followRoute(route);
+    EXPECT_TRUE(mover->enabled());
+    ASSERT_EQ(mover->waypoints.size(), 3u);
+    EXPECT_EQ(mover->waypoints[0]->name(), "R0");
+    EXPECT_EQ(mover->waypoints[2]->name(), "R2");
+    frames(60 * 5);
+    EXPECT_TRUE(mover->finished) << "a route that does not loop ends at its last point";
+    EXPECT_NEAR(glm::distance(at(), glm::vec3(0.0f, 0.0f, -15.0f)), 0.0f, 1e-3f);
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 2}));
+}
