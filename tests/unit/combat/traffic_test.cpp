@@ -263,7 +263,7 @@ TEST_F(TrafficTest, SweeperStompCostsEachPlayerInReachOneHundredOnce) {
 
 // A blast near a sweeper makes it flinch: the broom becomes a sword.
 TEST_F(TrafficTest, AnAreaHitThatStartlesCiviliansMakesTheSweeperReact) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     Object& npc = scene().createObject("Sweeper");
     Object& broom = scene().createObject("Broom", &npc);
     Object& sword = scene().createObject("Sword", &npc);
