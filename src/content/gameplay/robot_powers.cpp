@@ -14,6 +14,7 @@
 #include "content/gameplay/enemies.h"
 #include "content/gameplay/expire.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "kits/camera_filter/camera_earthquake.h"
 #include "level/game_manager.h"
 #include "level/super_power_script.h"
@@ -34,7 +35,9 @@ constexpr glm::vec4 kSpikeGlow{1.0f, 0.5f, 0.1f, 1.0f};
 constexpr glm::vec4 kBallViolet{0.75f, 0.3f, 1.0f, 1.0f};
 constexpr glm::vec4 kMoveButton{0.2f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kLocked{0.4f, 0.4f, 0.42f, 0.75f};
-constexpr int kMoveText = 28;
+constexpr int kMoveText = 26;
+constexpr float kMoveW = 178.0f;
+constexpr float kMoveH = 66.0f;
 // The floor is at 0 and the spikes stand at 5.2: below their origin by that much.
 constexpr float kSpikesDrop = SuperPowerScript::kSpikesHeight;
 
@@ -352,15 +355,6 @@ void arm(Object& robot, const Ref<kits::CameraEarthquake>& quake) {
     powers.camShaker = quake;
 }
 
-Object& moveButton(Scene& scene, Object& hud, const char* name, float x, float y, const char* caption) {
-    Object& o = scene.createObject(name, &hud);
-    o.addComponent<RectLayout>().place(0.0f, 0.0f, x, y, 172.0f, 66.0f);
-    o.addComponent<Image>().color = kMoveButton;
-    o.addComponent<Button>().disabledColor = kLocked;
-    content::addLabel(scene.createObject("Label", &o), caption, kMoveText);
-    return o;
-}
-
 }  // namespace
 
 const Template& superSonicBlastTemplate() { return kSuperSonicBlast; }
@@ -398,10 +392,10 @@ void buildRobotPowers(Scene& scene, GameManager& gm) {
     for (const Move& m : moves) {
         const float x = 22.0f + 184.0f * static_cast<float>(i % 2);
         const float y = 562.0f - 76.0f * static_cast<float>(i / 2);
-        Object& b = moveButton(scene, hud, m.name, x, y, m.caption);
-        auto& button = *b.getComponent<Button>();
-        if (m.flag) button.bind(gm, m.op, Value(true));
-        else button.bind(gm, m.op);
+        Button& button = content::ui::button(scene, hud, m.name, m.caption, 0.0f, 0.0f, x, y, kMoveW, kMoveH, kMoveButton, &gm,
+                                             m.op, m.flag ? Value(true) : Value(), kMoveText);
+        button.disabledColor = kLocked;
+        Object& b = button.object();
         auto& shortcut = scene.createObject(m.name, &keys).addComponent<ButtonShortcut>();
         shortcut.keys = {m.key};
         shortcut.button = Input::padButton(0, m.pad);
