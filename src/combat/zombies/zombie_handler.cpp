@@ -12,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/nav/navmesh.h"
 #include "platform/physics/physics.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -202,7 +203,7 @@ void ZombieHandler::ReduceEnemyHealth(float damage) {
     }
 
     if (GameManager* gm = GameManager::instance.get()) {
-        if (gm->mode_is == GameManager::kPoint) gm->update_points(kPointsForKill);
+        if (gm->mode_is == progress::kPoint) gm->update_points(kPointsForKill);
         else gm->UpdateObjective();
     }
     PlacedEnemy::countDeath(object());

@@ -14,6 +14,7 @@
 #include "combat/damage/damage_manager.h"
 #include "combat/damage/my_damage.h"
 #include "combat/director/placed_enemy.h"
+#include "combat/traffic/car_spawner.h"
 #include "content/gameplay/enemies.h"
 #include "content/gameplay/robot_powers.h"
 #include "content/stage.h"
@@ -41,10 +42,10 @@ constexpr glm::vec4 kRound{1.0f, 0.9f, 0.4f, 1.0f};
 constexpr glm::vec4 kBus{0.95f, 0.75f, 0.1f, 1.0f};
 
 // Counts the traffic cars its cars ask for.
-class RangeSpawner : public Behaviour {
+class RangeSpawner : public Behaviour, public CarSpawner {
 public:
     int requested = 0;
-    void spawn_new_car() { ++requested; }
+    void spawn_new_car() override { ++requested; }
 };
 
 const Template kEnemyRound{"EnemyRound", [](Object& root) {

@@ -77,16 +77,6 @@ void paint(Object& model, const std::vector<glm::vec4>& set) {
     for (size_t i = 0; i < parts.size() && i < set.size(); ++i) parts[i]->material.color = set[i];
 }
 
-Object& part(Scene& scene, const std::string& name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-             const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
-
 // A stage: a camera looking at a plinth whose top turns; models go on `spinner`.
 struct Stage3D {
     Object* root = nullptr;

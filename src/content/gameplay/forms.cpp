@@ -44,6 +44,7 @@
 
 using namespace platform;
 namespace ui = content::ui;
+using content::part;
 
 namespace {
 
@@ -66,16 +67,6 @@ constexpr float kModelSeconds = 1.0f;
 constexpr int kSkins = 3;
 constexpr const char* kToCar[] = {"Robot2Limo", "RobotToBugati", "RobotToTruck"};
 constexpr const char* kToRobot[] = {"Limo2Robot", "BugatiToRobot", "TruckToRobot"};
-
-Object& part(Scene& scene, const char* name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-             const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
 
 Object& group(Scene& scene, const char* name, Object& parent, glm::vec3 at = glm::vec3(0.0f)) {
     Object& o = scene.createObject(name, &parent);

@@ -19,10 +19,10 @@ constexpr float kSecondsPerKill = 12.0f;
 }  // namespace
 
 Horde storedHorde() {
-    if (Prefs::getInt(progress::kModeKey) != progress::kCareer) return Horde::None;
+    if (progress::storedMode() != progress::kCareer) return Horde::None;
     // Zombie is asked before titan, as the unlock keys are.
-    if (Prefs::getInt(progress::kZombieKey) == 1) return Horde::Zombies;
-    if (Prefs::getInt(progress::kTitanKey) == 1) return Horde::Titans;
+    if (progress::zombieMode()) return Horde::Zombies;
+    if (progress::titanMode()) return Horde::Titans;
     return Horde::None;
 }
 

@@ -8,6 +8,7 @@
 #include "combat_fixture.h"
 #include "kits/shooter/character_health.h"
 #include "level/super_power_script.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -37,7 +38,7 @@ protected:
 TEST_F(SweepTest, AHitThroughAParentEndsTheHundredFiftiesButNotTheOtherRules) {
     for (bool busInReach : {true, false}) {
         SCOPED_TRACE(busInReach ? "the bus first, through its body" : "the bus out of reach");
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         // The bus: its receiver on the root, its only collider on a child,
         // nearer than anything else.
         Object& bus = scene().createObject("Bus");

@@ -5,6 +5,7 @@
 #include "combat_fixture.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"
+#include "progress/game_modes.h"
 
 namespace mdtest {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(WeaponRulesTest, TheRobotsGunHitsThroughTheGunRule) {
 // Zombies and spiders have no damage receiver: the gun reaches their own
 // health by their tag, shot for shot, and brings them down.
 TEST_F(WeaponRulesTest, TheRobotsGunReachesAZombiesOwnHealth) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& undead = scene().createObject("Zombie");
     undead.setTag("Zombie");
     undead.transform().setPosition({0, 0, 10});

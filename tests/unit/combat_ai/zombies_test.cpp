@@ -18,6 +18,7 @@
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -55,7 +56,7 @@ protected:
     Object* player = nullptr;
 
     void SetUp() override {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         Prefs::setInt("ZombieMode", 1);
         Prefs::setInt("TitanMode", 0);
         shotTimes().clear();
@@ -69,7 +70,7 @@ protected:
             Object& manager = s.createObject("GameManager");
             gm = &manager.addComponent<GameManager>();
             gm->setEnabled(false);  // fields set by hand
-            gm->mode_is = GameManager::kCareer;
+            gm->mode_is = progress::kCareer;
             director = &s.createObject("AIControll").addComponent<AIControll>();
             player = &s.createObject("Player");
             player->setTag("Player");

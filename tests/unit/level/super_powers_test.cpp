@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -56,7 +57,7 @@ protected:
     Button* kickButton = nullptr;
 
     void build() {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         load([this](Scene& s) {
             Object& manager = s.createObject("GameManager");
             gm = &manager.addComponent<GameManager>();
