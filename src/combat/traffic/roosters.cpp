@@ -9,7 +9,7 @@ using namespace platform;
 void RoosterEnabler::onStart() { invoke("EnableRoosters", 0.75f); }
 
 void RoosterEnabler::EnableRoosters() {
-    if (combat::currentMode() != GameManager::kCareer) return;
+    if (combat::currentMode() != progress::kCareer) return;
     const auto level = combat::modeLevel();
     if (!level || *level != kRoosterLevel) return;
     if (roostersParent) roostersParent->setActive(true);

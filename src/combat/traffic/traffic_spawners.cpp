@@ -48,7 +48,7 @@ int drawWaypointIndex(Random& random, int count, int& new_number) {
 
 void Traffic_cars::onStart() {
     const auto level = combat::modeLevel();
-    if (combat::currentMode() == GameManager::kMultiplayer || (level && *level == 0)) {
+    if (combat::currentMode() == progress::kMultiplayer || (level && *level == 0)) {
         object().setActive(false);
         return;
     }

@@ -15,7 +15,7 @@ class KillZoneTest : public CombatTest {
 protected:
     // The level manager with a controls canvas up and a start point.
     void level() {
-        start(GameManager::kCareer, 5);
+        start(progress::kCareer, 5);
         Object& canvas = scene().createObject("Canvas");
         gm().activeCanvas = Ref<Object>(&canvas);
         Object& spawn = scene().createObject("Spawn");

@@ -27,7 +27,7 @@ namespace {
 class GamePlayWiring : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         ASSERT_TRUE(engine.loadScene("GamePlay"));
         Object* manager = engine.activeScene()->findPath("GameManager");
         ASSERT_NE(manager, nullptr);
