@@ -28,6 +28,7 @@
 #include "bench/career_level.h"
 #include "combat/director/ai_controll.h"
 #include "level/game_manager.h"
+#include "level/timer.h"
 #include "platform/platform.h"
 #include "platform/prefs_store.h"
 #include "platform/render/renderer.h"
@@ -80,8 +81,19 @@ struct Run {
     int footSteps = 0;
 };
 
+// The level stays in play for the whole run: the player is kept alive and
+// the clock never runs out (a level lost to either would end the flight
+// and leave the rest of the frames paused).
+void keepPlaying(GameManager* gm) {
+    if (gm && gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
+    if (Timer* clock = Timer::instance.get(); clock && clock->timeLeft < 60.0f) clock->timeLeft = 600.0f;
+}
+
 void steps(Engine& engine, int n) {
-    for (int i = 0; i < n; ++i) engine.step(kFrame);
+    for (int i = 0; i < n; ++i) {
+        keepPlaying(GameManager::instance.get());
+        engine.step(kFrame);
+    }
 }
 
 // Holds the stick round in a wide circle, a little to the right.
@@ -148,11 +160,11 @@ std::optional<Run> fly(Flyer flyer) {
         }
         const double start = cpuSeconds();
         for (int i = 0; i < kFrames; ++i) {
-            if (gm && gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
+            keepPlaying(gm);
             engine.step(kFrame);
         }
         run.frameMs = (cpuSeconds() - start) * 1000.0 / kFrames;
-        run.stillFlying = flying();
+        run.stillFlying = flying() && gm && !gm->gameOver;
         // The dragon then walks for ten minutes, round in circles: its
         // footprints come and go, and nothing may pile up.
         if (flyer == Flyer::Dragon && gm && gm->dragonPlayer) {
@@ -161,10 +173,11 @@ std::optional<Run> fly(Flyer flyer) {
             steps(engine, kMinute);
             const double oneMinute = static_cast<double>(liveObjects(scene));
             for (int i = 0; i < kFrames - kMinute; ++i) {
-                if (gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
+                keepPlaying(gm);
                 engine.step(kFrame);
             }
             run.objectsRatio = static_cast<double>(liveObjects(scene)) / oneMinute;
+            run.stillFlying = run.stillFlying && !gm->gameOver;
             if (auto* dragon = gm->dragonPlayer->getComponent<DragonFlyController>()) run.footSteps = dragon->footStepsMade;
         }
         out = run;
@@ -185,8 +198,11 @@ void BM_Flight(benchmark::State& state) {
             state.SkipWithError("the level did not start");
             return;
         }
+        if (!run->stillFlying) {
+            state.SkipWithError("the flight did not last its ten minutes in play");
+            return;
+        }
         state.counters["cpu_frame_ms"] = run->frameMs;
-        state.counters["still_flying"] = run->stillFlying ? 1 : 0;
         if (flyer == Flyer::Dragon) state.counters["footprints"] = run->footSteps;
         g_figures[std::string(names[state.range(0)]) + "_frame_ms"] = run->frameMs;
         if (flyer == Flyer::Dragon) g_figures["dragon_objects"] = run->objectsRatio;

@@ -16,16 +16,6 @@ constexpr glm::vec4 kMain[kRobotGuns] = {{0.3f, 0.32f, 0.36f, 1}, {0.18f, 0.45f,
 constexpr glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
 constexpr glm::vec4 kCoil{0.1f, 0.72f, 0.7f, 1.0f};
 
-Object& part(Scene& scene, const std::string& name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-             const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    addMesh(o, shape, colour);
-    return o;
-}
-
 }  // namespace
 
 // Six guns of rising size, each its own silhouette: one barrel, two, a long

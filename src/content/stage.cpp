@@ -25,6 +25,16 @@ MeshRenderer& addMesh(Object& o, PrimitiveShape shape, const glm::vec4& colour) 
     return mr;
 }
 
+Object& part(Scene& scene, const std::string& name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
+             const glm::vec4& colour, glm::vec3 angles) {
+    Object& o = scene.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalEulerAngles(angles);
+    o.transform().setLocalScale(size);
+    addMesh(o, shape, colour);
+    return o;
+}
+
 Text& addLabel(Object& o, const std::string& text, int size, Text::Alignment alignment) {
     auto& t = o.addComponent<Text>();
     t.text = text;

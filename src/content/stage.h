@@ -25,6 +25,12 @@ platform::Camera& buildStage(platform::Scene& scene, const Stage& stage);
 
 platform::MeshRenderer& addMesh(platform::Object& o, platform::PrimitiveShape shape, const glm::vec4& colour);
 
+// A coloured primitive as a part of a model: a child of `parent` at `at`
+// (local), scaled to `size`, turned by Euler `angles` (degrees).
+platform::Object& part(platform::Scene& scene, const std::string& name, platform::Object& parent,
+                       platform::PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
+                       glm::vec3 angles = glm::vec3(0.0f));
+
 platform::Text& addLabel(platform::Object& o, const std::string& text, int size,
                          platform::Text::Alignment alignment = platform::Text::Alignment::MiddleCenter);
 

@@ -157,10 +157,7 @@ LoadingCard loadingCard(Scene& scene, Object& parent, const std::string& name, c
     root.addComponent<Dialog>();
     out.root = &root;
     label(scene, root, "Title", title, 84, 0.5f, 0.5f, 0.0f, 90.0f, 1200.0f, 120.0f, kOrange);
-    if (withBar) {
-        out.bar = &bar(scene, root, "LoadingFiller", 0.5f, 0.5f, 0.0f, -40.0f, 900.0f, 34.0f, kTeal);
-        out.bar->raycastTarget = true;  // the card takes presses; so does its bar
-    }
+    if (withBar) out.bar = &bar(scene, root, "LoadingFiller", 0.5f, 0.5f, 0.0f, -40.0f, 900.0f, 34.0f, kTeal);
     if (!hint.empty())
         label(scene, root, "Hint", hint, 40, 0.5f, 0.5f, 0.0f, withBar ? -110.0f : -40.0f, 1400.0f, 60.0f, kMuted);
     return out;

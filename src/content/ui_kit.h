@@ -15,10 +15,9 @@
 //
 // An object sits at (x, y) from the anchor point (ax, ay) of its parent
 // (see RectLayout::place), w × h, in units of the canvases' 1920×1080
-// reference; the smallest text a screen uses (32) still reads at about 21
-// pixels on a 1280×720 screen. Colours and sizes are arguments, with the
-// palette's as defaults, so a screen that wants its own tint says so where
-// it builds the widget.
+// reference (text of 32 reads at about 21 pixels on a 1280×720 screen).
+// Colours and sizes are arguments, with the palette's as defaults, so a
+// screen that wants its own tint says so where it builds the widget.
 namespace content::ui {
 
 // The palette: dark translucent cards and shades, the game's orange and

@@ -21,6 +21,8 @@ class CarCamera;
 }  // namespace kits
 
 class LevelStats;
+class ShakeObject;
+class SuperPowerScript;
 class Timer;
 
 // The level manager of the gameplay scene: sets the level up from the saved
@@ -329,6 +331,25 @@ public:
     int levelReward() const override;
     void restartRunOutClock() override;
 
+    // ---- the robot's moves ----------------------------------------------------------
+    // The robot camera's shake, on the child that carries its lens.
+    platform::Ref<ShakeObject> cameraShake;
+    static constexpr float kShakePower = 2.0f;
+    static constexpr float kShakeTime = 0.5f;
+    // HUD entry points: each sets its animator flag on the robot for one
+    // frame (a press plays its move once) with the gun lowered; in any
+    // other form they do nothing. Registered as "FlyingKick",
+    // "SuperSonicMode", "GroundSpikes" and "MagicBall".
+    void FlyingKick(bool value);
+    void superSonicMode(bool value);
+    void GroundSpikes(bool value);
+    void MagicBall(bool value);
+    void OnStomp();
+    void OnThrow();
+    void ShakeCamera();
+    // The robot's moves when the robot is the form out; null otherwise.
+    SuperPowerScript* activePowers() const;
+
 protected:
     void onAwake() override;
     void onStart() override;
@@ -389,6 +410,8 @@ private:
     platform::Sequence disablePointerAfter(platform::Ref<platform::Image> pointer);
     platform::Sequence fade(bool fadeAway);
     platform::Sequence offerCollectMission();
+    void startMove(const char* flag, bool value);
+    platform::Sequence releaseMoveFlag(platform::Ref<platform::Object> player, std::string flag);
     bool m_formChanging = false;
     float m_roadCameraHeight = 0.0f;
 };

@@ -4,6 +4,7 @@
 #include "kits/racing/race_manager.h"
 #include "kits/car/car_camera.h"
 #include "level/level_stats.h"
+#include "level/shake_object.h"
 #include "level/timer.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/controls.h"
@@ -276,5 +277,13 @@ MECHDRIVE_CLASS(GameManager) {
         .op("RemoveCollectablesFromListOnDestroy", &GameManager::RemoveCollectablesFromListOnDestroy)
         .op("GoodCollectablesCount", &GameManager::GoodCollectablesCount)
         .op("CheckForCollectableAmount", &GameManager::CheckForCollectableAmount)
-        .op("LeaveMeAlone", &GameManager::LeaveMeAlone);
+        .op("LeaveMeAlone", &GameManager::LeaveMeAlone)
+        .field("cameraShake", &GameManager::cameraShake)
+        .op("FlyingKick", &GameManager::FlyingKick)
+        .op("SuperSonicMode", &GameManager::superSonicMode)
+        .op("GroundSpikes", &GameManager::GroundSpikes)
+        .op("MagicBall", &GameManager::MagicBall)
+        .op("OnStomp", &GameManager::OnStomp)
+        .op("OnThrow", &GameManager::OnThrow)
+        .op("ShakeCamera", &GameManager::ShakeCamera);
 }

@@ -3,6 +3,7 @@
 #include "combat/damage/combat_rules.h"
 #include "combat/damage/damage_manager.h"
 #include "combat/enemies/enemy_controller_wrap.h"
+#include "combat/traffic/npc_handler.h"
 #include "kits/shooter/character_health.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
@@ -22,12 +23,18 @@ bool isHurtable(const Object& o) {
 
 AreaHitResult areaHit(Collider& c, const AreaHit& how) {
     Ref<Object> struck(&c.object());
-    if (how.reactCivilians) callOn(*struck, "React");
     if (how.killWrapped && struck) {
         if (auto* wrap = struck->getComponent<EnemyControllerWrap>()) wrap->Damage(kWrappedKill);
     }
+    if (how.killRaptors && struck && struck->compareTag("raptor")) {
+        if (auto* raptor = struck->getComponent<DamageManager>()) raptor->KillMe();
+    }
+    if (how.reactCivilians && struck) {
+        if (auto* civilian = struck->getComponent<NpcHandler>(); civilian && civilian->enabled()) civilian->React();
+    }
     if (!struck) return AreaHitResult::None;
     if (isHurtable(*struck)) {
+        if (!how.taggedAllowed) return AreaHitResult::None;
         if (auto* own = struck->getComponent<DamageManager>()) {
             if (!how.receiversAllowed) return AreaHitResult::None;
             own->ApplyDamage({kAreaHit, {}});
@@ -64,7 +71,7 @@ int areaSweep(Scene& scene, const glm::vec3& center, float radius, const AreaHit
         if (!c || c->object().destroying()) continue;
         Log::info("Other: " + c->object().tag());
         AreaHit step = how;
-        if (parentHit && isHurtable(c->object())) step.receiversAllowed = false;
+        if (parentHit) step.taggedAllowed = false;
         const AreaHitResult r = areaHit(*c, step);
         if (r == AreaHitResult::Receiver || r == AreaHitResult::ParentReceiver) ++receivers;
         if (r == AreaHitResult::ParentReceiver) parentHit = true;

@@ -8,6 +8,7 @@
 #include "combat/damage/combat_rules.h"
 #include "combat/enemies/enemy_controller_wrap.h"
 #include "combat/enemies/enemy_fire_grounded_croco.h"
+#include "combat/traffic/car_spawner.h"
 #include "kits/shooter/shooter_gun.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -224,9 +225,14 @@ void DamageManager::ReviveThePlayer() {
 
 void DamageManager::spawn_from_movementcontroller() {
     if (!is_traffic || !myspawner) return;
-    if (!combat::callOn(*myspawner, "spawn_new_car"))
-        Log::error("DamageManager on \"" + object().name() + "\": its spawner \"" + myspawner->name() +
-                   "\" cannot spawn a new car");
+    for (const auto& c : myspawner->components()) {
+        auto* spawner = c->enabled() ? dynamic_cast<CarSpawner*>(c.get()) : nullptr;
+        if (!spawner) continue;
+        spawner->spawn_new_car();
+        return;
+    }
+    Log::error("DamageManager on \"" + object().name() + "\": its spawner \"" + myspawner->name() +
+               "\" cannot spawn a new car");
 }
 
 MECHDRIVE_CLASS(DamageManager) {

@@ -217,7 +217,7 @@ EnemyLimits::Placements EnemyLimits::builtInPlacement() {
         p[static_cast<size_t>(k)] = EnemyPlacement{r, s, q, raise, cd, std::move(tags)};
     };
     set(EnemyKind::Robot, 200, 50, 20, 0, 2.5f, all);
-    set(EnemyKind::ZombieRobot, 100, 20, 20, 0, 2.5f, all);
+    set(EnemyKind::ZombieRobot, 60, 20, 8, 0, 2.5f, all);
     set(EnemyKind::Croc, 175, 50, 10, 5, 2.0f, {"Buildings", "Player"});
     set(EnemyKind::Tank, 200, 60, 20, 5, 2.0f, all);
     set(EnemyKind::Heli, 250, 30, 20, 0, 2.0f, all);

@@ -52,7 +52,8 @@ void MakeAI::onDisable() { cancelInvoke(); }
 void MakeAI::AssignCam() {
     AIControll* c = controll();
     if (!c) return;
-    if (auto* cam = object().getComponent<Camera>()) c->playerCamera = Ref<Camera>(cam);
+    // A rig may carry its lens on a child.
+    if (auto* cam = object().getComponentInChildren<Camera>(true)) c->playerCamera = Ref<Camera>(cam);
     c->player = Ref<Object>(&object());
 }
 

@@ -1,11 +1,15 @@
 #include "combat/enemies/animal_character_damage.h"
 
+#include "combat/traffic/my_animal_controller.h"
+
 using namespace platform;
 
 void AnimalCharacterDamage::ApplyDamage() {
     if (!AIComponent) return;
-    // The controller is reached by its operation's name: animals are their own layer.
-    if (AIComponent->sendMessage("AiHit") == 0)
+    // An inactive animal takes no hit, as a broadcast would reach none.
+    auto* animal = AIComponent->activeInHierarchy() ? AIComponent->getComponent<MyAnimalController>() : nullptr;
+    if (animal) animal->AiHit();
+    else
         Log::warning("AnimalCharacterDamage on \"" + object().name() + "\": \"" + AIComponent->name() +
                      "\" has no AiHit to take the hit");
 }

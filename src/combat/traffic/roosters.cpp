@@ -3,6 +3,7 @@
 #include "combat/damage/combat_rules.h"
 #include "level/game_manager.h"
 #include "platform/nav/navmesh.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 

@@ -6,6 +6,7 @@
 #include "level/game_manager.h"
 #include "platform/random.h"
 #include "vehicles/movement_controller.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combat/traffic/car_spawner.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
@@ -19,7 +20,7 @@ int drawWaypointIndex(platform::Random& random, int count, int& new_number);
 // real time (paused or not), each driving `moving_points` from
 // `spawn_point`; a car that dies or reaches the end of its way brings a
 // replacement (`spawn_new_car`). None in career level 0 or multiplayer.
-class Traffic_cars final : public platform::Behaviour {
+class Traffic_cars final : public platform::Behaviour, public CarSpawner {
 public:
     platform::Ref<platform::Object> spawn_point;
     const platform::Template* TrafficCar = nullptr;
@@ -27,7 +28,7 @@ public:
     float interval = 50.0f;  // real seconds between its own cars
     int carsSpawned = 0;     // read back: replacements included
 
-    void spawn_new_car();
+    void spawn_new_car() override;
 
 protected:
     void onStart() override;
@@ -40,7 +41,7 @@ private:
 // of the object's children and drive round them. A car that dies or
 // finishes its lap is replaced at a newly drawn waypoint, so the group
 // keeps its number.
-class car_traffic_ final : public platform::Behaviour {
+class car_traffic_ final : public platform::Behaviour, public CarSpawner {
 public:
     const platform::Template* car = nullptr;
     std::vector<platform::Ref<platform::Object>> waypoints;
@@ -48,7 +49,7 @@ public:
     int new_number = 0;
     int carsSpawned = 0;  // read back
 
-    void spawn_new_car();
+    void spawn_new_car() override;
 
 protected:
     void onStart() override;

@@ -53,6 +53,7 @@ TrafficTuning TrafficTuning::load(const std::filesystem::path& file) {
         people.bad(people.present() ? "is not an object; keeping the built-in civilians"
                                     : "is missing; keeping the built-in civilians");
     }
+    root["storyCharacters"].readIf(t.storyCharacters);
     const DataField animals = root["animals"];
     if (animals.isObject()) {
         animals["perPark"].read(t.animalsPerPark, 0, kMaxPerGroup);
@@ -69,6 +70,15 @@ const TrafficTuning& TrafficTuning::get() {
     if (!t) t = std::make_unique<TrafficTuning>(load(chosenFile().value_or(platform::assetPath("traffic.json"))));
     return *t;
 }
+
+TrafficTuning TrafficTuning::none() {
+    TrafficTuning t;
+    t.carGroups = t.spawnerLoops = t.civilianGroups = t.animalsPerPark = 0;
+    t.storyCharacters = false;
+    return t;
+}
+
+void TrafficTuning::use(const TrafficTuning& figures) { current() = std::make_unique<TrafficTuning>(figures); }
 
 void TrafficTuning::reload(const std::optional<std::filesystem::path>& file) {
     chosenFile() = file;

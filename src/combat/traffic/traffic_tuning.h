@@ -21,10 +21,18 @@ struct TrafficTuning {
     float animalSpeed = 1.6f;  // m/s; a frightened one runs four times as fast
     // The spawners' own cars after the first, seconds of real time apart.
     float spawnerInterval = 50.0f;
+    // The sweeper, the guitar player and a dog on the pavement by the start.
+    bool storyCharacters = true;
+
+    // Nothing at all: the streets as they are without their life.
+    static TrafficTuning none();
 
     static TrafficTuning load(const std::filesystem::path& file);
     // The game's figures, read once from assets/traffic.json.
     static const TrafficTuning& get();
     // Reads again on the next get(), from `file` or the assets file.
     static void reload(const std::optional<std::filesystem::path>& file = std::nullopt);
+    // These figures until the next reload (benchmarks set the streets
+    // empty or full).
+    static void use(const TrafficTuning& figures);
 };

@@ -1,8 +1,9 @@
 // A firing range for the damage rules: a level manager with real levels, the
-// robot with a drawn gun facing a row of targets (an enemy the director
-// placed, a crocodile, a traffic car with its spawner), an enemy turret that
-// shoots at the robot, a car with its guns, and a blast. Scripts work it by
-// calls and the fire buttons.
+// robot with a drawn gun and its moves facing a row of targets (an enemy the
+// director placed, a crocodile, a traffic car with its spawner), a bus at its
+// side and a zombie off the line of fire, an enemy turret that shoots at the
+// robot, a car with its guns, and a blast. Scripts work it by calls and the
+// fire buttons.
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -13,7 +14,12 @@
 #include "combat/damage/damage_manager.h"
 #include "combat/damage/my_damage.h"
 #include "combat/director/placed_enemy.h"
+#include "combat/traffic/car_spawner.h"
+#include "content/gameplay/enemies.h"
+#include "content/gameplay/robot_powers.h"
 #include "content/stage.h"
+#include "level/super_power_script.h"
+#include "platform/nav/navmesh.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"
 #include "level/game_manager.h"
@@ -33,12 +39,13 @@ constexpr glm::vec4 kEnemy{0.2f, 0.2f, 0.7f, 1.0f};
 constexpr glm::vec4 kCroc{0.2f, 0.5f, 0.2f, 1.0f};
 constexpr glm::vec4 kTraffic{0.8f, 0.7f, 0.2f, 1.0f};
 constexpr glm::vec4 kRound{1.0f, 0.9f, 0.4f, 1.0f};
+constexpr glm::vec4 kBus{0.95f, 0.75f, 0.1f, 1.0f};
 
 // Counts the traffic cars its cars ask for.
-class RangeSpawner : public Behaviour {
+class RangeSpawner : public Behaviour, public CarSpawner {
 public:
     int requested = 0;
-    void spawn_new_car() { ++requested; }
+    void spawn_new_car() override { ++requested; }
 };
 
 const Template kEnemyRound{"EnemyRound", [](Object& root) {
@@ -127,6 +134,13 @@ void build(Scene& scene) {
     gun.triggerButton = "Fire1";
     gun.shooter = Ref<Object>(&robot);
     gm.robotPlayer = Ref<Object>(&robot);
+    // Its moves: the area sweep reaches 35 m round it; the supersonic blast
+    // goes off over the row of targets.
+    auto& moves = robot.addComponent<SuperPowerScript>();
+    moves.superSonicEffect = &superSonicBlastTemplate();
+    Object& blastAt = scene.createObject("SupersonicPosition", &robot);
+    blastAt.transform().setLocalPosition({0.0f, 0.0f, 8.0f});
+    moves.supersonicPosition = Ref<Object>(&blastAt);
 
     // The row of targets down the robot's line of fire, nearest first.
     DamageManager& enemy = target(scene, "Enemy", "Enemy", {0.5f, 1, 8}, 100.0f, kEnemy);
@@ -150,6 +164,31 @@ void build(Scene& scene) {
     launcher.Muzzle = Ref<Object>(&muzzle);
     launcher.Speed = 40.0f;
     launcher.FireRate = 0.5f;
+
+    // A bus parked 3 m to the robot's side, nearer than any other target:
+    // its receiver on the root, its only collider on its body. A kinematic
+    // body carries that collider wherever a script puts the bus.
+    Object& bus = scene.createObject("Bus");
+    bus.setTag("Vehicle");
+    bus.transform().setPosition({3.0f, 1.0f, 0.0f});
+    auto& busHp = bus.addComponent<DamageManager>();
+    busHp.HP = 1000.0f;
+    busHp.HitSound = {"hit"};
+    auto& busBody = bus.addComponent<Rigidbody>();
+    busBody.isKinematic = true;
+    busBody.useGravity = false;
+    Object& body = scene.createObject("Body", &bus);
+    body.setTag("Vehicle");
+    Object& paint = scene.createObject("Looks", &body);
+    paint.transform().setLocalScale({2.4f, 2.8f, 7.0f});
+    content::addMesh(paint, PrimitiveShape::Box, kBus);
+    body.addComponent<BoxCollider>().size = {2.4f, 2.8f, 7.0f};
+
+    // A zombie of the game's own, off the line of fire, 14 m out: it turns
+    // to the robot but keeps its place, so the range stays as it is.
+    Object& zombie = scene.spawn(zombieTemplate(), {-8.0f, 0.0f, 11.5f});
+    zombie.setName("Zombie");
+    if (auto* legs = zombie.getComponent<NavMeshAgent>()) legs->speed = 0.0f;
 
     // A blast waiting behind the targets; anything entering it sets it off.
     Object& blast = scene.createObject("Blast");

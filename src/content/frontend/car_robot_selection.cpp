@@ -57,8 +57,10 @@ Animator& pulse(Object& button, glm::vec4 face) {
 // The coin balance on a dark chip; returns the figure's label.
 Text& coinChip(Scene& scene, Object& parent, const std::string& name) {
     Object& chip = ui::card(scene, parent, name, 1.0f, 1.0f, -60.0f, -50.0f, 380.0f, 96.0f);
-    ui::label(scene, chip, "Caption", "COINS", 34, 0.0f, 0.5f, 28.0f, 0.0f, 150.0f, 51.0f, ui::kMuted, Text::Alignment::MiddleLeft);
-    return ui::label(scene, chip, "Coins", "0", 48, 1.0f, 0.5f, -28.0f, 0.0f, 220.0f, 72.0f, ui::kGold, Text::Alignment::MiddleRight);
+    ui::label(scene, chip, "Caption", "COINS", 34, 0.0f, 0.5f, 28.0f, 0.0f, 150.0f, 51.0f, ui::kMuted,
+              Text::Alignment::MiddleLeft);
+    return ui::label(scene, chip, "Coins", "0", 48, 1.0f, 0.5f, -28.0f, 0.0f, 220.0f, 72.0f, ui::kGold,
+                     Text::Alignment::MiddleRight);
 }
 
 // The player's picture and name on a chip that opens the profile editor.
@@ -67,16 +69,20 @@ struct ProfileChip {
     Text* name;
 };
 ProfileChip profileChip(Scene& scene, Object& parent, const std::string& objectName, float y, manger& screen) {
-    Button& b = ui::button(scene, parent, objectName, "", 0.0f, 1.0f, 70.0f, y, 480.0f, 110.0f, ui::kCard, &screen, "open_profile");
+    Button& b = ui::button(scene, parent, objectName, "", 0.0f, 1.0f, 70.0f, y, 480.0f, 110.0f, ui::kCard, &screen,
+                           "open_profile");
     Object& chip = b.object();
     Object& face = ui::box(scene, chip, "Picture", 0.0f, 0.5f, 16.0f, 0.0f, 80.0f, 80.0f);
     auto& pic = face.addComponent<Image>();
     pic.sprite = AvatarTint::spriteName(0);
     pic.raycastTarget = false;
     auto& tint = face.addComponent<AvatarTint>();
-    tint.initial = Ref<Text>(&ui::label(scene, face, "Initial", "R", 44, 0.5f, 0.5f, 0.0f, 0.0f, 80.0f, 66.0f, ui::kInk));
-    Text& name = ui::label(scene, chip, "Name", manger::kDefaultName, 42, 0.0f, 0.5f, 116.0f, 8.0f, 340.0f, 63.0f, ui::kPaper, Text::Alignment::MiddleLeft);
-    ui::label(scene, chip, "Hint", "PROFILE", 28, 0.0f, 0.5f, 116.0f, -30.0f, 340.0f, 42.0f, ui::kTeal, Text::Alignment::MiddleLeft);
+    tint.initial =
+        Ref<Text>(&ui::label(scene, face, "Initial", "R", 44, 0.5f, 0.5f, 0.0f, 0.0f, 80.0f, 66.0f, ui::kInk));
+    Text& name = ui::label(scene, chip, "Name", manger::kDefaultName, 42, 0.0f, 0.5f, 116.0f, 8.0f, 340.0f, 63.0f,
+                           ui::kPaper, Text::Alignment::MiddleLeft);
+    ui::label(scene, chip, "Hint", "PROFILE", 28, 0.0f, 0.5f, 116.0f, -30.0f, 340.0f, 42.0f, ui::kTeal,
+              Text::Alignment::MiddleLeft);
     return {&pic, &name};
 }
 
@@ -89,10 +95,8 @@ struct ModeCard {
 // locked mode, the lock over it (child 2).
 ModeCard modeCard(Scene& scene, Object& bar, const std::string& name, const std::string& title, const std::string& line,
                   float x, float y, glm::vec4 face) {
-    Object& o = ui::box(scene, bar, name, 0.5f, 0.5f, x, y, 470.0f, 225.0f);
-    auto& img = o.addComponent<Image>();
-    img.color = face;
-    img.sprite = "Rounded";
+    // A card that presses: a kit button would put its caption first.
+    Object& o = ui::card(scene, bar, name, 0.5f, 0.5f, x, y, 470.0f, 225.0f, face);
     auto& b = o.addComponent<Button>();
     ui::label(scene, o, "Title", title, 52, 0.5f, 0.5f, 0.0f, 30.0f, 440.0f, 78.0f, ui::kPaper);
     ui::label(scene, o, "Subtitle", line, 34, 0.5f, 0.5f, 0.0f, -40.0f, 440.0f, 51.0f, ui::kMuted);
@@ -129,7 +133,8 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     auto& t = content::addLabel(title, "MECHDRIVE", 120, Text::Alignment::MiddleLeft);
     t.color = ui::kOrange;
     t.outline = {0.0f, 0.0f, 0.0f, 0.8f};
-    ui::label(scene, title, "Tagline", "ROBOTS THAT DRIVE. CARS THAT FIGHT.", 36, 0.0f, 0.0f, 6.0f, -40.0f, 1000.0f, 54.0f, ui::kTeal, Text::Alignment::MiddleLeft)
+    ui::label(scene, title, "Tagline", "ROBOTS THAT DRIVE. CARS THAT FIGHT.", 36, 0.0f, 0.0f, 6.0f, -40.0f, 1000.0f,
+              54.0f, ui::kTeal, Text::Alignment::MiddleLeft)
         .outline = {0.0f, 0.0f, 0.0f, 0.85f};
     ProfileChip profile = profileChip(scene, root, "ProfileButton", -260.0f, screen);
     Text& coins = coinChip(scene, root, "CoinChip");
@@ -153,15 +158,18 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     float y = -35.0f;
     std::vector<Object*> made;
     for (const Row& r : rows) {
-        Button& b = ui::button(scene, column, r.name, r.caption, 0.5f, 1.0f, 0.0f, y, kMenuButtonW, r.h, r.face, &menu, r.op, {}, r.h > 120.0f ? 72 : 42);
+        Button& b = ui::button(scene, column, r.name, r.caption, 0.5f, 1.0f, 0.0f, y, kMenuButtonW, r.h, r.face, &menu,
+                               r.op, {}, r.h > 120.0f ? 72 : 42);
         made.push_back(&b.object());
         y -= r.h + 14.0f;
     }
     // The two gun shops share the last row.
     const float half = (kMenuButtonW - 16.0f) * 0.5f;
-    made.push_back(&ui::button(scene, column, "RobotGunsButton", "ROBOT GUNS", 0.0f, 1.0f, 40.0f, y, half, 90.0f, ui::kSlate, &menu, "newRobotGunSelection", {}, 38)
+    made.push_back(&ui::button(scene, column, "RobotGunsButton", "ROBOT GUNS", 0.0f, 1.0f, 40.0f, y, half, 90.0f,
+                               ui::kSlate, &menu, "newRobotGunSelection", {}, 38)
                         .object());
-    made.push_back(&ui::button(scene, column, "CarGunsButton", "CAR GUNS", 1.0f, 1.0f, -40.0f, y, half, 90.0f, ui::kSlate, &menu, "newCarGunSelection", {}, 38)
+    made.push_back(&ui::button(scene, column, "CarGunsButton", "CAR GUNS", 1.0f, 1.0f, -40.0f, y, half, 90.0f,
+                               ui::kSlate, &menu, "newCarGunSelection", {}, 38)
                         .object());
     // Open world is a mode choice too: its keys first, then the scene.
     Button* openWorld = made[2]->getComponent<Button>();
@@ -185,7 +193,8 @@ MainPanel buildMainPanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     };
     float x = 0.0f;
     for (const Small& s : smalls) {
-        Button& b = ui::button(scene, bar, s.name, s.caption, 0.0f, 0.0f, x, 0.0f, 214.0f, 96.0f, ui::kSteel, s.target, s.op, {}, 34);
+        Button& b = ui::button(scene, bar, s.name, s.caption, 0.0f, 0.0f, x, 0.0f, 214.0f, 96.0f, ui::kSteel, s.target,
+                               s.op, {}, 34);
         made.push_back(&b.object());
         x += 230.0f;
     }
@@ -209,7 +218,8 @@ struct ModePanel {
 };
 ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& screen) {
     Object& root = ui::shade(scene, canvas, "mode_selection", {0.02f, 0.03f, 0.06f, 0.6f});
-    ui::label(scene, root, "Title", "CHOOSE A MODE", 80, 0.5f, 1.0f, 0.0f, -60.0f, 760.0f, 120.0f, ui::kOrange).outline = {0, 0, 0, 0.7f};
+    ui::label(scene, root, "Title", "CHOOSE A MODE", 80, 0.5f, 1.0f, 0.0f, -60.0f, 760.0f, 120.0f, ui::kOrange)
+        .outline = {0, 0, 0, 0.7f};
     ProfileChip profile = profileChip(scene, root, "ModeProfileButton", -50.0f, screen);
     Text& coins = coinChip(scene, root, "ModeCoinChip");
 
@@ -246,21 +256,26 @@ ModePanel buildModePanel(Scene& scene, Object& canvas, MainMenu& menu, manger& s
     rewardLock.findChild("Locked")->getComponent<Text>()->text = "OPENS IN";
 
     Object& env = ui::box(scene, root, "EnvBar", 0.5f, 0.0f, 0.0f, 255.0f, 1500.0f, 100.0f);
-    ui::label(scene, env, "Caption", "CITY LIGHT", 40, 0.0f, 0.5f, 0.0f, 0.0f, 330.0f, 60.0f, ui::kMuted, Text::Alignment::MiddleLeft);
+    ui::label(scene, env, "Caption", "CITY LIGHT", 40, 0.0f, 0.5f, 0.0f, 0.0f, 330.0f, 60.0f, ui::kMuted,
+              Text::Alignment::MiddleLeft);
     const char* skies[] = {"DAY", "SUNSET", "NIGHT"};
     auto& marker = env.addComponent<SkyChoiceMarker>();
     marker.chosen = ui::kOrange;
     marker.other = ui::kSlate;
     for (int i = 0; i < 3; ++i) {
-        Button& b = ui::button(scene, env, std::string("Sky") + skies[i], skies[i], 0.0f, 0.5f, 360.0f + static_cast<float>(i) * 290.0f, 0.0f, 270.0f, 90.0f, ui::kSlate, &screen, "skybox_selection", Value(i), 40);
+        Button& b = ui::button(scene, env, std::string("Sky") + skies[i], skies[i], 0.0f, 0.5f,
+                               360.0f + static_cast<float>(i) * 290.0f, 0.0f, 270.0f, 90.0f, ui::kSlate, &screen,
+                               "skybox_selection", Value(i), 40);
         marker.buttons.emplace_back(b.object().getComponent<Image>());
     }
     // Above the advert strip along the bottom of the screen.
-    back(ui::button(scene, root, "ModeBack", "BACK", 0.0f, 0.0f, 70.0f, 140.0f, 300.0f, 100.0f, ui::kSteel, &menu, "CloseModeSelection"));
+    back(ui::button(scene, root, "ModeBack", "BACK", 0.0f, 0.0f, 70.0f, 140.0f, 300.0f, 100.0f, ui::kSteel, &menu,
+                    "CloseModeSelection"));
 
     Object& loadingCard = ui::card(scene, root, "ModeLoading", 0.5f, 0.5f, 0.0f, 40.0f, 900.0f, 300.0f);
     ui::label(scene, loadingCard, "Title", "LOADING", 72, 0.5f, 0.5f, 0.0f, 40.0f, 800.0f, 108.0f, ui::kOrange);
-    ui::label(scene, loadingCard, "Hint", "Get ready to transform", 40, 0.5f, 0.5f, 0.0f, -50.0f, 800.0f, 60.0f, ui::kPaper);
+    ui::label(scene, loadingCard, "Hint", "Get ready to transform", 40, 0.5f, 0.5f, 0.0f, -50.0f, 800.0f, 60.0f,
+              ui::kPaper);
     loadingCard.setActive(false);
     root.setActive(false);
     return {&root, &bar, &loadingCard, modes, &coins, profile, &rewardLock, modes[3]};
@@ -338,7 +353,8 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     Object& skinTile = ui::card(scene, rewards, "SkinTile", 0.5f, 0.5f, -290.0f, 0.0f, 520.0f, 380.0f, ui::kSteel);
     ui::label(scene, skinTile, "Title", "ROBOT SKINS", 50, 0.5f, 1.0f, 0.0f, -30.0f, 480.0f, 75.0f, ui::kPaper);
     ui::label(scene, skinTile, "Line", "A new robot, free", 34, 0.5f, 1.0f, 0.0f, -110.0f, 480.0f, 51.0f, ui::kMuted);
-    Button& skinButton = ui::button(scene, skinTile, "SkinRewardButton", "", 0.5f, 0.0f, 0.0f, 40.0f, 440.0f, 110.0f, ui::kOrange);
+    Button& skinButton =
+        ui::button(scene, skinTile, "SkinRewardButton", "", 0.5f, 0.0f, 0.0f, 40.0f, 440.0f, 110.0f, ui::kOrange);
     auto& skinReward = skinButton.object().addComponent<BonusReward>();
     skinReward.is_skin = true;
     skinReward.t = Ref<Text>(skinButton.object().findChild("Label")->getComponent<Text>());
@@ -346,17 +362,21 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     Object& giftTile = ui::card(scene, rewards, "GiftTile", 0.5f, 0.5f, 290.0f, 0.0f, 520.0f, 380.0f, ui::kSteel);
     ui::label(scene, giftTile, "Title", "FREE COINS", 50, 0.5f, 1.0f, 0.0f, -30.0f, 480.0f, 75.0f, ui::kPaper);
     ui::label(scene, giftTile, "Line", "+500 today", 40, 0.5f, 1.0f, 0.0f, -110.0f, 480.0f, 60.0f, ui::kGold);
-    Button& giftButton = ui::button(scene, giftTile, "GiftButton", "COLLECT", 0.5f, 0.0f, 0.0f, 40.0f, 440.0f, 110.0f, ui::kTeal);
+    Button& giftButton =
+        ui::button(scene, giftTile, "GiftButton", "COLLECT", 0.5f, 0.0f, 0.0f, 40.0f, 440.0f, 110.0f, ui::kTeal);
     auto& gift = giftButton.object().addComponent<GiveCoins>();
     gift.manager = refTo(screenObject);
     giftButton.bind(gift, "GiveReward");
-    back(ui::button(scene, rewards, "DailyRewardClose", "CLOSE", 0.5f, 0.0f, 0.0f, 30.0f, 360.0f, 90.0f, ui::kSlate, &screen, "off_daily_reward"));
+    back(ui::button(scene, rewards, "DailyRewardClose", "CLOSE", 0.5f, 0.0f, 0.0f, 30.0f, 360.0f, 90.0f, ui::kSlate,
+                    &screen, "off_daily_reward"));
 
     // The pop-up of the skin pair just claimed; the game waits behind it.
     Object& skinPopup = ui::dialog(scene, canvas, "SkinPopup", "NEW ROBOT!", 1000.0f, 480.0f);
-    ui::label(scene, skinPopup, "Line", "A new robot joined your garage. Find it under ROBOTS.", 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 60.0f, ui::kPaper);
+    ui::label(scene, skinPopup, "Line", "A new robot joined your garage. Find it under ROBOTS.", 40, 0.5f, 0.5f, 0.0f,
+              10.0f, 900.0f, 60.0f, ui::kPaper);
     auto& popup = skinPopup.parent()->addComponent<skin_panel>();
-    back(ui::button(scene, skinPopup, "SkinPopupClose", "GREAT", 0.5f, 0.0f, 0.0f, 40.0f, 360.0f, 100.0f, ui::kOrange, &popup, "off"));
+    back(ui::button(scene, skinPopup, "SkinPopupClose", "GREAT", 0.5f, 0.0f, 0.0f, 40.0f, 360.0f, 100.0f, ui::kOrange,
+                    &popup, "off"));
     skinReward.panel_to_open = rootOf(skinPopup);
 
     // The timed mode: a countdown on its lock, and a claim dialog when it runs out.
@@ -368,8 +388,10 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     modeReward.mode_btn = refTo(*modes.pointsCard);
     modeReward.lock_panel_to_off = refTo(*modes.rewardLock);
     Object& unlock = ui::dialog(scene, canvas, "ModeUnlockPanel", "POINTS MODE IS OPEN", 1000.0f, 460.0f);
-    ui::label(scene, unlock, "Line", "Score enough points before the clock runs out.", 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 60.0f, ui::kPaper);
-    ui::button(scene, unlock, "ModeUnlockClaim", "CLAIM", 0.5f, 0.0f, 0.0f, 40.0f, 360.0f, 100.0f, ui::kOrange, &modeReward, "ClaimPrize");
+    ui::label(scene, unlock, "Line", "Score enough points before the clock runs out.", 40, 0.5f, 0.5f, 0.0f, 10.0f,
+              900.0f, 60.0f, ui::kPaper);
+    ui::button(scene, unlock, "ModeUnlockClaim", "CLAIM", 0.5f, 0.0f, 0.0f, 40.0f, 360.0f, 100.0f, ui::kOrange,
+               &modeReward, "ClaimPrize");
     modeReward.panel_to_open = rootOf(unlock);
 
     // The profile editor.
@@ -383,46 +405,56 @@ MECHDRIVE_SCENE("CarRobotSelection", 1) {
     preview.addComponent<AvatarTint>().initial =
         Ref<Text>(&ui::label(scene, preview, "Initial", "R", 110, 0.5f, 0.5f, 0.0f, 0.0f, 220.0f, 165.0f, ui::kInk));
     editor.profile_pic = Ref<Image>(&previewImage);
-    ui::label(scene, profileCard, "NameCaption", "NAME", 36, 0.0f, 1.0f, 330.0f, -160.0f, 400.0f, 54.0f, ui::kMuted, Text::Alignment::MiddleLeft);
+    ui::label(scene, profileCard, "NameCaption", "NAME", 36, 0.0f, 1.0f, 330.0f, -160.0f, 400.0f, 54.0f, ui::kMuted,
+              Text::Alignment::MiddleLeft);
     Object& field = ui::box(scene, profileCard, "NameInput", 0.0f, 1.0f, 330.0f, -220.0f, 780.0f, 96.0f);
     auto& input = field.addComponent<InputField>();
     input.characterLimit = static_cast<int>(create_profile::kNameLimit);
     editor.inputField = Ref<InputField>(&input);
-    ui::label(scene, profileCard, "PictureCaption", "PICTURE", 36, 0.0f, 1.0f, 330.0f, -350.0f, 400.0f, 54.0f, ui::kMuted, Text::Alignment::MiddleLeft);
+    ui::label(scene, profileCard, "PictureCaption", "PICTURE", 36, 0.0f, 1.0f, 330.0f, -350.0f, 400.0f, 54.0f,
+              ui::kMuted, Text::Alignment::MiddleLeft);
     for (int i = 0; i < AvatarTint::kPictures; ++i) {
         const float x = 330.0f + static_cast<float>(i) * 130.0f;
-        Object& ring = ui::box(scene, profileCard, "Highlight" + std::to_string(i), 0.0f, 1.0f, x - 8.0f, -402.0f, 126.0f, 126.0f);
+        Object& ring =
+            ui::box(scene, profileCard, "Highlight" + std::to_string(i), 0.0f, 1.0f, x - 8.0f, -402.0f, 126.0f, 126.0f);
         auto& ringImage = ring.addComponent<Image>();
         ringImage.color = ui::kOrange;
         ringImage.sprite = "Rounded";
         ringImage.raycastTarget = false;
         ring.setActive(false);
         editor.highlighter_images.push_back(refTo(ring));
-        Button& pick = ui::button(scene, profileCard, "Picture" + std::to_string(i), "", 0.0f, 1.0f, x, -410.0f, 110.0f, 110.0f, ui::kSlate, &editor, "pictures_clicked", Value(i));
+        Button& pick = ui::button(scene, profileCard, "Picture" + std::to_string(i), "", 0.0f, 1.0f, x, -410.0f, 110.0f,
+                                  110.0f, ui::kSlate, &editor, "pictures_clicked", Value(i));
         auto* pickImage = pick.object().getComponent<Image>();
         pickImage->sprite = AvatarTint::spriteName(i);
         pick.object().addComponent<AvatarTint>().initial = Ref<Text>(pick.object().findChild("Label")->getComponent<Text>());
         editor.images.emplace_back(pickImage);
     }
-    ui::button(scene, profileCard, "ProfileSave", "SAVE", 0.5f, 0.0f, 200.0f, 40.0f, 360.0f, 100.0f, ui::kOrange, &editor, "create");
-    back(ui::button(scene, profileCard, "ProfileClose", "CLOSE", 0.5f, 0.0f, -200.0f, 40.0f, 360.0f, 100.0f, ui::kSlate, &editor, "close"));
+    ui::button(scene, profileCard, "ProfileSave", "SAVE", 0.5f, 0.0f, 200.0f, 40.0f, 360.0f, 100.0f, ui::kOrange,
+               &editor, "create");
+    back(ui::button(scene, profileCard, "ProfileClose", "CLOSE", 0.5f, 0.0f, -200.0f, 40.0f, 360.0f, 100.0f, ui::kSlate,
+                    &editor, "close"));
 
     // Exit, the share note and the switch loading card. Each shop has its
     // own not-enough-coins dialog.
     Object& exitCard = ui::dialog(scene, canvas, "ExitPanel", "LEAVE THE GAME?", 900.0f, 420.0f);
-    ui::button(scene, exitCard, "ExitYes", "YES", 0.5f, 0.0f, 200.0f, 50.0f, 340.0f, 100.0f, ui::kOrange, &menu, "OnYes");
-    back(ui::button(scene, exitCard, "ExitClose", "NO", 0.5f, 0.0f, -200.0f, 50.0f, 340.0f, 100.0f, ui::kSlate, &menu, "OnCancel"));
+    ui::button(scene, exitCard, "ExitYes", "YES", 0.5f, 0.0f, 200.0f, 50.0f, 340.0f, 100.0f, ui::kOrange, &menu,
+               "OnYes");
+    back(ui::button(scene, exitCard, "ExitClose", "NO", 0.5f, 0.0f, -200.0f, 50.0f, 340.0f, 100.0f, ui::kSlate, &menu,
+                    "OnCancel"));
     Object& note = ui::notice(scene, canvas, "ShareConfirmation", "Store link copied. Paste it anywhere to share.", 40,
                               0.5f, 0.0f, 0.0f, 180.0f, 1000.0f, 110.0f, ui::kInk, ui::kTeal);
 
     Object& loadingRoot =
-        *ui::loadingCard(scene, canvas, "Loading", "LOADING", "Tip: a robot shoots, a car rams. Change often.", false).root;
+        *ui::loadingCard(scene, canvas, "Loading", "LOADING", "Tip: a robot shoots, a car rams. Change often.", false)
+             .root;
 
     // The card a way out of the front end shows through its 9 s wait (the
     // menu shows none of its own there; the derby is not in this build, so
     // its button shows nothing).
     Object& leavingRoot =
-        *ui::loadingCard(scene, canvas, "LeavingCard", "LOADING", "Tip: change into the car to outrun a crowd.", false).root;
+        *ui::loadingCard(scene, canvas, "LeavingCard", "LOADING", "Tip: change into the car to outrun a crowd.", false)
+             .root;
     auto& leaving = leavingRoot.addComponent<PanelToggle>();
     leaving.panel = refTo(leavingRoot);
     for (const char* way : {"PlayButton", "OpenWorldButton"}) {

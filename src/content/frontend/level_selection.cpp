@@ -73,10 +73,8 @@ std::shared_ptr<const AnimatorController> pulse() {
 // level selection opens it.
 Object& levelButton(Scene& scene, Object& parent, int onPage, int level, float x, float y, LevelSelection& target,
                     const std::shared_ptr<const AnimatorController>& highlight) {
-    Object& b = ui::box(scene, parent, "Level" + std::to_string(onPage), 0.5f, 0.5f, x, y, kLevelButton, kLevelButton);
-    auto& face = b.addComponent<Image>();
-    face.sprite = "Rounded";
-    face.color = ui::kOrange;
+    Object& b =
+        ui::card(scene, parent, "Level" + std::to_string(onPage), 0.5f, 0.5f, x, y, kLevelButton, kLevelButton, ui::kOrange);
     auto& button = b.addComponent<Button>();
     button.bind(target, "SelectLevel", Value(onPage));
     button.interactable = false;
@@ -95,21 +93,9 @@ Object& levelButton(Scene& scene, Object& parent, int onPage, int level, float x
     greyed.addComponent<RectLayout>().stretch();
     content::addLabel(greyed, std::to_string(level), 110).color = {0.42f, 0.46f, 0.54f, 1.0f};
     Object& glyph = ui::box(scene, lock, "Padlock", 1.0f, 0.0f, -16.0f, 16.0f, 64.0f, 78.0f);
-    Object& shackle = ui::box(scene, glyph, "Shackle", 0.5f, 1.0f, 0.0f, 0.0f, 44.0f, 44.0f);
-    auto& ring = shackle.addComponent<Image>();
-    ring.sprite = "Circle";
-    ring.color = ui::kGold;
-    ring.raycastTarget = false;
-    Object& hole = ui::box(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 24.0f, 24.0f);
-    auto& inner = hole.addComponent<Image>();
-    inner.sprite = "Circle";
-    inner.color = {0.3f, 0.3f, 0.35f, 1.0f};
-    inner.raycastTarget = false;
-    Object& body = ui::box(scene, glyph, "Body", 0.5f, 0.0f, 0.0f, 0.0f, 64.0f, 50.0f);
-    auto& plate = body.addComponent<Image>();
-    plate.sprite = "Rounded";
-    plate.color = ui::kGold;
-    plate.raycastTarget = false;
+    Object& shackle = ui::mark(scene, glyph, "Shackle", 0.5f, 1.0f, 0.0f, 0.0f, 44.0f, 44.0f, ui::kGold).object();
+    ui::mark(scene, shackle, "Hole", 0.5f, 0.5f, 0.0f, 0.0f, 24.0f, 24.0f, {0.3f, 0.3f, 0.35f, 1.0f});
+    ui::mark(scene, glyph, "Body", 0.5f, 0.0f, 0.0f, 0.0f, 64.0f, 50.0f, ui::kGold, "Rounded");
     auto& anim = b.addComponent<Animator>();
     anim.setController(highlight);
     anim.setEnabled(false);
@@ -147,7 +133,9 @@ Object& levelCanvas(Scene& scene, const std::string& name, const std::string& ti
     Object& c = scene.createObject(name);
     c.addComponent<Canvas>();
     backdrop(scene, c);
-    ui::button(scene, c, "LevelSelectionBack", "< " + shop.text("back"), 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, ui::kSlate, &sel, "BackToMenu").object()
+    ui::button(scene, c, "LevelSelectionBack", "< " + shop.text("back"), 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f,
+               ui::kSlate, &sel, "BackToMenu")
+        .object()
         .addComponent<BackControl>();
     ui::label(scene, c, "Title", title, 76, 0.5f, 1.0f, 0.0f, -22.0f, 1100.0f, 88.0f, ui::kOrange);
     ui::label(scene, c, "Hint", hint, 36, 0.5f, 1.0f, 0.0f, -112.0f, 1100.0f, 50.0f, ui::kMuted);
@@ -193,8 +181,12 @@ void buildLevelSelection(Scene& scene) {
         sel.halfs.emplace_back(&page);
     }
     if (pages > 1) {
-        ui::button(scene, main, "PreviousPage", "<", 0.0f, 0.5f, 60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel, "previous_half", {}, 80).object();
-        ui::button(scene, main, "NextPage", ">", 1.0f, 0.5f, -60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel, "next_half", {}, 80).object();
+        ui::button(scene, main, "PreviousPage", "<", 0.0f, 0.5f, 60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel,
+                   "previous_half", {}, 80)
+            .object();
+        ui::button(scene, main, "NextPage", ">", 1.0f, 0.5f, -60.0f, -40.0f, 140.0f, 220.0f, ui::kSlate, &sel,
+                   "next_half", {}, 80)
+            .object();
     }
     Text& pageText = ui::label(scene, main, "PageNumber", "", 40, 0.5f, 0.0f, 0.0f, 150.0f, 600.0f, 60.0f, ui::kMuted);
     auto& plate = main.addComponent<SelectionNameplate>();
@@ -231,9 +223,9 @@ void buildLevelSelection(Scene& scene) {
     // The loading panel lies over both canvases.
     Object& loadingCanvas = scene.createObject("LoadingCanvas");
     loadingCanvas.addComponent<Canvas>().sortingOrder = 10;
-    sel.LoadingDailog =
-        Ref<Object>(ui::loadingCard(scene, loadingCanvas, "LoadingDailog", shop.text("loading"), shop.text("loadingHint"), false)
-                        .root);
+    sel.LoadingDailog = Ref<Object>(
+        ui::loadingCard(scene, loadingCanvas, "LoadingDailog", shop.text("loading"), shop.text("loadingHint"), false)
+            .root);
 }
 
 }  // namespace

@@ -77,16 +77,6 @@ void paint(Object& model, const std::vector<glm::vec4>& set) {
     for (size_t i = 0; i < parts.size() && i < set.size(); ++i) parts[i]->material.color = set[i];
 }
 
-Object& part(Scene& scene, const std::string& name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-             const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
-
 // A stage: a camera looking at a plinth whose top turns; models go on `spinner`.
 struct Stage3D {
     Object* root = nullptr;
@@ -140,7 +130,9 @@ std::string statRowName(const char* stat) {
 // The title bar: back button, title, coin balance.
 Text& titleBar(Scene& scene, Object& panel, const std::string& name, const std::string& title, Component& target,
                const char* backOp, const std::string& backCaption) {
-    ui::button(scene, panel, name + "Back", "< " + backCaption, 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, ui::kSlate, &target, backOp).object()
+    ui::button(scene, panel, name + "Back", "< " + backCaption, 0.0f, 1.0f, 40.0f, -36.0f, 260.0f, 96.0f, ui::kSlate,
+               &target, backOp)
+        .object()
         .addComponent<BackControl>();
     ui::label(scene, panel, "Title", title, 72, 0.5f, 1.0f, 0.0f, -30.0f, 1100.0f, 110.0f, ui::kOrange);
     return ui::coinBox(scene, panel);
@@ -156,10 +148,14 @@ Object& notEnoughPanel(Scene& scene, Object& panel, const ::frontend::ShopCatalo
     ui::label(scene, c, "Title", shop.text("notEnough"), 68, 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 100.0f, ui::kOrange);
     ui::label(scene, c, "Hint", shop.text("notEnoughHint"), 40, 0.5f, 0.5f, 0.0f, 10.0f, 900.0f, 70.0f, ui::kPaper);
     const float closeX = paysForVideos ? -200.0f : 0.0f;
-    ui::button(scene, c, "NotEnoughClose", shop.text("ok"), 0.5f, 0.0f, closeX, 50.0f, 360.0f, 110.0f, ui::kOrange, &target, "DisableNotEnough").object()
+    ui::button(scene, c, "NotEnoughClose", shop.text("ok"), 0.5f, 0.0f, closeX, 50.0f, 360.0f, 110.0f, ui::kOrange,
+               &target, "DisableNotEnough")
+        .object()
         .addComponent<BackControl>();
     if (paysForVideos) {
-        Object& watch = ui::button(scene, c, "WatchForCoins", shop.text("watchCoins"), 0.5f, 0.0f, 200.0f, 50.0f, 360.0f, 110.0f, ui::kTeal, nullptr, "", {}, 40).object();
+        Object& watch = ui::button(scene, c, "WatchForCoins", shop.text("watchCoins"), 0.5f, 0.0f, 200.0f, 50.0f,
+                                   360.0f, 110.0f, ui::kTeal, nullptr, "", {}, 40)
+                            .object();
         auto& vb = watch.addComponent<SelectionVideoButton>();
         vb.target = Ref<Component>(&target);
         vb.op = "AdCoins";
@@ -178,22 +174,22 @@ struct BuySelect {
 BuySelect buySelect(Scene& scene, Object& panel, const ::frontend::ShopCatalog& shop, Component& target,
                     const char* selectOp, const std::string& selectCaption) {
     BuySelect out;
-    Object& buy = ui::button(scene, panel, "BuyButton", shop.text("buy"), 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f, ui::kOrange, &target, "Buy", {}, 52).object();
+    Object& buy = ui::button(scene, panel, "BuyButton", shop.text("buy"), 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f,
+                             ui::kOrange, &target, "Buy", {}, 52)
+                      .object();
     if (Object* l = buy.findChild("Label")) {
         auto* r = l->getComponent<RectLayout>();
         r->place(0.0f, 0.5f, 40.0f, 0.0f, 200.0f, 100.0f);
         l->getComponent<Text>()->alignment = Text::Alignment::MiddleLeft;
     }
-    Object& coin = ui::box(scene, buy, "CoinIcon", 1.0f, 0.5f, -40.0f, 0.0f, 52.0f, 52.0f);
-    auto& icon = coin.addComponent<Image>();
-    icon.sprite = "Circle";
-    icon.color = ui::kGold;
-    icon.raycastTarget = false;
-    Text& price = ui::label(scene, buy, "Price", "0", 52, 1.0f, 0.5f, -104.0f, 0.0f, 260.0f, 100.0f, ui::kInk);
-    price.alignment = Text::Alignment::MiddleRight;
+    ui::mark(scene, buy, "CoinIcon", 1.0f, 0.5f, -40.0f, 0.0f, 52.0f, 52.0f, ui::kGold);
+    Text& price = ui::label(scene, buy, "Price", "0", 52, 1.0f, 0.5f, -104.0f, 0.0f, 260.0f, 100.0f, ui::kInk,
+                            Text::Alignment::MiddleRight);
     out.buy = &buy;
     out.price = &price;
-    out.select = &ui::button(scene, panel, "SelectButton", selectCaption, 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f, ui::kTeal, &target, selectOp, {}, 52).object();
+    out.select = &ui::button(scene, panel, "SelectButton", selectCaption, 1.0f, 0.0f, -60.0f, 50.0f, 520.0f, 130.0f,
+                             ui::kTeal, &target, selectOp, {}, 52)
+                      .object();
     return out;
 }
 
@@ -206,7 +202,8 @@ Object& statsCard(Scene& scene, Object& panel, float height, Text** name) {
 
 Object& arrow(Scene& scene, Object& panel, const std::string& name, const char* caption, float ax, float x,
               Component& target, const char* op) {
-    return ui::button(scene, panel, name, caption, ax, 0.5f, x, -30.0f, 120.0f, 150.0f, ui::kSlate, &target, op, {}, 72).object();
+    return ui::button(scene, panel, name, caption, ax, 0.5f, x, -30.0f, 120.0f, 150.0f, ui::kSlate, &target, op, {}, 72)
+        .object();
 }
 
 SelectionNameplate& nameplate(Object& panel, Text& label, std::vector<std::string> names) {
@@ -250,7 +247,8 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     const char* statKeys[] = {"power", "weight", "grip", "shiftTime"};
     const glm::vec4 fills[] = {ui::kOrange, ui::kTeal, ui::kOrange, ui::kTeal};
     for (int i = 0; i < 4; ++i) {
-        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]), -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
+        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
+                             -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
     sel.power = shop.power;
@@ -276,7 +274,9 @@ Object& robotPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalog& 
     sel.selectButton = Ref<Object>(bs.select);
     // A robot for sale can also be unlocked by a rewarded video; its button
     // shows exactly while the buy button does.
-    Object& watch = ui::button(scene, c, "WatchVideo", shop.text("watchUnlock"), 0.5f, 0.0f, 0.0f, 40.0f, kCardW - 100.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40).object();
+    Object& watch = ui::button(scene, c, "WatchVideo", shop.text("watchUnlock"), 0.5f, 0.0f, 0.0f, 40.0f,
+                               kCardW - 100.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40)
+                        .object();
     auto& vb = watch.addComponent<SelectionVideoButton>();
     vb.target = Ref<Component>(&sel);
     vb.op = "CheckRobotStatus";
@@ -316,7 +316,8 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
     const char* statKeys[] = {"damage", "range", "recoil"};
     const glm::vec4 fills[] = {ui::kOrange, ui::kTeal, ui::kOrange};
     for (int i = 0; i < 3; ++i) {
-        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]), -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
+        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
+                             -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
     // Two videos unlock a gun: the count and the watch button of the gun shown.
@@ -334,7 +335,9 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
         sel.range.push_back(item.stats[1]);
         sel.recoil.push_back(item.stats[2]);
         names.push_back(item.name);
-        Object& watch = ui::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 1.0f, 0.5f, 0.0f, 0.0f, 300.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40).object();
+        Object& watch = ui::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 1.0f, 0.5f, 0.0f,
+                                   0.0f, 300.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40)
+                            .object();
         auto& vb = watch.addComponent<SelectionVideoButton>();
         vb.target = Ref<Component>(&sel);
         vb.op = "WatchVideoAdToUnlock";
@@ -351,7 +354,10 @@ Object& robotGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCatalo
         .alignment = Text::Alignment::MiddleLeft;
     const int open = std::max(0, progress::keys::UnlockedLevels.get());
     for (int n = 1; n <= 3; ++n) {
-        Object& b = ui::button(scene, quick, "StartLevel" + std::to_string(n), std::to_string(n), 1.0f, 0.5f, -24.0f - 110.0f * static_cast<float>(3 - n), 0.0f, 96.0f, 96.0f, ui::kOrange, &sel, "SelectLevel", Value(n), 48).object();
+        Object& b = ui::button(scene, quick, "StartLevel" + std::to_string(n), std::to_string(n), 1.0f, 0.5f,
+                               -24.0f - 110.0f * static_cast<float>(3 - n), 0.0f, 96.0f, 96.0f, ui::kOrange, &sel,
+                               "SelectLevel", Value(n), 48)
+                        .object();
         b.getComponent<Button>()->interactable = n - 1 <= open;
     }
 
@@ -428,7 +434,8 @@ CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCata
     const char* statKeys[] = {"damage", "range"};
     const glm::vec4 fills[] = {ui::kOrange, ui::kTeal};
     for (int i = 0; i < 2; ++i) {
-        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]), -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
+        Image& bar = statBar(scene, c, statRowName(statKeys[i]), shop.text(statKeys[i]),
+                             -140.0f - 115.0f * static_cast<float>(i), kCardW - 100.0f, fills[i]);
         sel.statsFIllerImages.emplace_back(&bar);
     }
     Object& video = ui::box(scene, c, "VideoUnlock", 0.5f, 0.0f, 0.0f, 110.0f, kCardW - 100.0f, 100.0f);
@@ -439,7 +446,9 @@ CarGunPanel carGunPanel(Scene& scene, Object& canvas, const ::frontend::ShopCata
         sel.damage.push_back(item.stats[0]);
         sel.range.push_back(item.stats[1]);
         names.push_back(item.name);
-        Object& watch = ui::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 0.5f, 0.5f, 0.0f, 0.0f, 360.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40).object();
+        Object& watch = ui::button(scene, video, "WatchVideo" + std::to_string(i), shop.text("watch"), 0.5f, 0.5f, 0.0f,
+                                   0.0f, 360.0f, 90.0f, ui::kTeal, nullptr, "", {}, 40)
+                            .object();
         auto& vb = watch.addComponent<SelectionVideoButton>();
         vb.target = Ref<Component>(&sel);
         vb.op = "CheckWeaponStatus";
@@ -486,7 +495,9 @@ SelectionPanels buildSelectionPanels(Scene& scene, Object& canvas) {
     aside.panel = Ref<Object>(out.robotSelection);
     auto& beneath = carGuns.root->addComponent<PanelToggle>();
     beneath.panel = Ref<Object>(carGuns.root);
-    Button& toCarGuns = *ui::button(scene, *out.robotSelection, "RobotSelectionCarGuns", shop.text("carGunsLink"), 0.0f, 0.0f, 60.0f, 40.0f, 400.0f, 100.0f, ui::kTeal, &aside, "Hide", {}, 44).object()
+    Button& toCarGuns = *ui::button(scene, *out.robotSelection, "RobotSelectionCarGuns", shop.text("carGunsLink"), 0.0f,
+                                    0.0f, 60.0f, 40.0f, 400.0f, 100.0f, ui::kTeal, &aside, "Hide", {}, 44)
+                             .object()
                              .getComponent<Button>();
     toCarGuns.bind(beneath, "Show");
     toCarGuns.bind(cover, "Refresh");

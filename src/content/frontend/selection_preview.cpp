@@ -61,7 +61,10 @@ void buildSelectionPreview(Scene& scene) {
     ui::label(scene, card, "Title", "SELECTION", 72, 0.5f, 1.0f, 0.0f, -30.0f, 700.0f, 110.0f, ui::kOrange);
     const char* captions[] = {"ROBOTS", "ROBOT GUNS", "CAR GUNS"};
     for (int i = 0; i < 3; ++i) {
-        ui::button(scene, card, std::string("Open") + std::to_string(i), captions[i], 0.5f, 1.0f, 0.0f, -170.0f - 135.0f * static_cast<float>(i), 520.0f, 110.0f, i == 0 ? ui::kOrange : ui::kTeal, &preview, "ShowPanel", Value(i)).object();
+        ui::button(scene, card, std::string("Open") + std::to_string(i), captions[i], 0.5f, 1.0f, 0.0f,
+                   -170.0f - 135.0f * static_cast<float>(i), 520.0f, 110.0f, i == 0 ? ui::kOrange : ui::kTeal, &preview,
+                   "ShowPanel", Value(i))
+            .object();
     }
     const content::frontend::SelectionPanels panels = content::frontend::buildSelectionPanels(scene, canvasObject);
     preview.menu = Ref<Object>(&menu);

@@ -25,8 +25,10 @@ MECHDRIVE_SCENE("Splash", 0) {
     Object& canvas = scene.createObject("Canvas");
     canvas.addComponent<Canvas>();
     Object& back = ui::shade(scene, canvas, "Backdrop", {0.02f, 0.03f, 0.06f, 0.85f});
-    Text& title = ui::label(scene, back, "Title", "MECHDRIVE", 160, 0.5f, 0.5f, 0.0f, 60.0f, 1600.0f, 240.0f, ui::kOrange);
+    Text& title =
+        ui::label(scene, back, "Title", "MECHDRIVE", 160, 0.5f, 0.5f, 0.0f, 60.0f, 1600.0f, 240.0f, ui::kOrange);
     title.outline = {0.0f, 0.0f, 0.0f, 0.8f};
-    ui::label(scene, back, "Tagline", "ROBOTS THAT DRIVE. CARS THAT FIGHT.", 44, 0.5f, 0.5f, 0.0f, -60.0f, 1600.0f, 66.0f, ui::kTeal);
+    ui::label(scene, back, "Tagline", "ROBOTS THAT DRIVE. CARS THAT FIGHT.", 44, 0.5f, 0.5f, 0.0f, -60.0f, 1600.0f,
+              66.0f, ui::kTeal);
     ui::label(scene, back, "Hint", "Loading the garage", 36, 0.5f, 0.0f, 0.0f, 70.0f, 1000.0f, 54.0f, ui::kMuted);
 }

@@ -5,6 +5,7 @@
 #include "content/gameplay/enemies.h"
 
 #include <algorithm>
+#include <memory>
 #include <glm/vec4.hpp>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "combat/enemies/enemy_fire_grounded_croco.h"
 #include "combat/enemies/flight_on_dead.h"
 #include "combat/director/make_ai.h"
+#include "combat/zombies/zombie_handler.h"
 #include "combat/spawners/destroy_and_respawn.h"
 #include "content/gameplay/chase_active_player.h"
 #include "content/gameplay/city_plan.h"
@@ -34,6 +36,7 @@
 #include "kits/waypoint/waypoint_mover.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/nav/navmesh.h"
 #include "platform/physics/physics.h"
@@ -51,7 +54,6 @@ constexpr float kFarCleanUp = 300.0f;
 
 constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.19f, 1.0f};
 constexpr glm::vec4 kRobotViolet{0.45f, 0.2f, 0.75f, 1.0f};
-constexpr glm::vec4 kZombieGreen{0.35f, 0.6f, 0.2f, 1.0f};
 constexpr glm::vec4 kTitanBronze{0.7f, 0.45f, 0.15f, 1.0f};
 constexpr glm::vec4 kCrocGreen{0.18f, 0.45f, 0.15f, 1.0f};
 constexpr glm::vec4 kCrocBelly{0.65f, 0.7f, 0.35f, 1.0f};
@@ -316,8 +318,206 @@ void shooterRobot(Object& root, const RobotLook& look) {
 const Template kEnemyRobot{"EnemyRobot", [](Object& root) { shooterRobot(root, {kRobotViolet, 1.0f, 100.0f, 1.8f, false}); }};
 const Template kEnemyRobotHeavy{"EnemyRobotHeavy",
                                 [](Object& root) { shooterRobot(root, {{0.3f, 0.1f, 0.55f, 1.0f}, 1.3f, 100.0f, 1.4f, false}); }};
-const Template kZombieRobot{"ZombieRobot", [](Object& root) { shooterRobot(root, {kZombieGreen, 1.0f, 100.0f, 2.2f, false}); }};
-const Template kTitanSpider{"TitanSpider", [](Object& root) { shooterRobot(root, {kTitanBronze, 1.6f, 100.0f, 1.5f, true}); }};
+
+// ---- zombies and spiders ------------------------------------------------------
+
+constexpr glm::vec4 kZombieSkin{0.42f, 0.58f, 0.3f, 1.0f};
+constexpr glm::vec4 kZombieRot{0.3f, 0.42f, 0.2f, 1.0f};
+constexpr glm::vec4 kRags{0.3f, 0.26f, 0.22f, 1.0f};
+constexpr glm::vec4 kRagsDark{0.17f, 0.15f, 0.14f, 1.0f};
+constexpr glm::vec4 kOldBlood{0.45f, 0.05f, 0.04f, 1.0f};
+constexpr glm::vec4 kDeadEyes{0.95f, 0.9f, 0.4f, 1.0f};
+constexpr glm::vec4 kSpiderEyes{1.0f, 0.15f, 0.1f, 1.0f};
+
+// A shamble, a two-handed swipe whose events open and close the punch, and a fall.
+std::shared_ptr<const AnimatorController> zombieMoves() {
+    AnimatorController c;
+    c.addBool("Run").addBool("Shoot").addTrigger("Dead");
+    AnimLayer& base = c.addLayer("Base");
+    base.addState("Idle", 2.0f, true)
+        .track({"Model/Torso", AnimProperty::Rotation, {{0.0f, glm::vec3(18, 0, -4)}, {1.0f, glm::vec3(20, 0, 4)}, {2.0f, glm::vec3(18, 0, -4)}}});
+    base.addState("Run", 1.1f, true)
+        .track({"Model/LegL", AnimProperty::Rotation, {{0.0f, glm::vec3(-28, 0, 0)}, {0.55f, glm::vec3(22, 0, 0)}, {1.1f, glm::vec3(-28, 0, 0)}}})
+        .track({"Model/LegR", AnimProperty::Rotation, {{0.0f, glm::vec3(22, 0, 0)}, {0.55f, glm::vec3(-28, 0, 0)}, {1.1f, glm::vec3(22, 0, 0)}}})
+        .track({"Model/Torso", AnimProperty::Rotation, {{0.0f, glm::vec3(22, 0, -8)}, {0.55f, glm::vec3(22, 0, 8)}, {1.1f, glm::vec3(22, 0, -8)}}})
+        .track({"Model/Head", AnimProperty::Rotation, {{0.0f, glm::vec3(10, 0, 14)}, {0.55f, glm::vec3(10, 0, -10)}, {1.1f, glm::vec3(10, 0, 14)}}});
+    base.addState("Shoot", 1.0f, true)
+        .track({"Model/ArmL", AnimProperty::Rotation, {{0.0f, glm::vec3(-150, 0, 0)}, {0.4f, glm::vec3(-40, 0, 0)}, {1.0f, glm::vec3(-150, 0, 0)}}})
+        .track({"Model/ArmR", AnimProperty::Rotation, {{0.0f, glm::vec3(-150, 0, 0)}, {0.4f, glm::vec3(-40, 0, 0)}, {1.0f, glm::vec3(-150, 0, 0)}}})
+        .track({"Model/Torso", AnimProperty::Rotation, {{0.0f, glm::vec3(5, 0, 0)}, {0.4f, glm::vec3(35, 0, 0)}, {1.0f, glm::vec3(5, 0, 0)}}})
+        .event(0.3f, "AttackNow")
+        .event(0.6f, "OffAttack");
+    base.addState("Dead", 1.2f)
+        .track({"Model", AnimProperty::Rotation, {{0.0f, glm::vec3(0)}, {0.8f, glm::vec3(-88, 0, 10)}}})
+        .track({"Model", AnimProperty::Position, {{0.0f, glm::vec3(0)}, {0.8f, glm::vec3(0, 0.3f, -0.6f)}}});
+    base.addTransition("Idle", "Run").when("Run");
+    base.addTransition("Run", "Idle").whenNot("Run");
+    base.addTransition("Idle", "Shoot").when("Shoot");
+    base.addTransition("Run", "Shoot").when("Shoot");
+    base.addTransition("Shoot", "Idle").whenNot("Shoot");
+    base.addAnyStateTransition("Dead").when("Dead");
+    return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+// Eight legs stepping in two sets of four, the body bobbing; the cannon
+// kicks back while it fires; the legs fold when it dies.
+std::shared_ptr<const AnimatorController> spiderMoves() {
+    AnimatorController c;
+    c.addBool("Run").addBool("Shoot").addTrigger("Dead");
+    AnimLayer& base = c.addLayer("Base");
+    base.addState("Idle", 2.0f, true)
+        .track({"Model/Body", AnimProperty::Position, {{0.0f, glm::vec3(0, 1.1f, 0)}, {1.0f, glm::vec3(0, 1.02f, 0)}, {2.0f, glm::vec3(0, 1.1f, 0)}}});
+    auto& run = base.addState("Run", 0.7f, true);
+    run.track({"Model/Body", AnimProperty::Position, {{0.0f, glm::vec3(0, 1.1f, 0)}, {0.35f, glm::vec3(0, 1.2f, 0)}, {0.7f, glm::vec3(0, 1.1f, 0)}}});
+    for (int i = 0; i < 8; ++i) {
+        const float side = i < 4 ? -1.0f : 1.0f;
+        const float sweep = (i % 2 == 0) ? 18.0f : -18.0f;
+        const std::string leg = "Model/Leg" + std::to_string(i);
+        const float yaw = side * (60.0f - 40.0f * static_cast<float>(i % 4));
+        run.track({leg, AnimProperty::Rotation,
+                   {{0.0f, glm::vec3(0, yaw + sweep, side * 30.0f)}, {0.35f, glm::vec3(0, yaw - sweep, side * 18.0f)},
+                    {0.7f, glm::vec3(0, yaw + sweep, side * 30.0f)}}});
+    }
+    base.addState("Shoot", 0.8f, true)
+        .track({"Model/Body/Cannon", AnimProperty::Position, {{0.0f, glm::vec3(0, 0.55f, 0.3f)}, {0.1f, glm::vec3(0, 0.55f, 0.05f)}, {0.8f, glm::vec3(0, 0.55f, 0.3f)}}})
+        .event(0.1f, "AttackNow")
+        .event(0.5f, "OffAttack");
+    base.addState("Dead", 0.6f)
+        .track({"Model/Body", AnimProperty::Position, {{0.0f, glm::vec3(0, 1.1f, 0)}, {0.6f, glm::vec3(0, 0.3f, 0)}}});
+    base.addTransition("Idle", "Run").when("Run");
+    base.addTransition("Run", "Idle").whenNot("Run");
+    base.addTransition("Idle", "Shoot").when("Shoot");
+    base.addTransition("Run", "Shoot").when("Shoot");
+    base.addTransition("Shoot", "Idle").whenNot("Shoot");
+    base.addAnyStateTransition("Dead").when("Dead");
+    return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+// What every zombie and spider shares: the tag the area hits know it by, a
+// capsule on a kinematic body, an agent, the punch volume, a bar, blood,
+// its death, its groans.
+ZombieHandler& undead(Object& root, float radius, float height, float speed, float barHeight) {
+    root.setTag("Zombie");
+    auto& capsule = root.addComponent<CapsuleCollider>();
+    capsule.radius = radius;
+    capsule.height = height;
+    capsule.center = {0.0f, height * 0.5f, 0.0f};
+    kinematicBody(root);
+    auto& agent = root.addComponent<NavMeshAgent>();
+    agent.speed = speed;
+    agent.radius = radius;
+    agent.acceleration = 10.0f;
+    agent.stoppingDistance = 1.0f;
+    auto& z = root.addComponent<ZombieHandler>();
+    z.agent = Ref<NavMeshAgent>(&agent);
+    auto& own = root.addComponent<AudioSource>();
+    own.volume = 0.7f;
+    z.audioSource = Ref<AudioSource>(&own);
+    Object& voice = point(root, "Voice", {0, height, 0});
+    auto& groans = voice.addComponent<AudioSource>();
+    groans.pitch = 0.9f;
+    z.VoSource = Ref<AudioSource>(&groans);
+    Object& punch = point(root, "PunchCollider", {0, height * 0.55f, radius + 0.7f});
+    auto& box = punch.addComponent<BoxCollider>();
+    box.size = {1.3f, 1.2f, 1.6f};
+    box.isTrigger = true;
+    box.setEnabled(false);
+    z.PunchCollider = Ref<BoxCollider>(&box);
+    Object& bar = healthBar(root, barHeight);
+    z.mainCanvas = Ref<Object>(&bar);
+    z.healthSlider = Ref<Image>(&bar.addComponent<Image>());
+    root.addComponent<Animator>();
+    z.anime = Ref<Animator>(root.getComponent<Animator>());
+    marker(root, 18.0f);
+    return z;
+}
+
+const Template kZombie{"Zombie", [](Object& root) {
+    Object& body = point(root, "Model", {0, 0, 0});
+    part(body, "LegL", PrimitiveShape::Box, {-0.17f, 0.45f, 0}, {0.24f, 0.9f, 0.26f}, kRagsDark);
+    part(body, "LegR", PrimitiveShape::Box, {0.17f, 0.45f, 0}, {0.24f, 0.9f, 0.26f}, kRagsDark);
+    part(body, "ShinTear", PrimitiveShape::Box, {0.17f, 0.25f, 0.135f}, {0.16f, 0.22f, 0.02f}, kZombieSkin);
+    Object& torso = point(body, "Torso", {0, 0.95f, 0});
+    torso.transform().setLocalEulerAngles({18.0f, 0.0f, 0.0f});
+    part(torso, "Shirt", PrimitiveShape::Box, {0, 0.38f, 0}, {0.62f, 0.75f, 0.36f}, kRags);
+    part(torso, "Rip", PrimitiveShape::Box, {0.12f, 0.3f, 0.185f}, {0.22f, 0.3f, 0.02f}, kZombieRot, {0, 0, 25});
+    part(torso, "Stain", PrimitiveShape::Box, {-0.15f, 0.55f, 0.185f}, {0.18f, 0.14f, 0.02f}, kOldBlood, {0, 0, -15});
+    part(torso, "Belly", PrimitiveShape::Box, {0.0f, 0.06f, 0.17f}, {0.4f, 0.12f, 0.03f}, kZombieSkin);
+    part(torso, "Collar", PrimitiveShape::Box, {0, 0.74f, 0}, {0.3f, 0.08f, 0.28f}, kZombieSkin);
+    Object& head = point(body, "Head", {0, 1.78f, 0.22f});
+    part(head, "Skull", PrimitiveShape::Box, {0, 0, 0}, {0.36f, 0.4f, 0.36f}, kZombieSkin, {0, 0, 8});
+    part(head, "Jaw", PrimitiveShape::Box, {0, -0.2f, 0.04f}, {0.3f, 0.1f, 0.3f}, kZombieRot, {12, 0, 8});
+    part(head, "Hair", PrimitiveShape::Box, {-0.05f, 0.21f, -0.02f}, {0.3f, 0.06f, 0.3f}, kRagsDark, {0, 0, 14});
+    glowing(part(head, "EyeL", PrimitiveShape::Sphere, {-0.09f, 0.04f, 0.18f}, glm::vec3(0.07f), kDeadEyes));
+    glowing(part(head, "EyeR", PrimitiveShape::Sphere, {0.09f, 0.02f, 0.18f}, glm::vec3(0.06f), kDeadEyes));
+    // Arms held out in front, reaching.
+    Object& armL = point(body, "ArmL", {-0.4f, 1.55f, 0.15f});
+    armL.transform().setLocalEulerAngles({-80.0f, 0.0f, 0.0f});
+    part(armL, "Sleeve", PrimitiveShape::Box, {0, -0.18f, 0}, {0.18f, 0.36f, 0.18f}, kRags);
+    part(armL, "Forearm", PrimitiveShape::Box, {0, -0.52f, 0}, {0.14f, 0.36f, 0.14f}, kZombieSkin);
+    Object& armR = point(body, "ArmR", {0.4f, 1.55f, 0.15f});
+    armR.transform().setLocalEulerAngles({-75.0f, 0.0f, 0.0f});
+    part(armR, "Sleeve", PrimitiveShape::Box, {0, -0.18f, 0}, {0.18f, 0.36f, 0.18f}, kRagsDark);
+    part(armR, "Forearm", PrimitiveShape::Box, {0, -0.52f, 0}, {0.14f, 0.36f, 0.14f}, kZombieRot);
+    part(armR, "Bone", PrimitiveShape::Box, {0.03f, -0.72f, 0.02f}, {0.05f, 0.12f, 0.05f}, {0.9f, 0.88f, 0.8f, 1.0f});
+
+    ZombieHandler& z = undead(root, 0.4f, 1.9f, 3.6f, 2.3f);
+    z.maxRange = 2.3f * 2.3f;
+    z.AttackSound = "hit";
+    z.VoClips = {"groan", "groan2"};
+    root.getComponent<Animator>()->setController(zombieMoves());
+    Object& blood = point(root, "Blood", {0, 1.4f, 0});
+    burst(blood, {0.7f, 0.02f, 0.02f, 1.0f}, {0.3f, 0.0f, 0.0f, 0.0f}, 30, 3.5f, 0.22f, 0.6f);
+    blood.setActive(false);
+    z.bloodEffect = Ref<Object>(&blood);
+    Object& rot = point(root, "DieEffect", {0, 0.6f, 0});
+    burst(rot, {0.35f, 0.5f, 0.2f, 0.9f}, {0.1f, 0.12f, 0.08f, 0.0f}, 45, 2.5f, 0.7f, 1.4f);
+    rot.setActive(false);
+    z.DieEffect = Ref<Object>(&rot);
+}};
+
+const Template kTitanSpider{"TitanSpider", [](Object& root) {
+    Object& model = point(root, "Model", {0, 0, 0});
+    Object& body = point(model, "Body", {0, 1.1f, 0});
+    part(body, "Thorax", PrimitiveShape::Sphere, {0, 0, 0.5f}, {1.5f, 0.9f, 1.5f}, kTitanBronze);
+    part(body, "Abdomen", PrimitiveShape::Sphere, {0, 0.2f, -1.1f}, {2.0f, 1.4f, 2.4f}, {0.55f, 0.34f, 0.12f, 1.0f});
+    part(body, "Stripe", PrimitiveShape::Box, {0, 0.85f, -1.1f}, {0.3f, 0.1f, 1.8f}, kSteel);
+    part(body, "Head", PrimitiveShape::Sphere, {0, 0.05f, 1.35f}, {0.9f, 0.7f, 0.8f}, kSteel);
+    for (float x : {-0.22f, 0.22f}) {
+        glowing(part(body, "Eye", PrimitiveShape::Sphere, {x, 0.18f, 1.7f}, glm::vec3(0.18f), kSpiderEyes));
+        glowing(part(body, "Eye", PrimitiveShape::Sphere, {x * 1.6f, 0.28f, 1.55f}, glm::vec3(0.11f), kSpiderEyes));
+    }
+    Object& cannon = point(body, "Cannon", {0, 0.55f, 0.3f});
+    part(cannon, "Mount", PrimitiveShape::Box, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, kSteel);
+    part(cannon, "Barrel", PrimitiveShape::Cylinder, {0, 0.05f, 0.6f}, {0.2f, 0.5f, 0.2f}, kSteel, {90, 0, 0});
+    Object& muzzle = point(cannon, "Muzzle", {0, 0.05f, 1.15f});
+    muzzle.addComponent<AimAtActivePlayer>();
+    // Eight bronze legs, four a side, each a thigh up and a shin down to the street.
+    for (int i = 0; i < 8; ++i) {
+        const float side = i < 4 ? -1.0f : 1.0f;
+        const float z = 1.0f - 0.65f * static_cast<float>(i % 4);
+        Object& leg = point(model, ("Leg" + std::to_string(i)).c_str(), {side * 0.55f, 1.15f, z});
+        leg.transform().setLocalEulerAngles({0.0f, side * (60.0f - 40.0f * static_cast<float>(i % 4)), side * 30.0f});
+        part(leg, "Thigh", PrimitiveShape::Box, {side * 0.75f, 0.0f, 0.0f}, {1.5f, 0.16f, 0.16f}, kTitanBronze);
+        part(leg, "Knee", PrimitiveShape::Sphere, {side * 1.5f, 0.0f, 0.0f}, glm::vec3(0.24f), kSteel);
+        part(leg, "Shin", PrimitiveShape::Box, {side * 1.75f, -0.6f, 0.0f}, {0.14f, 1.4f, 0.14f}, kTitanBronze, {0, 0, side * -20.0f});
+    }
+    ZombieHandler& z = undead(root, 1.3f, 2.4f, 4.5f, 3.3f);
+    z.IsThisSpider = true;
+    z.maxRange = 32.0f * 32.0f;
+    z.fireRateSound = 1.5f;
+    z.BulletObj = &kEnemyShell;
+    z.BulletSpawnPoint = Ref<Object>(&muzzle);
+    z.AttackSound = "laser";
+    z.VoClips = {"screech"};
+    root.getComponent<Animator>()->setController(spiderMoves());
+    Object& wreck = point(root, "DieEffect", {0, 1.0f, 0});
+    burst(wreck, {1.0f, 0.75f, 0.3f, 1.0f}, {0.35f, 0.15f, 0.05f, 0.0f}, 90, 8.0f, 1.1f, 1.1f);
+    auto& boom = voice(wreck, "explosion");
+    boom.playOnAwake = true;
+    wreck.setActive(false);
+    z.DieEffect = Ref<Object>(&wreck);
+}};
 
 // ---- crocodiles and tanks ---------------------------------------------------
 
@@ -593,8 +793,8 @@ void buildEnemies(Scene& scene, GameManager& gm) {
     auto& c = counts.addComponent<AIControll>();
     c.maxEnimes = 8;
     c.enemyTemplates = {&kEnemyRobot, &kEnemyRobotHeavy};
-    c.EnemyZombie = {&kZombieRobot};
-    c.EnemySpiders = {&kTitanSpider, &kEnemyRobotHeavy};
+    c.EnemyZombie = {&kZombie};
+    c.EnemySpiders = {&kTitanSpider};
     c.enemyCroc = &kCrocodile;
     c.tank = &kTank;
     c.heli = &kHelicopter;
@@ -603,7 +803,7 @@ void buildEnemies(Scene& scene, GameManager& gm) {
     std::vector<Object*> cameras;
     scene.visit([&](Object& o) {
         for (std::string_view name : {"RobotCamera", "CarCamera", "HeliOrbitCamera", "DragonOrbitCamera"})
-            if (o.name() == name && o.getComponent<Camera>()) cameras.push_back(&o);
+            if (o.name() == name && o.getComponentInChildren<Camera>(true)) cameras.push_back(&o);
     });
     for (Object* camera : cameras) director(*camera);
     if (cameras.empty()) Log::error("GamePlay: no player camera to carry the enemy director; no enemies come");
@@ -612,6 +812,8 @@ void buildEnemies(Scene& scene, GameManager& gm) {
             if (auto* stats = level->getComponent<LevelStats>()) pointLevelPaths(scene, *stats);
 }
 
+const Template& zombieTemplate() { return kZombie; }
+const Template& titanSpiderTemplate() { return kTitanSpider; }
 const Template& routeHelicopter() { return kRouteHelicopter; }
 
 void buildKillObjective(Object& goal) {

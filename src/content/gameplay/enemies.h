@@ -22,6 +22,10 @@ inline constexpr int kRam = 22;
 // and the point levels' patrol points and flying path.
 void buildEnemies(platform::Scene& scene, GameManager& gm);
 
+// The zombie and the titan spider the director places in those runs.
+const platform::Template& zombieTemplate();
+const platform::Template& titanSpiderTemplate();
+
 // A kill objective of a level: no trigger to reach, only its mark on the
 // HUD's map, over where the enemies gather, while it is the one to do. The
 // level manager steps to the next one on every kill.

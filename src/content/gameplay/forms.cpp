@@ -16,6 +16,7 @@
 #include "content/robot_gun_looks.h"
 #include "content/skin_palette.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "kits/aircraft/aircraft.h"
 #include "kits/car/car.h"
 #include "kits/racing/race_manager.h"
@@ -23,7 +24,9 @@
 #include "level/game_manager.h"
 #include "level/player_change.h"
 #include "level/rotateme.h"
+#include "kits/camera_filter/camera_earthquake.h"
 #include "level/shake_object.h"
+#include "content/gameplay/robot_powers.h"
 #include "level/transform_to_robot.h"
 #include "level/vehicle_audio_off.h"
 #include "platform/animation/animation.h"
@@ -40,6 +43,8 @@
 #include "vehicles/ik_driver.h"
 
 using namespace platform;
+namespace ui = content::ui;
+using content::part;
 
 namespace {
 
@@ -52,7 +57,6 @@ constexpr glm::vec4 kPadColour{0.2f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 kHeliColour{0.3f, 0.45f, 0.3f, 1.0f};
 constexpr glm::vec4 kDragonColour{0.2f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kDragonWingColour{0.55f, 0.2f, 0.15f, 1.0f};
-constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kCrosshairColour{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr int kHudText = 36;
 constexpr glm::vec3 kCarHalf{0.9f, 0.45f, 2.0f};
@@ -63,16 +67,6 @@ constexpr float kModelSeconds = 1.0f;
 constexpr int kSkins = 3;
 constexpr const char* kToCar[] = {"Robot2Limo", "RobotToBugati", "RobotToTruck"};
 constexpr const char* kToRobot[] = {"Limo2Robot", "BugatiToRobot", "TruckToRobot"};
-
-Object& part(Scene& scene, const char* name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-             const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
 
 Object& group(Scene& scene, const char* name, Object& parent, glm::vec3 at = glm::vec3(0.0f)) {
     Object& o = scene.createObject(name, &parent);
@@ -339,10 +333,9 @@ Object& flightCameraRig(Scene& scene, const char* name, const char* cameraName, 
     return rig;
 }
 
-Object& canvas(Scene& scene, const char* name) {
-    Object& o = scene.createObject(name);
-    // Its arrows and Space fly the form, so the keys never wander over its buttons.
-    o.addComponent<Canvas>().keyNavigation = false;
+// A form's HUD: its arrows and Space fly the form, so the keys never wander over its buttons.
+Object& formCanvas(Scene& scene, const char* name) {
+    Object& o = ui::canvas(scene, name, 0, false);
     o.setActive(false);
     return o;
 }
@@ -350,13 +343,11 @@ Object& canvas(Scene& scene, const char* name) {
 // Right edge of the robot HUD's second column of buttons, from the screen's right.
 constexpr float kSecondColumnX = -370.0f;
 
-Object& button(Scene& scene, const char* name, Object& parent, float x, float y, const char* caption) {
-    Object& o = scene.createObject(name, &parent);
-    o.addComponent<RectLayout>().place(1.0f, 0.0f, x, y, 260.0f, 90.0f);
-    o.addComponent<Image>().color = kButtonColour;
-    o.addComponent<Button>();
-    content::addLabel(scene.createObject("Label", &o), caption, kHudText);
-    return o;
+// A button of a form's HUD, from the screen's bottom-right corner, as the robot HUD's form buttons look.
+Object& formHudButton(Scene& scene, const char* name, Object& parent, float x, float y, const char* caption) {
+    return ui::button(scene, parent, name, caption, 1.0f, 0.0f, x, y, 260.0f, 90.0f, ui::kGreen, nullptr, {}, {},
+                      kHudText, ui::kPaper, ui::kOutline)
+        .object();
 }
 
 void bindTo(Object& b, Component& target, const char* op) { b.getComponent<Button>()->bind(target, op); }
@@ -411,38 +402,34 @@ Object& buildDragon(Scene& scene, GameManager& gm) {
 }
 
 void buildCanvases(Scene& scene, GameManager& gm) {
-    Object& heliHud = canvas(scene, "HeliCanvas");
-    bindTo(button(scene, "RobotButton", heliHud, -160.0f, 300.0f, "Robot"), heliHud.addComponent<TransformToRobot>(),
-           "TransformToRobotBtn");
+    Object& heliHud = formCanvas(scene, "HeliCanvas");
+    bindTo(formHudButton(scene, "RobotButton", heliHud, -160.0f, 300.0f, "Robot"),
+           heliHud.addComponent<TransformToRobot>(), "TransformToRobotBtn");
     gm.heliCanvas = Ref<Object>(&heliHud);
-    Object& dragonHud = canvas(scene, "DragonCanvas");
-    bindTo(button(scene, "RobotButton", dragonHud, -160.0f, 300.0f, "Robot"),
+    Object& dragonHud = formCanvas(scene, "DragonCanvas");
+    bindTo(formHudButton(scene, "RobotButton", dragonHud, -160.0f, 300.0f, "Robot"),
            dragonHud.addComponent<TransformToRobot>(), "DragonToRobot");
     gm.dragonCanvas = Ref<Object>(&dragonHud);
-    gm.bikeCanvas = Ref<Object>(&canvas(scene, "BikeCanvas"));
+    gm.bikeCanvas = Ref<Object>(&formCanvas(scene, "BikeCanvas"));
 
     if (gm.robotPlayerCanvas) {
         Object& hud = *gm.robotPlayerCanvas;
         // A second column beside the form buttons, clear of the camera's track pad.
-        bindTo(button(scene, "HeliButton", hud, kSecondColumnX, 260.0f, "Heli"), gm, "transformToheli");
-        bindTo(button(scene, "DragonButton", hud, kSecondColumnX, 370.0f, "Dragon"), gm, "TransformToDragon");
-        bindTo(button(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun  [Q]"), gm, "SwitchGun");
-        Object& shoot = button(scene, "ShootButton", hud, kSecondColumnX, 590.0f, "Shoot");
+        bindTo(formHudButton(scene, "HeliButton", hud, kSecondColumnX, 260.0f, "Heli"), gm, "transformToheli");
+        bindTo(formHudButton(scene, "DragonButton", hud, kSecondColumnX, 370.0f, "Dragon"), gm, "TransformToDragon");
+        bindTo(formHudButton(scene, "GunButton", hud, kSecondColumnX, 480.0f, "Gun  [Q]"), gm, "SwitchGun");
+        Object& shoot = formHudButton(scene, "ShootButton", hud, kSecondColumnX, 590.0f, "Shoot");
         shoot.setActive(false);
         gm.ShootBtn = Ref<Object>(&shoot);
-        Object& crosshair = scene.createObject("Crosshair", &hud);
-        crosshair.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, 0.0f, 40.0f, 40.0f);
-        auto& mark = crosshair.addComponent<Image>();
-        mark.sprite = "Circle";
-        mark.color = kCrosshairColour;
-        mark.raycastTarget = false;
+        Object& crosshair =
+            ui::mark(scene, hud, "Crosshair", 0.5f, 0.5f, 0.0f, 0.0f, 40.0f, 40.0f, kCrosshairColour).object();
         crosshair.setActive(false);
         gm.Crosshair_obj = Ref<Object>(&crosshair);
     }
     if (gm.flyingCarCanvas) {
         Object& hud = *gm.flyingCarCanvas;
-        bindTo(button(scene, "CarButton", hud, -440.0f, 300.0f, "Land"), gm, "TransformToCar");
-        bindTo(button(scene, "RobotButton", hud, -440.0f, 420.0f, "Robot"), gm, "TransformToRobot");
+        bindTo(formHudButton(scene, "CarButton", hud, -440.0f, 300.0f, "Land"), gm, "TransformToCar");
+        bindTo(formHudButton(scene, "RobotButton", hud, -440.0f, 420.0f, "Robot"), gm, "TransformToRobot");
     }
     if (gm.trottle_slider) {
         Ref<Slider> throttle = gm.trottle_slider;
@@ -541,12 +528,19 @@ void buildForms(Scene& scene, GameManager& gm) {
     particles.endColor = {0.6f, 0.6f, 0.7f, 0.0f};
     gm.hidingParticle = Ref<Object>(&burst);
 
-    Object& robotCamera = cameraRig(scene, "RobotCamera");
+    // The third-person camera places the rig late in every frame; the lens
+    // is its child, so a shake or a quake on the lens survives that placement.
+    Object& robotCamera = scene.createObject("RobotCamera");
     robotCamera.addComponent<kits::ThirdPersonCamera>();
-    robotCamera.addComponent<ShakeObject>();
+    Object& lens = scene.createObject("Lens", &robotCamera);
+    auto& lensCamera = lens.addComponent<Camera>();
+    lensCamera.depth = 1.0f;
     // A near plane this close fits inside the sphere the camera keeps clear of
     // walls, so a wall at a slant never cuts into the view.
-    robotCamera.getComponent<Camera>()->nearClipPlane = 0.15f;
+    lensCamera.nearClipPlane = 0.15f;
+    gm.cameraShake = Ref<ShakeObject>(&lens.addComponent<ShakeObject>());
+    lens.addComponent<kits::CameraEarthquake>().setEnabled(false);
+    robotCamera.setActive(false);
     gm.robotPlayerCamera = Ref<Object>(&robotCamera);
     for (const Ref<Object>& robot : {gm.Player1Obj, gm.Player2Obj}) {
         robot->getComponent<kits::CharacterMotor>()->viewpoint = gm.robotPlayerCamera;
@@ -590,4 +584,5 @@ void buildForms(Scene& scene, GameManager& gm) {
     buildCanvases(scene, gm);
     buildSounds(scene, gm);
     buildSkins(scene, gm);
+    buildRobotPowers(scene, gm);
 }

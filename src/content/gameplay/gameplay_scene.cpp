@@ -10,6 +10,7 @@
 #include "content/gameplay/player_weapons.h"
 #include "content/gameplay/clock_text.h"
 #include "content/gameplay/enemies.h"
+#include "content/gameplay/horde_levels.h"
 #include "content/gameplay/level_extras.h"
 #include "content/gameplay/hud_mirror.h"
 #include "content/gameplay/show_when_filled.h"
@@ -18,6 +19,7 @@
 #include "content/gameplay/traffic.h"
 #include "combat/traffic/roosters.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
 #include "kits/racing/race_car.h"
@@ -42,40 +44,18 @@
 #include "vehicles/custom_car_control.h"
 
 using namespace platform;
+namespace ui = content::ui;
 
 namespace {
 
 constexpr glm::vec4 kRingColour{0.2f, 0.9f, 0.5f, 0.8f};
-constexpr glm::vec4 kDialogColour{0.08f, 0.1f, 0.16f, 0.98f};
-constexpr glm::vec4 kDialogShade{0.03f, 0.04f, 0.07f, 0.72f};
 constexpr float kDialogW = 880.0f;
 constexpr float kDialogX = -130.0f;
-constexpr glm::vec4 kButtonColour{0.25f, 0.7f, 0.4f, 1.0f};
 constexpr glm::vec4 kBarColour{0.85f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBloodColour{0.8f, 0.0f, 0.0f, 0.35f};
 constexpr glm::vec4 kStickRingColour{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr glm::vec4 kMapColour{0.06f, 0.08f, 0.12f, 0.7f};
 constexpr int kHudText = 36;
-
-Object& uiObject(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, float w, float h) {
-    Object& o = scene.createObject(name, &parent);
-    o.addComponent<RectLayout>().place(ax, ay, x, y, w, h);
-    return o;
-}
-
-Object& canvas(Scene& scene, const char* name, int order) {
-    Object& o = scene.createObject(name);
-    o.addComponent<Canvas>().sortingOrder = order;
-    return o;
-}
-
-// A HUD the player steers through: its arrows, Space and stick drive the form,
-// so the keys never wander over its buttons.
-Object& hudCanvas(Scene& scene, const char* name, int order) {
-    Object& o = canvas(scene, name, order);
-    o.getComponent<Canvas>()->keyNavigation = false;
-    return o;
-}
 
 void place(Object& o, const SpawnPoint& p) {
     o.transform().setPosition(p.position);
@@ -138,67 +118,17 @@ constexpr float kBarX = 130.0f;
 constexpr float kBarW = 380.0f;
 constexpr float kFormButtonW = 320.0f;
 constexpr float kFormButtonH = 100.0f;
-constexpr glm::vec4 kChipColour{0.06f, 0.08f, 0.12f, 0.6f};
-constexpr glm::vec4 kInk{0.97f, 0.97f, 1.0f, 1.0f};
 constexpr glm::vec4 kHealthInk{1.0f, 0.45f, 0.45f, 1.0f};
 constexpr glm::vec4 kClockInk{0.75f, 0.9f, 1.0f, 1.0f};
-constexpr glm::vec4 kCoinColour{1.0f, 0.8f, 0.15f, 1.0f};
 constexpr glm::vec4 kCoinRim{0.55f, 0.35f, 0.0f, 1.0f};
-constexpr glm::vec4 kOutline{0.0f, 0.0f, 0.0f, 0.75f};
 constexpr glm::vec4 kPauseColour{0.3f, 0.36f, 0.48f, 1.0f};
-
-// Text over the city wears a dark rim so it reads on sky and on walls alike.
-Text& hudText(Object& o, const std::string& t, int size, Text::Alignment a = Text::Alignment::MiddleCenter,
-              glm::vec4 colour = kInk) {
-    Text& text = content::addLabel(o, t, size, a);
-    text.color = colour;
-    text.outline = kOutline;
-    return text;
-}
-
-Text& textAt(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, float w, float h,
-             const std::string& t, int size, Text::Alignment a = Text::Alignment::MiddleCenter, glm::vec4 colour = kInk) {
-    return hudText(uiObject(scene, name, parent, ax, ay, x, y, w, h), t, size, a, colour);
-}
-
-Object& chip(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, float w, float h) {
-    Object& o = uiObject(scene, name, parent, ax, ay, x, y, w, h);
-    auto& face = o.addComponent<Image>();
-    face.color = kChipColour;
-    face.sprite = "Rounded";
-    face.raycastTarget = false;
-    return o;
-}
-
-Slider& bar(Scene& scene, const char* name, Object& parent, float y, float max) {
-    // The slider draws its own dark track and fill, so a low value reads at a glance.
-    Object& o = uiObject(scene, name, parent, 0.0f, 1.0f, kBarX, y, kBarW, kRowH);
-    auto& slider = o.addComponent<Slider>();
-    slider.maxValue = max;
-    slider.value = max;
-    slider.interactable = false;
-    return slider;
-}
-
-Object& button(Scene& scene, const char* name, Object& parent, float ax, float ay, float x, float y, const char* caption,
-               float w = 260.0f, float h = 90.0f, glm::vec4 colour = kButtonColour) {
-    Object& o = uiObject(scene, name, parent, ax, ay, x, y, w, h);
-    auto& face = o.addComponent<Image>();
-    face.color = colour;
-    face.sprite = "Rounded";
-    o.addComponent<Button>();
-    Object& label = scene.createObject("Label", &o);
-    label.addComponent<RectLayout>().stretch();
-    hudText(label, caption, kHudText);
-    return o;
-}
 
 // The transform button calling for the player's thumb on the levels that
 // teach it: it swells by a tenth (no further than the gap to the next
 // column) and flares gold, a beat every 0.8 s.
 std::shared_ptr<const AnimatorController> attentionPulse() {
     constexpr float kBeat = 0.8f;
-    const glm::vec4 rest = kButtonColour, flare{1.0f, 0.82f, 0.2f, 1.0f};
+    const glm::vec4 rest = ui::kGreen, flare{1.0f, 0.82f, 0.2f, 1.0f};
     AnimatorController c;
     c.addLayer("Base")
         .addState("Pulse", kBeat, true)
@@ -209,18 +139,9 @@ std::shared_ptr<const AnimatorController> attentionPulse() {
 
 // A form button of the bottom-right stack: slot 0 lowest, its key in the caption.
 Object& formButton(Scene& scene, const char* name, Object& parent, int slot, const char* caption) {
-    return button(scene, name, parent, 1.0f, 0.0f, -kMargin, 260.0f + slot * (kFormButtonH + 20.0f), caption, kFormButtonW,
-                  kFormButtonH);
-}
-
-Object& panel(Scene& scene, const char* name, Object& parent, const glm::vec4& colour) {
-    Object& o = scene.createObject(name, &parent);
-    o.addComponent<RectLayout>().stretch();
-    auto& image = o.addComponent<Image>();
-    image.color = colour;
-    image.raycastTarget = false;
-    o.setActive(false);
-    return o;
+    return ui::button(scene, parent, name, caption, 1.0f, 0.0f, -kMargin, 260.0f + slot * (kFormButtonH + 20.0f),
+                      kFormButtonW, kFormButtonH, ui::kGreen, nullptr, {}, {}, kHudText, ui::kPaper, ui::kOutline)
+        .object();
 }
 
 ButtonShortcut& shortcut(Scene& scene, Object& root, const char* name, std::vector<std::string> keys, const char* button,
@@ -250,22 +171,24 @@ void addClock(Scene& scene, Object& hud, const StatusRows& rows) {
 
 StatusRows statusRows(Scene& scene, Object& hud) {
     const float top = -kMargin;
-    textAt(scene, "HealthIcon", hud, 0.0f, 1.0f, kMargin, top, 90.0f, kRowH, "HP", kHudText, Text::Alignment::MiddleLeft,
-           kHealthInk);
+    ui::label(scene, hud, "HealthIcon", "HP", kHudText, 0.0f, 1.0f, kMargin, top, 90.0f, kRowH, kHealthInk,
+              Text::Alignment::MiddleLeft, ui::kOutline);
     StatusRows rows{};
-    rows.health = &bar(scene, "HealthBar", hud, top, GameManager::kMaxHealth);
-    rows.percent = &textAt(scene, "HealthPercent", hud, 0.0f, 1.0f, kBarX + kBarW + 30.0f, top, 90.0f, kRowH, "100",
-                           kHudText, Text::Alignment::MiddleRight);
-    textAt(scene, "PercentSign", hud, 0.0f, 1.0f, kBarX + kBarW + 122.0f, top, 40.0f, kRowH, "%", kHudText,
-           Text::Alignment::MiddleLeft);
+    rows.health = &ui::slider(scene, hud, "HealthBar", 0.0f, 1.0f, kBarX, top, kBarW, kRowH, 0.0f,
+                              GameManager::kMaxHealth, GameManager::kMaxHealth, false);
+    rows.percent = &ui::label(scene, hud, "HealthPercent", "100", kHudText, 0.0f, 1.0f, kBarX + kBarW + 30.0f, top,
+                              90.0f, kRowH, ui::kPaper, Text::Alignment::MiddleRight, ui::kOutline);
+    ui::label(scene, hud, "PercentSign", "%", kHudText, 0.0f, 1.0f, kBarX + kBarW + 122.0f, top, 40.0f, kRowH,
+              ui::kPaper, Text::Alignment::MiddleLeft, ui::kOutline);
 
     const float clockTop = top - kRowH - 14.0f;
-    rows.clockCaption = &textAt(scene, "ClockIcon", hud, 0.0f, 1.0f, kMargin, clockTop, 100.0f, kRowH, "Time", kSmallText,
-                                Text::Alignment::MiddleLeft, kClockInk)
+    rows.clockCaption = &ui::label(scene, hud, "ClockIcon", "Time", kSmallText, 0.0f, 1.0f, kMargin, clockTop, 100.0f,
+                                   kRowH, kClockInk, Text::Alignment::MiddleLeft, ui::kOutline)
                              .object();
-    rows.clock = &bar(scene, "Clock", hud, clockTop, 1.0f);
-    rows.clockText = &textAt(scene, "ClockText", hud, 0.0f, 1.0f, kBarX + kBarW + 34.0f, clockTop, 130.0f, kRowH,
-                             ClockText::format(0.0f), kHudText, Text::Alignment::MiddleLeft, kClockInk);
+    rows.clock = &ui::slider(scene, hud, "Clock", 0.0f, 1.0f, kBarX, clockTop, kBarW, kRowH, 0.0f, 1.0f, 1.0f, false);
+    rows.clockText =
+        &ui::label(scene, hud, "ClockText", ClockText::format(0.0f), kHudText, 0.0f, 1.0f, kBarX + kBarW + 34.0f,
+                   clockTop, 130.0f, kRowH, kClockInk, Text::Alignment::MiddleLeft, ui::kOutline);
     return rows;
 }
 
@@ -281,18 +204,14 @@ void buildStatus(Scene& scene, GameManager& gm, Object& hud) {
 // the dot in its middle, heading up; it zooms to keep the objective and the
 // nearest enemies well inside its edge.
 kits::Minimap& minimap(Scene& scene, Object& hud) {
-    Object& map = uiObject(scene, "Minimap", hud, 0.0f, 1.0f, kMargin, -kMargin - 2.0f * kRowH - 50.0f, 260.0f, 260.0f);
+    Object& map = ui::box(scene, hud, "Minimap", 0.0f, 1.0f, kMargin, -kMargin - 2.0f * kRowH - 50.0f, 260.0f, 260.0f);
     auto& mapImage = map.addComponent<Image>();
     mapImage.sprite = "Circle";
     mapImage.color = kMapColour;
     auto& m = map.addComponent<kits::Minimap>();
     m.autoRange = true;
     m.minRadarDistance = 50.0f;
-    Object& you = uiObject(scene, "PlayerDot", map, 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f);
-    auto& dot = you.addComponent<Image>();
-    dot.sprite = "Circle";
-    dot.color = kInk;
-    dot.raycastTarget = false;
+    ui::mark(scene, map, "PlayerDot", 0.5f, 0.5f, 0.0f, 0.0f, 22.0f, 22.0f, ui::kPaper);
     return m;
 }
 
@@ -308,16 +227,20 @@ void mirror(Scene& scene, Object& on, Object* source, Object* target) {
 void buildFormStatus(Scene& scene, Object& robotHud, Object& formHud) {
     const StatusRows rows = statusRows(scene, formHud);
     addClock(scene, formHud, rows);
-    Object& objectives = chip(scene, "ObjectivePanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
-    textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
-           Text::Alignment::MiddleLeft);
-    Text& count = textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0", kHudText,
-                         Text::Alignment::MiddleRight, kCoinColour);
-    Object& pointsPanel = chip(scene, "PointsPanel", formHud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
-    textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
-           Text::Alignment::MiddleLeft);
-    Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
-                          Text::Alignment::MiddleRight, kCoinColour);
+    Object& objectives =
+        ui::mark(scene, formHud, "ObjectivePanel", 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f, ui::kChip, "Rounded")
+            .object();
+    ui::label(scene, objectives, "Caption", "Objectives", kHudText, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, ui::kPaper,
+              Text::Alignment::MiddleLeft, ui::kOutline);
+    Text& count = ui::label(scene, objectives, "ObjectiveCount", "0/0", kHudText, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f,
+                            64.0f, ui::kGold, Text::Alignment::MiddleRight, ui::kOutline);
+    Object& pointsPanel =
+        ui::mark(scene, formHud, "PointsPanel", 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f, ui::kChip, "Rounded")
+            .object();
+    ui::label(scene, pointsPanel, "Caption", "Points", kHudText, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, ui::kPaper,
+              Text::Alignment::MiddleLeft, ui::kOutline);
+    Text& points = ui::label(scene, pointsPanel, "Points", "", kHudText, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f,
+                             ui::kGold, Text::Alignment::MiddleRight, ui::kOutline);
     pointsPanel.setActive(false);
     Object& map = minimap(scene, formHud).object();
     Object& mirrors = scene.createObject("Mirrors", &formHud);
@@ -334,8 +257,9 @@ void buildFormStatus(Scene& scene, Object& robotHud, Object& formHud) {
 // One pause action whatever the form: a form's pause button does what the
 // robot HUD's pause button is bound to, even while that one is hidden.
 Object& formPauseButton(Scene& scene, GameManager& gm, Object& hud) {
-    Object& pause = button(scene, "PauseButton", hud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
-                           kPauseColour);
+    Object& pause = ui::button(scene, hud, "PauseButton", "Pause (Esc)", 1.0f, 1.0f, -kMargin, -kMargin, 240.0f, 80.0f,
+                               kPauseColour, nullptr, {}, {}, kHudText, ui::kPaper, ui::kOutline)
+                        .object();
     pause.getComponent<Button>()->addListener([robotPause = Ref<Button>(gm.pauseButton->getComponent<Button>())] {
         Button* b = robotPause.get();
         if (!b) return;
@@ -350,20 +274,26 @@ Object& formPauseButton(Scene& scene, GameManager& gm, Object& hud) {
 
 // The run's counters, top-centre: objectives, the level, points.
 void buildCounters(Scene& scene, GameManager& gm, Object& hud) {
-    Object& objectives = chip(scene, "ObjectivePanel", hud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
-    textAt(scene, "Caption", objectives, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, "Objectives", kHudText,
-           Text::Alignment::MiddleLeft);
-    gm.objectCount = Ref<Text>(&textAt(scene, "ObjectiveCount", objectives, 1.0f, 0.5f, -20.0f, 0.0f, 140.0f, 64.0f, "0/0",
-                                       kHudText, Text::Alignment::MiddleRight, kCoinColour));
-    Object& levelPanel = chip(scene, "LevelPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin - 74.0f, 300.0f, 52.0f);
-    gm.level_number_text = Ref<Text>(&textAt(scene, "LevelNumber", levelPanel, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 52.0f, "",
-                                             kSmallText));
+    Object& objectives =
+        ui::mark(scene, hud, "ObjectivePanel", 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f, ui::kChip, "Rounded")
+            .object();
+    ui::label(scene, objectives, "Caption", "Objectives", kHudText, 0.0f, 0.5f, 20.0f, 0.0f, 240.0f, 64.0f, ui::kPaper,
+              Text::Alignment::MiddleLeft, ui::kOutline);
+    gm.objectCount = Ref<Text>(&ui::label(scene, objectives, "ObjectiveCount", "0/0", kHudText, 1.0f, 0.5f, -20.0f,
+                                          0.0f, 140.0f, 64.0f, ui::kGold, Text::Alignment::MiddleRight, ui::kOutline));
+    Object& levelPanel =
+        ui::mark(scene, hud, "LevelPanel", 0.5f, 1.0f, 0.0f, -kMargin - 74.0f, 300.0f, 52.0f, ui::kChip, "Rounded")
+            .object();
+    gm.level_number_text =
+        Ref<Text>(&ui::label(scene, levelPanel, "LevelNumber", "", kSmallText, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 52.0f,
+                             ui::kPaper, Text::Alignment::MiddleCenter, ui::kOutline));
     // Points take the objectives' place: a level counts one or the other.
-    Object& pointsPanel = chip(scene, "PointsPanel", hud, 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f);
-    textAt(scene, "Caption", pointsPanel, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, "Points", kHudText,
-           Text::Alignment::MiddleLeft);
-    Text& points = textAt(scene, "Points", pointsPanel, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f, "", kHudText,
-                          Text::Alignment::MiddleRight, kCoinColour);
+    Object& pointsPanel =
+        ui::mark(scene, hud, "PointsPanel", 0.5f, 1.0f, 0.0f, -kMargin, 420.0f, 64.0f, ui::kChip, "Rounded").object();
+    ui::label(scene, pointsPanel, "Caption", "Points", kHudText, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, 64.0f, ui::kPaper,
+              Text::Alignment::MiddleLeft, ui::kOutline);
+    Text& points = ui::label(scene, pointsPanel, "Points", "", kHudText, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, 64.0f,
+                             ui::kGold, Text::Alignment::MiddleRight, ui::kOutline);
     gm.points = Ref<Text>(&points);
     auto& shown = scene.createObject("PointsShown", &hud).addComponent<ShowWhenFilled>();
     shown.text = gm.points;
@@ -373,27 +303,26 @@ void buildCounters(Scene& scene, GameManager& gm, Object& hud) {
 
 // Top-right: coins, the pause button, and the camera's settings under them.
 void buildCorner(Scene& scene, GameManager& gm, Object& hud) {
-    Object& pause = button(scene, "PauseButton", hud, 1.0f, 1.0f, -kMargin, -kMargin, "Pause (Esc)", 240.0f, 80.0f,
-                           kPauseColour);
+    Object& pause = ui::button(scene, hud, "PauseButton", "Pause (Esc)", 1.0f, 1.0f, -kMargin, -kMargin, 240.0f, 80.0f,
+                               kPauseColour, nullptr, {}, {}, kHudText, ui::kPaper, ui::kOutline)
+                        .object();
     pause.setActive(false);
     gm.pauseButton = Ref<Object>(&pause);
 
-    Object& coins = chip(scene, "CoinPanel", hud, 1.0f, 1.0f, -kMargin - 260.0f, -kMargin, 250.0f, 80.0f);
-    Object& coin = uiObject(scene, "CoinIcon", coins, 0.0f, 0.5f, 14.0f, 0.0f, 52.0f, 52.0f);
-    auto& face = coin.addComponent<Image>();
-    face.sprite = "Circle";
-    face.color = kCoinColour;
-    face.raycastTarget = false;
-    textAt(scene, "Mark", coin, 0.5f, 0.5f, 0.0f, 0.0f, 52.0f, 52.0f, "$", kSmallText, Text::Alignment::MiddleCenter,
-           kCoinRim)
-        .outline = glm::vec4(0.0f);
-    gm.CashTxt = Ref<Text>(&textAt(scene, "Coins", coins, 1.0f, 0.5f, -16.0f, 0.0f, 170.0f, 80.0f, "0", kHudText,
-                                   Text::Alignment::MiddleRight, kCoinColour));
+    Object& coins =
+        ui::mark(scene, hud, "CoinPanel", 1.0f, 1.0f, -kMargin - 260.0f, -kMargin, 250.0f, 80.0f, ui::kChip, "Rounded")
+            .object();
+    Object& coin = ui::mark(scene, coins, "CoinIcon", 0.0f, 0.5f, 14.0f, 0.0f, 52.0f, 52.0f, ui::kGold).object();
+    ui::label(scene, coin, "Mark", "$", kSmallText, 0.5f, 0.5f, 0.0f, 0.0f, 52.0f, 52.0f, kCoinRim);
+    gm.CashTxt = Ref<Text>(&ui::label(scene, coins, "Coins", "0", kHudText, 1.0f, 0.5f, -16.0f, 0.0f, 170.0f, 80.0f,
+                                      ui::kGold, Text::Alignment::MiddleRight, ui::kOutline));
 
-    Object& settings = chip(scene, "SettingsPanel", hud, 1.0f, 1.0f, -kMargin, -kMargin - 96.0f, 400.0f, 56.0f);
-    textAt(scene, "Caption", settings, 0.0f, 0.5f, 16.0f, 0.0f, 120.0f, 56.0f, "Look", kSmallText,
-           Text::Alignment::MiddleLeft);
-    Object& sensitivity = uiObject(scene, "Sensitivity", settings, 1.0f, 0.5f, -20.0f, 0.0f, 250.0f, 40.0f);
+    Object& settings = ui::mark(scene, hud, "SettingsPanel", 1.0f, 1.0f, -kMargin, -kMargin - 96.0f, 400.0f, 56.0f,
+                                ui::kChip, "Rounded")
+                           .object();
+    ui::label(scene, settings, "Caption", "Look", kSmallText, 0.0f, 0.5f, 16.0f, 0.0f, 120.0f, 56.0f, ui::kPaper,
+              Text::Alignment::MiddleLeft, ui::kOutline);
+    Object& sensitivity = ui::box(scene, settings, "Sensitivity", 1.0f, 0.5f, -20.0f, 0.0f, 250.0f, 40.0f);
     auto& sensitivitySlider = sensitivity.addComponent<Slider>();
     sensitivitySlider.addListener([&gm](float v) {
         if (GameManager::instance) gm.ChangeSenstivity(v);
@@ -405,35 +334,33 @@ void buildMissionDialog(Scene& scene, GameManager& gm, Object& dialogCanvas) {
     // The dialog is the one thing to read while it is up: a shade over the
     // whole HUD dims it and takes the presses meant for it, and the card is
     // solid, so no button shows through or half across its edge.
-    Object& backdrop = uiObject(scene, "MissionBackdrop", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f);
-    backdrop.getComponent<RectLayout>()->stretch();
-    backdrop.addComponent<Image>().color = kDialogShade;
+    Object& backdrop = ui::shade(scene, dialogCanvas, "MissionBackdrop");
     backdrop.setActive(false);
     // Left of the middle and a little up, clear of the form buttons' columns,
     // the stick, the map and the counters on every screen from 16:9 to the
     // widest phones.
-    Object& dialog = uiObject(scene, "MissionDialog", dialogCanvas, 0.5f, 0.5f, kDialogX, 40.0f, kDialogW, 620.0f);
+    Object& dialog =
+        ui::card(scene, dialogCanvas, "MissionDialog", 0.5f, 0.5f, kDialogX, 40.0f, kDialogW, 620.0f, ui::kDialog);
     dialog.addComponent<ShowWhileShown>().other = Ref<Object>(&backdrop);
     dialog.addComponent<Dialog>();
-    auto& face = dialog.addComponent<Image>();
-    face.color = kDialogColour;
-    face.sprite = "Rounded";
-    textAt(scene, "Title", dialog, 0.5f, 1.0f, 0.0f, -24.0f, kDialogW - 80.0f, 90.0f, "Mission", kTitleText,
-           Text::Alignment::MiddleCenter, kCoinColour);
-    Object& mission = uiObject(scene, "MissionText", dialog, 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
+    ui::label(scene, dialog, "Title", "Mission", kTitleText, 0.5f, 1.0f, 0.0f, -24.0f, kDialogW - 80.0f, 90.0f,
+              ui::kGold, Text::Alignment::MiddleCenter, ui::kOutline);
+    Object& mission = ui::box(scene, dialog, "MissionText", 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
     gm.missionText = Ref<Text>(&content::addLabel(mission, "", kMissionText, Text::Alignment::UpperCenter));
     mission.addComponent<AudioSource>().clip = "click";
-    Object& openWorld = uiObject(scene, "OpenWorldText", dialog, 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
+    Object& openWorld = ui::box(scene, dialog, "OpenWorldText", 0.5f, 0.5f, 0.0f, 10.0f, kDialogW - 80.0f, 330.0f);
     gm.OpenWorldText = Ref<Text>(&content::addLabel(openWorld, "", kMissionText, Text::Alignment::UpperCenter));
     openWorld.addComponent<AudioSource>().clip = "click";
-    Object& close = button(scene, "CloseButton", dialog, 0.5f, 0.0f, 0.0f, 40.0f, "Start", 300.0f, 100.0f);
+    Object& close = ui::button(scene, dialog, "CloseButton", "Start", 0.5f, 0.0f, 0.0f, 40.0f, 300.0f, 100.0f,
+                               ui::kGreen, nullptr, {}, {}, kHudText, ui::kPaper, ui::kOutline)
+                        .object();
     close.getComponent<Button>()->bind(gm, "DeactiveMissionDialog");
     dialog.setActive(false);
     gm.missionInstructionBox = Ref<Object>(&dialog);
 }
 
 void buildHud(Scene& scene, GameManager& gm) {
-    Object& hud = hudCanvas(scene, "RobotCanvas", 0);
+    Object& hud = ui::canvas(scene, "RobotCanvas", 0, false);
     hud.setActive(false);
     gm.robotPlayerCanvas = Ref<Object>(&hud);
 
@@ -441,36 +368,28 @@ void buildHud(Scene& scene, GameManager& gm) {
     buildCounters(scene, gm, hud);
     buildCorner(scene, gm, hud);
 
-    Object& kill = uiObject(scene, "KillNotice", hud, 0.5f, 0.5f, 0.0f, 200.0f, 500.0f, 70.0f);
-    hudText(kill, "+200", kTitleText, Text::Alignment::MiddleCenter, kCoinColour);
-    kill.setActive(false);
+    Object& kill = ui::notice(scene, hud, "KillNotice", "+200", kTitleText, 0.5f, 0.5f, 0.0f, 200.0f, 500.0f, 70.0f,
+                              ui::kGold, ui::kClear, ui::kOutline);
     gm.KillTxtObj = Ref<Object>(&kill);
-    Object& dontHarm = uiObject(scene, "DontHarmCivilians", hud, 0.5f, 0.5f, 0.0f, 120.0f, 700.0f, 60.0f);
-    hudText(dontHarm, "Do not harm civilians", kHudText, Text::Alignment::MiddleCenter, kHealthInk);
-    dontHarm.setActive(false);
+    Object& dontHarm = ui::notice(scene, hud, "DontHarmCivilians", "Do not harm civilians", kHudText, 0.5f, 0.5f, 0.0f,
+                                  120.0f, 700.0f, 60.0f, kHealthInk, ui::kClear, ui::kOutline);
     gm.DontHarmCivilians = Ref<Object>(&dontHarm);
-    Object& warning = uiObject(scene, "WarningBuzzer", hud, 0.5f, 0.5f, 0.0f, 280.0f, 600.0f, 60.0f);
-    hudText(warning, "Take to the air!", kHudText, Text::Alignment::MiddleCenter, kHealthInk);
-    warning.setActive(false);
+    Object& warning = ui::notice(scene, hud, "WarningBuzzer", "Take to the air!", kHudText, 0.5f, 0.5f, 0.0f, 280.0f,
+                                 600.0f, 60.0f, kHealthInk, ui::kClear, ui::kOutline);
     gm.warning_buzzer = Ref<Object>(&warning);
 
-    Object& joystick = uiObject(scene, "JoystickRegion", hud, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
+    Object& joystick = ui::box(scene, hud, "JoystickRegion", 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
     joystick.addComponent<VirtualJoystick>();
-    Object& hintBack = uiObject(scene, "Ring", joystick, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f);
-    auto& ring = hintBack.addComponent<Image>();
-    ring.raycastTarget = false;
-    ring.sprite = "Circle";
-    ring.color = kStickRingColour;
-    Object& hint = uiObject(scene, "Hint", joystick, 0.5f, 1.0f, 0.0f, 50.0f, 400.0f, 50.0f);
-    hudText(hint, "Move with the stick", kSmallText);
-    hint.setActive(false);
+    ui::mark(scene, joystick, "Ring", 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f, kStickRingColour);
+    ui::notice(scene, joystick, "Hint", "Move with the stick", kSmallText, 0.5f, 1.0f, 0.0f, 50.0f, 400.0f, 50.0f,
+               ui::kPaper, ui::kClear, ui::kOutline);
     joystick.setActive(false);
     gm.joystickRegion = Ref<Object>(&joystick);
 
     // Low and left of the form buttons, so the camera's drag area lies under
     // neither them nor the notices over the middle of the screen.
     // Left of the two columns of form buttons, low, clear of the notices mid-screen.
-    Object& pad = uiObject(scene, "TouchPad", hud, 1.0f, 0.0f, -650.0f, 60.0f, 420.0f, 440.0f);
+    Object& pad = ui::box(scene, hud, "TouchPad", 1.0f, 0.0f, -650.0f, 60.0f, 420.0f, 440.0f);
     gm.touchTrackPad = Ref<TouchPad>(&pad.addComponent<TouchPad>());
 
     Object& transform = formButton(scene, "TransformButton", hud, 0, "Car  [T]");
@@ -482,41 +401,40 @@ void buildHud(Scene& scene, GameManager& gm) {
     gm.transform_button = Ref<Object>(&transform);
     Object& leave = formButton(scene, "LeaveMeAlone", hud, 2, "Enemies off");
     leave.getComponent<Button>()->bind(gm, "LeaveMeAlone");
-    Object& mark = uiObject(scene, "Off", leave, 1.0f, 1.0f, -8.0f, -8.0f, 28.0f, 28.0f);
-    auto& markFace = mark.addComponent<Image>();
-    markFace.color = kBarColour;
-    markFace.sprite = "Circle";
-    mark.setActive(false);
+    ui::mark(scene, leave, "Off", 1.0f, 1.0f, -8.0f, -8.0f, 28.0f, 28.0f, kBarColour).object().setActive(false);
     leave.setActive(false);
     gm.LeaveMeAloneBtn = Ref<Object>(&leave);
 
     gm.Map = Ref<kits::Minimap>(&minimap(scene, hud));
     gm.Map->setMaxRadarDistance(250.0f);
 
-    Object& overlays = canvas(scene, "OverlayCanvas", 5);
-    Object& blood = panel(scene, "BloodPanel", overlays, kBloodColour);
+    Object& overlays = ui::canvas(scene, "OverlayCanvas", 5);
+    Object& blood = ui::shade(scene, overlays, "BloodPanel", kBloodColour, false);
+    blood.setActive(false);
     gm.BloodPanel = Ref<Object>(&blood);
-    Object& fade = panel(scene, "FadeImage", overlays, {0, 0, 0, 1});
+    Object& fade = ui::shade(scene, overlays, "FadeImage", {0, 0, 0, 1}, false);
+    fade.setActive(false);
     gm.img = Ref<Image>(fade.getComponent<Image>());
 
-    Object& dialogCanvas = canvas(scene, "MissionCanvas", 10);
+    Object& dialogCanvas = ui::canvas(scene, "MissionCanvas", 10);
     buildMissionDialog(scene, gm, dialogCanvas);
 
-    Object& result = uiObject(scene, "MultiplayerResult", dialogCanvas, 0.5f, 0.5f, 0.0f, 0.0f, 800.0f, 400.0f);
+    Object& result =
+        ui::card(scene, dialogCanvas, "MultiplayerResult", 0.5f, 0.5f, 0.0f, 0.0f, 800.0f, 400.0f, ui::kDialog);
     result.addComponent<Dialog>();
-    auto& resultFace = result.addComponent<Image>();
-    resultFace.color = kDialogColour;
-    resultFace.sprite = "Rounded";
-    textAt(scene, "Title", result, 0.5f, 1.0f, 0.0f, -24.0f, 700.0f, 80.0f, "Your place", kHudText);
-    gm.rank_text = Ref<Text>(&textAt(scene, "Rank", result, 0.5f, 0.5f, 0.0f, 50.0f, 360.0f, 100.0f, "", kTitleText,
-                                     Text::Alignment::MiddleCenter, kCoinColour));
-    button(scene, "Continue", result, 0.5f, 0.0f, 0.0f, 40.0f, "Continue", 300.0f, 100.0f)
+    ui::label(scene, result, "Title", "Your place", kHudText, 0.5f, 1.0f, 0.0f, -24.0f, 700.0f, 80.0f, ui::kPaper,
+              Text::Alignment::MiddleCenter, ui::kOutline);
+    gm.rank_text = Ref<Text>(&ui::label(scene, result, "Rank", "", kTitleText, 0.5f, 0.5f, 0.0f, 50.0f, 360.0f, 100.0f,
+                                        ui::kGold, Text::Alignment::MiddleCenter, ui::kOutline));
+    ui::button(scene, result, "Continue", "Continue", 0.5f, 0.0f, 0.0f, 40.0f, 300.0f, 100.0f, ui::kGreen, nullptr, {},
+               {}, kHudText, ui::kPaper, ui::kOutline)
+        .object()
         .getComponent<Button>()
         ->bind(gm, "off_multiplayer_race_end");
     result.setActive(false);
     gm.multiplayer_new_screen = Ref<Object>(&result);
 
-    Object& carHud = hudCanvas(scene, "CarCanvas", 0);
+    Object& carHud = ui::canvas(scene, "CarCanvas", 0, false);
     buildFormStatus(scene, hud, carHud);
     formPauseButton(scene, gm, carHud);
     Object& toRobot = formButton(scene, "RobotButton", carHud, 0, "Robot  [T]");
@@ -528,14 +446,14 @@ void buildHud(Scene& scene, GameManager& gm) {
     gm.siren_btn = Ref<Object>(&siren);
     carHud.setActive(false);
     gm.vehiclePlayerCanvas = Ref<Object>(&carHud);
-    Object& flyHud = hudCanvas(scene, "FlyingCarCanvas", 0);
+    Object& flyHud = ui::canvas(scene, "FlyingCarCanvas", 0, false);
     buildFormStatus(scene, hud, flyHud);
     formPauseButton(scene, gm, flyHud);
     // Over where the form buttons stack, so the thumb that flies finds it.
     const float throttleY = 260.0f + 2.0f * (kFormButtonH + 20.0f);
-    textAt(scene, "ThrottleCaption", flyHud, 1.0f, 0.0f, -kMargin, throttleY + 60.0f, kFormButtonW, 50.0f, "Throttle  R / F",
-           kSmallText, Text::Alignment::MiddleLeft);
-    Object& throttle = uiObject(scene, "Throttle", flyHud, 1.0f, 0.0f, -kMargin, throttleY, kFormButtonW, 56.0f);
+    ui::label(scene, flyHud, "ThrottleCaption", "Throttle  R / F", kSmallText, 1.0f, 0.0f, -kMargin, throttleY + 60.0f,
+              kFormButtonW, 50.0f, ui::kPaper, Text::Alignment::MiddleLeft, ui::kOutline);
+    Object& throttle = ui::box(scene, flyHud, "Throttle", 1.0f, 0.0f, -kMargin, throttleY, kFormButtonW, 56.0f);
     gm.trottle_slider = Ref<Slider>(&throttle.addComponent<Slider>());
     flyHud.setActive(false);
     gm.flyingCarCanvas = Ref<Object>(&flyHud);
@@ -649,20 +567,22 @@ void buildTracks(Scene& scene, GameManager& gm, const std::vector<TrackData>& tr
 // The race's HUD: the place, the lap and the race clock top-left with the
 // map under them, the pause button top-right. Shown only in a race.
 void buildRaceHud(Scene& scene, GameManager& gm) {
-    Object& hud = hudCanvas(scene, "RaceCanvas", 0);
+    Object& hud = ui::canvas(scene, "RaceCanvas", 0, false);
     Object& figures = scene.createObject("Figures", &hud);
     figures.addComponent<RectLayout>().stretch();
     auto row = [&](const char* name, const char* caption, int index, glm::vec4 colour) -> Text& {
         const float y = -kMargin - static_cast<float>(index) * (kRowH + 36.0f);
-        Object& box = chip(scene, name, figures, 0.0f, 1.0f, kMargin, y, 420.0f, kRowH + 24.0f);
-        textAt(scene, "Caption", box, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, kRowH, caption, kHudText,
-               Text::Alignment::MiddleLeft);
-        return textAt(scene, "Value", box, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, kRowH, "", kTitleText * 3 / 4,
-                      Text::Alignment::MiddleRight, colour);
+        Object& box =
+            ui::mark(scene, figures, name, 0.0f, 1.0f, kMargin, y, 420.0f, kRowH + 24.0f, ui::kChip, "Rounded")
+                .object();
+        ui::label(scene, box, "Caption", caption, kHudText, 0.0f, 0.5f, 20.0f, 0.0f, 200.0f, kRowH, ui::kPaper,
+                  Text::Alignment::MiddleLeft, ui::kOutline);
+        return ui::label(scene, box, "Value", "", kTitleText * 3 / 4, 1.0f, 0.5f, -20.0f, 0.0f, 200.0f, kRowH, colour,
+                         Text::Alignment::MiddleRight, ui::kOutline);
     };
     auto& figuresHud = hud.addComponent<RaceHud>();
-    figuresHud.position = Ref<Text>(&row("Position", "Position", 0, kCoinColour));
-    figuresHud.lap = Ref<Text>(&row("Lap", "Lap", 1, kInk));
+    figuresHud.position = Ref<Text>(&row("Position", "Position", 0, ui::kGold));
+    figuresHud.lap = Ref<Text>(&row("Lap", "Lap", 1, ui::kPaper));
     figuresHud.clock = Ref<Text>(&row("RaceClock", "Time", 2, kClockInk));
     figuresHud.panel = Ref<Object>(&figures);
     kits::Minimap& map = minimap(scene, figures);
@@ -675,13 +595,9 @@ void buildRaceHud(Scene& scene, GameManager& gm) {
 
 // A stick at the bottom left of a flying HUD, where the robot's is.
 Object& flightStick(Scene& scene, const char* name, Object& hud) {
-    Object& stick = uiObject(scene, name, hud, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
+    Object& stick = ui::box(scene, hud, name, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
     stick.addComponent<VirtualJoystick>();
-    Object& back = uiObject(scene, "Ring", stick, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f);
-    auto& ring = back.addComponent<Image>();
-    ring.raycastTarget = false;
-    ring.sprite = "Circle";
-    ring.color = kStickRingColour;
+    ui::mark(scene, stick, "Ring", 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f, kStickRingColour);
     return stick;
 }
 
@@ -690,8 +606,10 @@ Object& flightStick(Scene& scene, const char* name, Object& hud) {
 // Slots from 2 up stay clear of the HUD's Robot button.
 Object& holdButton(Scene& scene, const char* name, Object& hud, int column, int slot, const char* caption,
                    const char* held) {
-    Object& o = button(scene, name, hud, 1.0f, 0.0f, -kMargin - column * (kFormButtonW + 20.0f),
-                       260.0f + slot * (kFormButtonH + 20.0f), caption, kFormButtonW, kFormButtonH);
+    Object& o = ui::button(scene, hud, name, caption, 1.0f, 0.0f, -kMargin - column * (kFormButtonW + 20.0f),
+                           260.0f + slot * (kFormButtonH + 20.0f), kFormButtonW, kFormButtonH, ui::kGreen, nullptr, {},
+                           {}, kHudText, ui::kPaper, ui::kOutline)
+                    .object();
     o.addComponent<VirtualButton>().buttonName = held;
     return o;
 }
@@ -782,14 +700,23 @@ void buildGamePlay(Scene& scene) {
     gm.warning_buzzer_sound = "alarm";
 
     Object& levelRoot = scene.createObject("Levels");
+    const content::Horde horde = content::storedHorde();
     for (size_t i = 0; i < levels->career.size(); ++i) {
-        Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), levels->career[i]);
+        const LevelData data = horde == content::Horde::None
+                                   ? levels->career[i]
+                                   : content::hordeLevel(levels->career[i], static_cast<int>(i), horde);
+        Object& level = buildLevel(scene, levelRoot, "CareerLevel" + std::to_string(i), data);
         gm.Levels.emplace_back(&level);
         const auto& spawns = levels->career[i].spawnPoints;
         if (!spawns.empty()) buildLevelTraffic(scene, level, static_cast<int>(i), spawns.front().position, spawns.front().yawDeg);
     }
     if (levels->career.size() > RoosterEnabler::kRoosterLevel && !levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.empty())
         buildRoosters(scene, levels->career[RoosterEnabler::kRoosterLevel].spawnPoints.front().position);
+    if (horde != content::Horde::None) {
+        // The horde's own sky, whatever environment was picked.
+        generator.getComponent<Generate>()->skyboxes.clear();
+        if (Object* sky = scene.find("Sky")) content::applyHordeLook(*sky->getComponent<Sky>(), scene.find("Sun"), horde);
+    }
     for (size_t i = 0; i < levels->truck.size(); ++i)
         gm.Levels_Truck.emplace_back(&buildLevel(scene, levelRoot, "TruckLevel" + std::to_string(i), levels->truck[i]));
     // Every point level has the one name others find the active point level by;

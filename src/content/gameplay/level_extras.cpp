@@ -15,8 +15,10 @@
 #include "level/game_manager.h"
 #include "level/level_stats.h"
 #include "platform/audio/audio.h"
+#include "platform/prefs.h"
 #include "progress/game_modes.h"
 #include "progress/keys.h"
+#include "progress/player_prefs_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components.h"
 #include "vehicles/light_manager.h"
@@ -206,8 +208,8 @@ void flyingEnemies(Scene& scene, Object& level, const glm::vec3& ahead, const gl
 
 void buildLevelExtras(Scene& scene, GameManager& gm) {
     // The first career level is the plain introduction: no light bars there.
-    const bool firstCareerLevel =
-        progress::keys::mode_is.get() == progress::kCareer && progress::keys::CurrentLevel.get() == 0;
+    const bool firstCareerLevel = progress::storedMode() == progress::kCareer &&
+                                  PlayerPrefsManager::GetCurrentLevel() == 0;
     if (!firstCareerLevel)
         for (const auto& car : gm.vehiclePlayer)
             if (Object* frame = car ? car->findChild("Frame") : nullptr) buildLightBar(scene, *frame);

@@ -11,6 +11,7 @@
 #include "content/gameplay/celebration.h"
 #include "content/gameplay/show_when_filled.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "level/game_manager.h"
 #include "match/revivecontroller.h"
 #include "match/ui_manager.h"
@@ -20,17 +21,14 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+namespace kit = content::ui;
 
 namespace {
 
-constexpr glm::vec4 kShade{0.04f, 0.05f, 0.08f, 0.82f};
-constexpr glm::vec4 kCard{0.13f, 0.16f, 0.24f, 0.97f};
-constexpr glm::vec4 kButtonFace{0.95f, 0.75f, 0.2f, 1.0f};
-constexpr glm::vec4 kInk{0.08f, 0.08f, 0.1f, 1.0f};
-constexpr glm::vec4 kPaper{0.97f, 0.97f, 1.0f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.2f, 1.0f};
+// The panels' cards are a lighter slate than the menus' dialogs, so they read over a dark level.
+constexpr glm::vec4 kPanelFace{0.13f, 0.16f, 0.24f, 0.97f};
+constexpr float kPanelW = 1000.0f;
 constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr glm::vec4 kBarTrack{0.3f, 0.3f, 0.35f, 1.0f};
 constexpr glm::vec4 kBarFill{0.35f, 0.85f, 0.4f, 1.0f};
 constexpr glm::vec4 kRibbon{0.13f, 0.16f, 0.24f, 0.92f};
 constexpr float kButtonW = 420.0f;
@@ -40,48 +38,6 @@ constexpr float kFadeOutSeconds = 1.5f;
 constexpr float kFadeInSeconds = 0.9f;
 constexpr float kInterludeSeconds = 5.0f;
 constexpr float kButtonH = 110.0f;
-
-// A full-screen shade with a card in the middle; the card is the parent of the panel's content.
-Object& panel(Scene& scene, Object& canvas, const std::string& name, const std::string& title, float cardH) {
-    Object& o = scene.createObject(name, &canvas);
-    o.addComponent<RectLayout>().stretch();
-    o.addComponent<Image>().color = kShade;
-    o.addComponent<Dialog>();  // takes the presses meant for the HUD below
-    Object& card = scene.createObject("Card", &o);
-    card.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, cardH);
-    auto& face = card.addComponent<Image>();
-    face.color = kCard;
-    face.sprite = "Rounded";
-    Object& heading = scene.createObject("Title", &card);
-    heading.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -30.0f, 900.0f, 110.0f);
-    content::addLabel(heading, title, 72).color = kPaper;
-    o.setActive(false);
-    return card;
-}
-
-Object& label(Scene& scene, Object& parent, const std::string& name, const std::string& text, int size, float y,
-              glm::vec4 colour = kPaper) {
-    Object& o = scene.createObject(name, &parent);
-    o.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, y, 900.0f, static_cast<float>(size) * 1.6f);
-    content::addLabel(o, text, size).color = colour;
-    return o;
-}
-
-Object& button(Scene& scene, Object& parent, const std::string& name, const std::string& caption, float x, float y,
-               Component& target, const char* op) {
-    Object& o = scene.createObject(name, &parent);
-    o.addComponent<RectLayout>().place(0.5f, 0.0f, x, y, kButtonW, kButtonH);
-    auto& face = o.addComponent<Image>();
-    face.color = kButtonFace;
-    face.sprite = "Rounded";
-    o.addComponent<Button>().bind(target, op);
-    Object& text = scene.createObject("Label", &o);
-    text.addComponent<RectLayout>().stretch();
-    auto& t = content::addLabel(text, caption, 44);
-    t.color = kInk;
-    return o;
-}
-
 
 // The curtain's alpha from `from` to `to`, slow at both ends.
 AnimClip curtainClip(const char* name, float from, float to, float seconds) {
@@ -124,19 +80,11 @@ Object& celebrationPanel(Scene& scene, Object& canvas, Object& stage) {
     auto& catcher = o.addComponent<Image>();  // takes presses meant for the level below
     catcher.color = glm::vec4(0.0f);
     o.addComponent<ShowWhileShown>().other = Ref<Object>(&stage);
-    Object& ribbon = scene.createObject("Ribbon", &o);
-    ribbon.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 190.0f);
-    auto& face = ribbon.addComponent<Image>();
-    face.color = kRibbon;
-    face.sprite = "Rounded";
-    face.raycastTarget = false;
-    Object& heading = scene.createObject("Title", &ribbon);
-    heading.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -10.0f, 860.0f, 120.0f);
-    content::addLabel(heading, "Victory!", 96).color = kGold;
-    animateOnRealTime(ribbon, glint("Title", kGold, 1.2f, 0.0f));
-    Object& line = scene.createObject("Subtitle", &ribbon);
-    line.addComponent<RectLayout>().place(0.5f, 0.0f, 0.0f, 8.0f, 860.0f, 60.0f);
-    content::addLabel(line, "Level cleared", 40).color = kPaper;
+    Object& ribbon =
+        kit::mark(scene, o, "Ribbon", 0.5f, 1.0f, 0.0f, -40.0f, 900.0f, 190.0f, kRibbon, "Rounded").object();
+    kit::label(scene, ribbon, "Title", "Victory!", 96, 0.5f, 1.0f, 0.0f, -10.0f, 860.0f, 120.0f, kit::kGold);
+    animateOnRealTime(ribbon, glint("Title", kit::kGold, 1.2f, 0.0f));
+    kit::label(scene, ribbon, "Subtitle", "Level cleared", 40, 0.5f, 0.0f, 0.0f, 8.0f, 860.0f, 60.0f, kit::kPaper);
     o.setActive(false);
     return o;
 }
@@ -151,17 +99,14 @@ void interludeCard(Scene& scene, Object& card) {
         coin.addComponent<RectLayout>().stretch();
         auto& face = coin.addComponent<Image>();
         face.sprite = "Circle";
-        face.color = kGold;
+        face.color = kit::kGold;
         face.raycastTarget = false;
-        animateOnRealTime(hop, glint("Coin", kGold, 0.9f, 0.2f * static_cast<float>(i)));
+        animateOnRealTime(hop, glint("Coin", kit::kGold, 0.9f, 0.2f * static_cast<float>(i)));
     }
-    Object& bar = scene.createObject("Progress", &card);
-    bar.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, -120.0f, 700.0f, 28.0f);
-    auto& fill = bar.addComponent<Image>();
-    fill.color = kGold;
-    fill.background = kBarTrack;
-    fill.raycastTarget = false;
-    bar.addComponent<FillOnShow>().seconds = kInterludeSeconds;
+    kit::bar(scene, card, "Progress", 0.5f, 0.5f, 0.0f, -120.0f, 700.0f, 28.0f, kit::kGold, kit::kBarTrack, 1.0f)
+        .object()
+        .addComponent<FillOnShow>()
+        .seconds = kInterludeSeconds;
 }
 
 }  // namespace
@@ -184,67 +129,78 @@ void buildMatchFlow(Scene& scene, Object& manager) {
     canvas.addComponent<Canvas>().sortingOrder = 100;  // over the HUD, under the adverts
 
     // Pause.
-    Object& pause = panel(scene, canvas, "PausePanel", "Paused", 560.0f);
-    button(scene, pause, "ResumeButton", "Resume", -230.0f, 170.0f, ui, "Resume");
-    button(scene, pause, "RestartButton", "Restart", 230.0f, 170.0f, ui, "Restart");
-    button(scene, pause, "MenuButton", "Menu", -230.0f, 40.0f, ui, "Menu");
-    button(scene, pause, "LevelsButton", "Levels", 230.0f, 40.0f, ui, "goto_level_selection");
+    Object& pause = kit::dialog(scene, canvas, "PausePanel", "Paused", kPanelW, 560.0f, kit::kPaper, 72, kPanelFace);
+    kit::button(scene, pause, "ResumeButton", "Resume", 0.5f, 0.0f, -230.0f, 170.0f, kButtonW, kButtonH, kit::kYellow,
+                &ui, "Resume")
+        .object();
+    kit::button(scene, pause, "RestartButton", "Restart", 0.5f, 0.0f, 230.0f, 170.0f, kButtonW, kButtonH, kit::kYellow,
+                &ui, "Restart")
+        .object();
+    kit::button(scene, pause, "MenuButton", "Menu", 0.5f, 0.0f, -230.0f, 40.0f, kButtonW, kButtonH, kit::kYellow, &ui,
+                "Menu")
+        .object();
+    kit::button(scene, pause, "LevelsButton", "Levels", 0.5f, 0.0f, 230.0f, 40.0f, kButtonW, kButtonH, kit::kYellow,
+                &ui, "goto_level_selection")
+        .object();
     ui.PauseDialouge = Ref<Object>(pause.parent());
 
     // Revive offer.
-    Object& revive = panel(scene, canvas, "RevivePanel", "Revive?", 620.0f);
+    Object& revive = kit::dialog(scene, canvas, "RevivePanel", "Revive?", kPanelW, 620.0f, kit::kPaper, 72, kPanelFace);
     auto& countdown = revive.parent()->addComponent<revivecontroller>();
-    Object& figure = label(scene, revive, "CountDown", "5", 120, 60.0f, kGold);
+    Object& figure =
+        kit::label(scene, revive, "CountDown", "5", 120, 0.5f, 0.5f, 0.0f, 60.0f, 900.0f, 192.0f, kit::kGold).object();
     countdown.countDown = Ref<Text>(figure.getComponent<Text>());
-    Object& bar = scene.createObject("FillBar", &revive);
-    bar.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, -60.0f, 800.0f, 40.0f);
-    auto& fill = bar.addComponent<Image>();
-    fill.color = kBarFill;
-    fill.background = kBarTrack;
-    fill.raycastTarget = false;
-    countdown.FillBar = Ref<Image>(&fill);
-    button(scene, revive, "WatchButton", "Watch video", 0.0f, 40.0f, countdown, "ShowReviveVideo");
+    countdown.FillBar = Ref<Image>(
+        &kit::bar(scene, revive, "FillBar", 0.5f, 0.5f, 0.0f, -60.0f, 800.0f, 40.0f, kBarFill, kit::kBarTrack, 1.0f));
+    kit::button(scene, revive, "WatchButton", "Watch video", 0.5f, 0.0f, 0.0f, 40.0f, kButtonW, kButtonH, kit::kYellow,
+                &countdown, "ShowReviveVideo")
+        .object();
     ui.RevivePanel = Ref<Object>(revive.parent());
 
     // Lose.
-    Object& lose = panel(scene, canvas, "LosePanel", "Level failed", 520.0f);
-    button(scene, lose, "RetryButton", "Retry", -230.0f, 60.0f, ui, "Restart");
-    button(scene, lose, "MenuButton", "Menu", 230.0f, 60.0f, ui, "Menu");
+    Object& lose =
+        kit::dialog(scene, canvas, "LosePanel", "Level failed", kPanelW, 520.0f, kit::kPaper, 72, kPanelFace);
+    kit::button(scene, lose, "RetryButton", "Retry", 0.5f, 0.0f, -230.0f, 60.0f, kButtonW, kButtonH, kit::kYellow, &ui,
+                "Restart")
+        .object();
+    kit::button(scene, lose, "MenuButton", "Menu", 0.5f, 0.0f, 230.0f, 60.0f, kButtonW, kButtonH, kit::kYellow, &ui,
+                "Menu")
+        .object();
     ui.LoseDialouge = Ref<Object>(lose.parent());
 
     // Win: the reward and its tally, the coin burst under it, the balance,
     // then the buttons the tally reveals.
-    Object& win = panel(scene, canvas, "WinPanel", "Level complete", 820.0f);
-    label(scene, win, "RewardCaption", "Reward", 40, 232.0f);
-    Object& coins = label(scene, win, "WinCoins", "0", 96, 120.0f, kGold);
+    Object& win =
+        kit::dialog(scene, canvas, "WinPanel", "Level complete", kPanelW, 820.0f, kit::kPaper, 72, kPanelFace);
+    kit::label(scene, win, "RewardCaption", "Reward", 40, 0.5f, 0.5f, 0.0f, 232.0f, 900.0f, 64.0f, kit::kPaper)
+        .object();
+    Object& coins =
+        kit::label(scene, win, "WinCoins", "0", 96, 0.5f, 0.5f, 0.0f, 120.0f, 900.0f, 153.6f, kit::kGold).object();
     ui.game_win_coins_text = Ref<Text>(coins.getComponent<Text>());
     for (int i = 0; i < 3; ++i) {
-        Object& gem = scene.createObject("Gem" + std::to_string(i), &win);
-        gem.addComponent<RectLayout>().place(0.5f, 0.5f, -120.0f + 120.0f * static_cast<float>(i), 10.0f, 56.0f, 56.0f);
-        auto& look = gem.addComponent<Image>();
-        look.sprite = "Circle";
-        look.color = kGold;
-        look.raycastTarget = false;
+        Object& gem = kit::mark(scene, win, "Gem" + std::to_string(i), 0.5f, 0.5f,
+                                -120.0f + 120.0f * static_cast<float>(i), 10.0f, 56.0f, 56.0f, kit::kGold)
+                          .object();
         gem.setActive(false);
         ui.gemsAnim.emplace_back(&gem);
     }
-    Object& balanceCaption = scene.createObject("BalanceCaption", &win);
-    balanceCaption.addComponent<RectLayout>().place(0.5f, 0.5f, -150.0f, -60.0f, 300.0f, 64.0f);
-    content::addLabel(balanceCaption, "Balance", 40, Text::Alignment::MiddleRight).color = kPaper;
-    Object& balanceCoin = scene.createObject("BalanceCoin", &win);
-    balanceCoin.addComponent<RectLayout>().place(0.5f, 0.5f, 30.0f, -60.0f, 44.0f, 44.0f);
-    auto& coinFace = balanceCoin.addComponent<Image>();
-    coinFace.sprite = "Circle";
-    coinFace.color = kGold;
-    coinFace.raycastTarget = false;
-    Object& balance = scene.createObject("CoinBalance", &win);
-    balance.addComponent<RectLayout>().place(0.5f, 0.5f, 210.0f, -60.0f, 300.0f, 64.0f);
-    content::addLabel(balance, "", 40, Text::Alignment::MiddleLeft).color = kPaper;
-    ui.gemsText = Ref<Text>(balance.getComponent<Text>());
-    Object& next = button(scene, win, "NextButton", "Next level", -230.0f, 170.0f, ui, "newnextlevellistner");
-    Object& twice = button(scene, win, "DoubleButton", "Double coins", 230.0f, 170.0f, ui, "double_coins");
-    Object& replay = button(scene, win, "ReplayButton", "Replay", -230.0f, 40.0f, ui, "Restart");
-    Object& menu = button(scene, win, "MenuButton", "Menu", 230.0f, 40.0f, ui, "Menu");
+    kit::label(scene, win, "BalanceCaption", "Balance", 40, 0.5f, 0.5f, -150.0f, -60.0f, 300.0f, 64.0f, kit::kPaper,
+               Text::Alignment::MiddleRight);
+    kit::mark(scene, win, "BalanceCoin", 0.5f, 0.5f, 30.0f, -60.0f, 44.0f, 44.0f, kit::kGold);
+    ui.gemsText = Ref<Text>(&kit::label(scene, win, "CoinBalance", "", 40, 0.5f, 0.5f, 210.0f, -60.0f, 300.0f, 64.0f,
+                                        kit::kPaper, Text::Alignment::MiddleLeft));
+    Object& next = kit::button(scene, win, "NextButton", "Next level", 0.5f, 0.0f, -230.0f, 170.0f, kButtonW, kButtonH,
+                               kit::kYellow, &ui, "newnextlevellistner")
+                       .object();
+    Object& twice = kit::button(scene, win, "DoubleButton", "Double coins", 0.5f, 0.0f, 230.0f, 170.0f, kButtonW,
+                                kButtonH, kit::kYellow, &ui, "double_coins")
+                        .object();
+    Object& replay = kit::button(scene, win, "ReplayButton", "Replay", 0.5f, 0.0f, -230.0f, 40.0f, kButtonW, kButtonH,
+                                 kit::kYellow, &ui, "Restart")
+                         .object();
+    Object& menu = kit::button(scene, win, "MenuButton", "Menu", 0.5f, 0.0f, 230.0f, 40.0f, kButtonW, kButtonH,
+                               kit::kYellow, &ui, "Menu")
+                       .object();
     ui.Next = Ref<Object>(&next);
     ui.double_coins_btn = Ref<Object>(&twice);
     for (Object* b : {&next, &twice, &replay, &menu}) {
@@ -274,12 +230,16 @@ void buildMatchFlow(Scene& scene, Object& manager) {
     curtain.setActive(false);
     ui.fade = Ref<Object>(&curtain);
 
-    Object& mid = panel(scene, canvas, "MidLoadPanel", "Counting your coins", 400.0f);
+    Object& mid =
+        kit::dialog(scene, canvas, "MidLoadPanel", "Counting your coins", kPanelW, 400.0f, kit::kPaper, 72, kPanelFace);
     interludeCard(scene, mid);
     ui.MidLoad = Ref<Object>(mid.parent());
 
-    Object& loading = panel(scene, canvas, "LoadingPanel", "Loading", 400.0f);
-    label(scene, loading, "Hint", "Get ready for the next fight", 40, -40.0f);
+    Object& loading =
+        kit::dialog(scene, canvas, "LoadingPanel", "Loading", kPanelW, 400.0f, kit::kPaper, 72, kPanelFace);
+    kit::label(scene, loading, "Hint", "Get ready for the next fight", 40, 0.5f, 0.5f, 0.0f, -40.0f, 900.0f, 64.0f,
+               kit::kPaper)
+        .object();
     ui.LoadingDialouge = Ref<Object>(loading.parent());
 
     // The tally's tick and the cheer.

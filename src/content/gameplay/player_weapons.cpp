@@ -11,6 +11,7 @@
 #include "combat/projectiles/missile_lock.h"
 #include "combat/damage/player_health_relay.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"
 #include "level/game_manager.h"
@@ -24,6 +25,7 @@
 #include "vehicles/plane_controller.h"
 
 using namespace platform;
+namespace ui = content::ui;
 
 namespace {
 
@@ -137,23 +139,20 @@ const Template kMissile{"PlayerMissile", [](Object& root) {
     sound(root, "missile", 0.5f);
 }};
 
+// A button the thumb holds down (its VirtualButton feeds an input), so it
+// has a face and a caption but no click of its own.
 Object& hudButton(Scene& scene, const char* name, Object& hud, float x, float y, const char* caption) {
-    Object& o = scene.createObject(name, &hud);
-    o.addComponent<RectLayout>().place(1.0f, 0.0f, x, y, 260.0f, 90.0f);
-    o.addComponent<Image>().color = kFireButtonColour;
-    content::addLabel(scene.createObject("Label", &o), caption, kButtonText);
+    Object& o = ui::card(scene, hud, name, 1.0f, 0.0f, x, y, 260.0f, 90.0f, kFireButtonColour);
+    Text& label = content::addLabel(ui::cover(scene, o, "Label"), caption, kButtonText);
+    label.color = ui::kPaper;
+    label.outline = ui::kOutline;
     return o;
 }
 
 void holdsButton(Object& o, const char* input) { o.addComponent<VirtualButton>().buttonName = input; }
 
 void crosshair(Scene& scene, Object& hud) {
-    Object& mark = scene.createObject("Crosshair", &hud);
-    mark.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, 0.0f, 40.0f, 40.0f);
-    auto& image = mark.addComponent<Image>();
-    image.sprite = "Circle";
-    image.color = kCrosshairColour;
-    image.raycastTarget = false;
+    ui::mark(scene, hud, "Crosshair", 0.5f, 0.5f, 0.0f, 0.0f, 40.0f, 40.0f, kCrosshairColour);
 }
 
 // Each of the robot's guns shoots where the camera looks while "Fire1" is

@@ -230,7 +230,7 @@ void personBody(Object& root, float speed) {
     rb.useGravity = false;
     auto& agent = root.addComponent<NavMeshAgent>();
     agent.speed = speed;
-    agent.radius = 0.35f;
+    agent.radius = 0.3f;
     agent.height = 1.75f;
     agent.acceleration = 6.0f;
     agent.angularSpeed = 360.0f;
@@ -458,10 +458,11 @@ std::vector<glm::vec3> laneLoop(int c0, int r0, int c1, int r1) {
     return {{w, 0, s}, {w, 0, n}, {e, 0, n}, {e, 0, s}};
 }
 
-// A ring on the pavement of a block, between the kerb and the facades.
+// A ring on the pavement of a block, on the facades' side: the kerb's side
+// is left to the robots and crocodiles that come along it.
 std::vector<glm::vec3> pavementRing(const CityBlock& b) {
     const float y = CityPlan::kPavementHeight;
-    const float in = 1.5f, corner = 2.2f;
+    const float in = 2.2f, corner = 2.2f;
     const glm::vec2 lo = b.min, hi = b.max, mid = (b.min + b.max) * 0.5f;
     return {{lo.x + corner, y, lo.y + corner}, {mid.x, y, lo.y + in}, {hi.x - corner, y, lo.y + corner}, {hi.x - in, y, mid.y},
             {hi.x - corner, y, hi.y - corner}, {mid.x, y, hi.y - in}, {lo.x + corner, y, hi.y - corner}, {lo.x + in, y, mid.y}};
@@ -561,7 +562,7 @@ void buildLevelTraffic(Scene& scene, Object& level, int careerLevel, const glm::
             home = b;
             break;
         }
-    if (home) {
+    if (home && t.storyCharacters) {
         const float y = CityPlan::kPavementHeight, in = 1.5f;
         const glm::vec2 p = glm::clamp(glm::vec2(start.x, start.z), home->min, home->max);
         const float toEdge[4] = {p.x - home->min.x, home->max.x - p.x, p.y - home->min.y, home->max.y - p.y};

@@ -8,6 +8,7 @@
 
 #include "content/gameplay/match_flow.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "match/hand_over.h"
 #include "match/ui_manager.h"
 #include "platform/audio/audio.h"
@@ -17,6 +18,7 @@
 #include "progress/keys.h"
 
 using namespace platform;
+namespace kit = content::ui;
 
 // Just enough of a level manager for the match flow to talk to: what the
 // flow asks of a level, and the three outcomes it hands over.
@@ -106,17 +108,11 @@ constexpr glm::vec4 kHudButton{0.85f, 0.87f, 0.92f, 1.0f};
 constexpr glm::vec4 kHudInk{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr int kLevels = 3;
 
+// One of the column of test buttons down the left edge, `row` from the top.
 void hudButton(Scene& scene, Object& hud, const std::string& name, const std::string& caption, int row,
                Component& target, const char* op) {
-    Object& o = scene.createObject(name, &hud);
-    o.addComponent<RectLayout>().place(0.0f, 1.0f, 40.0f, -40.0f - 130.0f * static_cast<float>(row), 380.0f, 110.0f);
-    auto& face = o.addComponent<Image>();
-    face.color = kHudButton;
-    face.sprite = "Rounded";
-    o.addComponent<Button>().bind(target, op);
-    Object& label = scene.createObject("Label", &o);
-    label.addComponent<RectLayout>().stretch();
-    content::addLabel(label, caption, 44).color = kHudInk;
+    kit::button(scene, hud, name, caption, 0.0f, 1.0f, 40.0f, -40.0f - 130.0f * static_cast<float>(row), 380.0f, 110.0f,
+                kHudButton, &target, op, {}, 44, kHudInk);
 }
 
 }  // namespace

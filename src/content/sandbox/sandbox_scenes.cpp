@@ -5,11 +5,13 @@
 
 #include "content/sandbox/sandbox_probe.h"
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "platform/render/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
 
 using namespace platform;
+namespace ui = content::ui;
 
 namespace {
 
@@ -64,9 +66,8 @@ void dressSandbox(Scene& scene, SandboxProbe& probe) {
 
 void dressSandboxUi(Object& canvas, Object& message, Object& panel, Object& add, Object& toggle, Object& locked) {
     canvas.addComponent<Canvas>();
-    Object& title = canvas.scene().createObject("Title", &canvas);
-    place(title, 0.0f, 1.0f, 40.0f, -30.0f, 700.0f, 70.0f);
-    content::addLabel(title, "Mechdrive sandbox", kTitleSize).alignment = Text::Alignment::UpperLeft;
+    ui::label(canvas.scene(), canvas, "Title", "Mechdrive sandbox", kTitleSize, 0.0f, 1.0f, 40.0f, -30.0f, 700.0f,
+              70.0f, glm::vec4(1.0f), Text::Alignment::UpperLeft);
     place(message, 0.5f, 1.0f, 0.0f, -130.0f, 1400.0f, 80.0f);
     message.getComponent<Text>()->fontSize = kMessageSize;
     place(panel, 0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 360.0f);
@@ -91,17 +92,11 @@ void dressSandboxUi(Object& canvas, Object& message, Object& panel, Object& add,
 // of paint cells with the on-screen fire button at the bottom, so scenario
 // files can exercise every gesture on one screen.
 void buildControls(Scene& scene, Object& canvas, SandboxProbe& probe) {
-    Object& sound = scene.createObject("SoundToggle", &canvas);
-    place(sound, 1.0f, 0.5f, -40.0f, 300.0f, 400.0f, 60.0f);
-    auto& toggle = sound.addComponent<Toggle>();
-    content::addToggleLabel(toggle, "Sound", kControlTextSize);
+    auto& toggle =
+        ui::toggle(scene, canvas, "SoundToggle", "Sound", kControlTextSize, 1.0f, 0.5f, -40.0f, 300.0f, 400.0f, 60.0f);
+    auto& slider = ui::slider(scene, canvas, "Volume", 1.0f, 0.5f, -40.0f, 210.0f, 400.0f, 50.0f, 0.0f, 1.0f, 0.0f);
 
-    Object& volume = scene.createObject("Volume", &canvas);
-    place(volume, 1.0f, 0.5f, -40.0f, 210.0f, 400.0f, 50.0f);
-    auto& slider = volume.addComponent<Slider>();
-
-    Object& quality = scene.createObject("Quality", &canvas);
-    place(quality, 1.0f, 0.5f, -40.0f, 120.0f, 400.0f, 60.0f);
+    Object& quality = ui::box(scene, canvas, "Quality", 1.0f, 0.5f, -40.0f, 120.0f, 400.0f, 60.0f);
     auto& dropdown = quality.addComponent<Dropdown>();
     dropdown.options = {"Low", "Medium", "High"};
     Object& caption = scene.createObject("Caption", &quality);
@@ -116,22 +111,21 @@ void buildControls(Scene& scene, Object& canvas, SandboxProbe& probe) {
     dropdown.captionText = Ref<Text>(&captionText);
     dropdown.setValue(0);
 
-    Object& pilot = scene.createObject("PilotName", &canvas);
-    place(pilot, 1.0f, 0.5f, -40.0f, 30.0f, 400.0f, 70.0f);
+    Object& pilot = ui::box(scene, canvas, "PilotName", 1.0f, 0.5f, -40.0f, 30.0f, 400.0f, 70.0f);
     pilot.addComponent<InputField>().characterLimit = 16;
     probe.watch(toggle, slider, dropdown, *pilot.getComponent<InputField>());
 
     const float rowWidth = kPaintCells * kCellSide + (kPaintCells - 1) * kCellGap;
     for (int i = 0; i < kPaintCells; ++i) {
-        Object& cell = scene.createObject("Cell" + std::to_string(i), &canvas);
-        place(cell, 0.5f, 0.0f, -rowWidth / 2 + kCellSide / 2 + i * (kCellSide + kCellGap), 40.0f + kCellSide / 2, kCellSide,
-              kCellSide);
+        Object& cell = ui::box(scene, canvas, "Cell" + std::to_string(i), 0.5f, 0.0f,
+                               -rowWidth / 2 + kCellSide / 2 + i * (kCellSide + kCellGap), 40.0f + kCellSide / 2,
+                               kCellSide, kCellSide);
         cell.getComponent<RectLayout>()->setPivot(0.5f, 0.5f);
         cell.addComponent<Image>().color = kCellColour;
         cell.addComponent<SandboxPaintCell>().probe = Ref<SandboxProbe>(&probe);
     }
-    Object& fire = scene.createObject("FireButton", &canvas);
-    place(fire, 0.5f, 0.0f, rowWidth / 2 + 110.0f, 40.0f + kCellSide / 2, 140.0f, 140.0f);
+    Object& fire =
+        ui::box(scene, canvas, "FireButton", 0.5f, 0.0f, rowWidth / 2 + 110.0f, 40.0f + kCellSide / 2, 140.0f, 140.0f);
     fire.getComponent<RectLayout>()->setPivot(0.5f, 0.5f);
     auto& fireImage = fire.addComponent<Image>();
     fireImage.sprite = "Circle";

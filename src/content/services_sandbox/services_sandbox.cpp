@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "kits/ads/ad_service.h"
 #include "kits/minimap/minimap.h"
 #include "kits/racing/race_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+namespace ui = content::ui;
 using kits::AdService;
 
 class ServicesProbe : public Behaviour {
@@ -85,7 +87,6 @@ constexpr glm::vec4 kPostColour{0.9f, 0.9f, 0.92f, 1.0f};
 constexpr glm::vec4 kBeaconColour{0.95f, 0.85f, 0.2f, 1.0f};
 constexpr glm::vec4 kMapColour{0.1f, 0.14f, 0.2f, 0.85f};
 constexpr glm::vec4 kButtonColour{0.85f, 0.87f, 0.92f, 1.0f};
-constexpr glm::vec4 kInkColour{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr int kWaypoints = 12;
 constexpr float kTrackRadius = 16.0f;
 constexpr float kGridSpacing = 4.0f;
@@ -139,18 +140,12 @@ Object& car(Scene& scene, const CarLook& look) {
     return o;
 }
 
+// One of the column of test buttons down the left edge, `row` from the top.
 Object& button(Scene& scene, Object& canvas, const std::string& name, const std::string& caption, int row,
                ServicesProbe& probe, const char* op) {
-    Object& o = scene.createObject(name, &canvas);
-    o.addComponent<RectLayout>().place(0.0f, 1.0f, 40.0f, -40.0f - 115.0f * static_cast<float>(row), 460.0f, 95.0f);
-    auto& image = o.addComponent<Image>();
-    image.color = kButtonColour;
-    image.sprite = "Rounded";
-    o.addComponent<Button>().bind(probe, op);
-    Object& label = scene.createObject("Label", &o);
-    label.addComponent<RectLayout>().stretch();
-    content::addLabel(label, caption, 34).color = kInkColour;
-    return o;
+    return ui::button(scene, canvas, name, caption, 0.0f, 1.0f, 40.0f, -40.0f - 115.0f * static_cast<float>(row),
+                      460.0f, 95.0f, kButtonColour, &probe, op, {}, 34)
+        .object();
 }
 
 }  // namespace
@@ -185,8 +180,7 @@ MECHDRIVE_SCENE("ServicesSandbox", 105) {
     beaconMark.color = kBeaconColour;
     beaconMark.icon = "Rounded";
 
-    Object& canvas = scene.createObject("Canvas");
-    canvas.addComponent<Canvas>();
+    Object& canvas = ui::canvas(scene, "Canvas");
     int row = 0;
     button(scene, canvas, "InterstitialButton", "Interstitial", row++, probe, "ShowInterstitial");
     button(scene, canvas, "BannerButton", "Banner", row++, probe, "ToggleBanner");
@@ -195,17 +189,11 @@ MECHDRIVE_SCENE("ServicesSandbox", 105) {
     button(scene, canvas, "RewardedInterstitialButton", "Rewarded interstitial", row++, probe, "ShowRewardedInterstitial");
     button(scene, canvas, "ConsentButton", "Consent form", row++, probe, "ShowConsentForm");
 
-    Object& map = scene.createObject("Minimap", &canvas);
-    map.addComponent<RectLayout>().place(1.0f, 1.0f, -40.0f, -40.0f, 360.0f, 360.0f);
-    auto& face = map.addComponent<Image>();
-    face.sprite = "Circle";
-    face.color = kMapColour;
-    face.raycastTarget = false;
+    Object& map = ui::mark(scene, canvas, "Minimap", 1.0f, 1.0f, -40.0f, -40.0f, 360.0f, 360.0f, kMapColour).object();
     auto& minimap = map.addComponent<kits::Minimap>();
     minimap.setTarget(player);
     minimap.setMaxRadarDistance(40.0f);
 
-    Object& board = scene.createObject("Standings", &canvas);
-    board.addComponent<RectLayout>().place(1.0f, 0.0f, -40.0f, 40.0f, 460.0f, 200.0f);
-    probe.standings = Ref<Text>(&content::addLabel(board, "", 32, Text::Alignment::UpperLeft));
+    probe.standings = Ref<Text>(&ui::label(scene, canvas, "Standings", "", 32, 1.0f, 0.0f, -40.0f, 40.0f, 460.0f,
+                                           200.0f, glm::vec4(1.0f), Text::Alignment::UpperLeft));
 }

@@ -2,6 +2,7 @@
 // scene, so the renderer and the UI can be judged by eye
 // (mechdrive --scene Showcase --screenshot out.png).
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include <glm/vec4.hpp>
 
 #include "platform/audio/audio.h"
@@ -12,24 +13,17 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+namespace ui = content::ui;
 
 namespace {
+
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.9f, 1.0f};
 
 MeshRenderer& primitive(Scene& scene, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec4 color) {
     Object& o = scene.createObject(name);
     o.transform().setPosition(at);
     return content::addMesh(o, shape, color);
-}
-
-template <class T>
-T& widget(Object& parent, const char* name, float ax, float ay, float x, float y, float w, float h) {
-    Object& o = parent.scene().createObject(name, &parent);
-    o.addComponent<RectLayout>().place(ax, ay, x, y, w, h);
-    return o.addComponent<T>();
-}
-
-Text& caption(Object& parent, const std::string& text, int size, Text::Alignment align = Text::Alignment::MiddleCenter) {
-    return content::addLabel(parent.scene().createObject("Label", &parent), text, size, align);
 }
 
 }  // namespace
@@ -81,64 +75,51 @@ MECHDRIVE_SCENE("Showcase", 900) {
     ps.startSize = 0.25f;
     scene.createObject("Music").addComponent<AudioSource>().clip = "music";
 
-    Object& canvas = scene.createObject("Canvas");
-    canvas.addComponent<Canvas>();
-    auto& title = widget<Text>(canvas, "Title", 0, 1, 40, -30, 900, 70);
-    title.text = "Showcase: primitives, models, widgets";
-    title.fontSize = 46;
-    title.alignment = Text::Alignment::UpperLeft;
+    Object& canvas = ui::canvas(scene, "Canvas");
+    ui::label(scene, canvas, "Title", "Showcase: primitives, models, widgets", 46, 0.0f, 1.0f, 40.0f, -30.0f, 900.0f,
+              70.0f, kWhite, Text::Alignment::UpperLeft);
 
-    auto& play = widget<Button>(canvas, "PlayButton", 0, 1, 40, -130, 320, 100);
-    play.object().addComponent<Image>().color = {0.22f, 0.55f, 0.9f, 1};
-    caption(play.object(), "Play", 40);
-    auto& locked = widget<Button>(canvas, "LockedButton", 0, 1, 40, -250, 320, 100);
-    locked.interactable = false;
-    locked.object().addComponent<Image>().color = {0.22f, 0.55f, 0.9f, 1};
-    caption(locked.object(), "Locked", 40);
+    ui::button(scene, canvas, "PlayButton", "Play", 0.0f, 1.0f, 40.0f, -130.0f, 320.0f, 100.0f, kBlue, nullptr, {}, {},
+               40, kWhite);
+    ui::button(scene, canvas, "LockedButton", "Locked", 0.0f, 1.0f, 40.0f, -250.0f, 320.0f, 100.0f, kBlue, nullptr, {},
+               {}, 40, kWhite)
+        .interactable = false;
 
-    auto& slider = widget<Slider>(canvas, "Volume", 0, 1, 40, -390, 420, 50);
-    slider.value = 0.65f;
+    ui::slider(scene, canvas, "Volume", 0.0f, 1.0f, 40.0f, -390.0f, 420.0f, 50.0f, 0.0f, 1.0f, 0.65f);
     // A settings column: boxes on one left edge, labels on another.
-    auto& music = widget<Toggle>(canvas, "Music", 0, 1, 40, -455, 420, 50);
-    music.isOn = true;
-    content::addToggleLabel(music, "Music", 34);
-    auto& vibration = widget<Toggle>(canvas, "Vibration", 0, 1, 40, -515, 420, 50);
-    content::addToggleLabel(vibration, "Vibration", 34);
-    auto& field = widget<InputField>(canvas, "Name", 0, 1, 40, -580, 420, 70);
+    ui::toggle(scene, canvas, "Music", "Music", 34, 0.0f, 1.0f, 40.0f, -455.0f, 420.0f, 50.0f, true);
+    ui::toggle(scene, canvas, "Vibration", "Vibration", 34, 0.0f, 1.0f, 40.0f, -515.0f, 420.0f, 50.0f);
+    auto& field = ui::box(scene, canvas, "Name", 0.0f, 1.0f, 40.0f, -580.0f, 420.0f, 70.0f).addComponent<InputField>();
     field.text = "Robo Pilot";
     field.characterLimit = 16;
-    auto& quality = widget<Dropdown>(canvas, "Quality", 0, 1, 40, -665, 420, 60);
+    auto& quality =
+        ui::box(scene, canvas, "Quality", 0.0f, 1.0f, 40.0f, -665.0f, 420.0f, 60.0f).addComponent<Dropdown>();
     quality.options = {"Low", "Medium", "High"};
     quality.value = 1;
-    auto& shown = caption(quality.object(), "", 32, Text::Alignment::MiddleLeft);
-    shown.color = {0.1f, 0.1f, 0.12f, 1};
     // Clear of the box's rounded edge on the left and its arrow on the right.
-    auto& inset = shown.object().addComponent<RectLayout>();
-    inset.stretch();
-    inset.setSize(-80, 0);
-    inset.setPosition(-20, 0);
+    Object& shownBox = ui::cover(scene, quality.object(), "Label");
+    shownBox.getComponent<RectLayout>()->setSize(-80, 0);
+    shownBox.getComponent<RectLayout>()->setPosition(-20, 0);
+    auto& shown = content::addLabel(shownBox, "", 32, Text::Alignment::MiddleLeft);
+    shown.color = {0.1f, 0.1f, 0.12f, 1};
     quality.captionText = Ref<Text>(&shown);
 
-    auto& health = widget<Image>(canvas, "Health", 1, 1, -40, -40, 460, 40);
-    health.color = {0.9f, 0.25f, 0.25f, 1};
-    health.fillAmount = 0.7f;
-    health.background = {0.08f, 0.08f, 0.1f, 0.75f};
-    auto& cooldown = widget<Image>(canvas, "Cooldown", 1, 1, -40, -110, 140, 140);
-    cooldown.sprite = "Circle";
+    ui::bar(scene, canvas, "Health", 1.0f, 1.0f, -40.0f, -40.0f, 460.0f, 40.0f, {0.9f, 0.25f, 0.25f, 1},
+            {0.08f, 0.08f, 0.1f, 0.75f}, 0.7f);
+    auto& cooldown =
+        ui::mark(scene, canvas, "Cooldown", 1.0f, 1.0f, -40.0f, -110.0f, 140.0f, 140.0f, {1.0f, 0.85f, 0.3f, 0.9f});
     cooldown.fillMethod = Image::FillMethod::Radial;
     cooldown.fillAmount = 0.6f;
-    cooldown.color = {1.0f, 0.85f, 0.3f, 0.9f};
-    auto& coins = widget<Text>(canvas, "Coins", 1, 1, -220, -130, 260, 80);
-    coins.text = "1500";
-    coins.fontSize = 56;
-    coins.color = {1.0f, 0.85f, 0.3f, 1};
-    coins.outline = {0.1f, 0.06f, 0.0f, 0.9f};
+    ui::label(scene, canvas, "Coins", "1500", 56, 1.0f, 1.0f, -220.0f, -130.0f, 260.0f, 80.0f, {1.0f, 0.85f, 0.3f, 1},
+              Text::Alignment::MiddleCenter, {0.1f, 0.06f, 0.0f, 0.9f});
 
-    widget<VirtualJoystick>(canvas, "Joystick", 0, 0, 60, 60, 260, 260);
-    widget<TouchPad>(canvas, "TrackPad", 0.5f, 0, 0, 40, 700, 220);
-    auto& fire = widget<VirtualButton>(canvas, "Fire", 1, 0, -60, 60, 180, 180);
-    caption(fire.object(), "Fire", 40);
-    auto& missile = widget<VirtualButton>(canvas, "Missile", 1, 0, -260, 60, 150, 150);
+    ui::box(scene, canvas, "Joystick", 0.0f, 0.0f, 60.0f, 60.0f, 260.0f, 260.0f).addComponent<VirtualJoystick>();
+    ui::box(scene, canvas, "TrackPad", 0.5f, 0.0f, 0.0f, 40.0f, 700.0f, 220.0f).addComponent<TouchPad>();
+    auto& fire =
+        ui::box(scene, canvas, "Fire", 1.0f, 0.0f, -60.0f, 60.0f, 180.0f, 180.0f).addComponent<VirtualButton>();
+    content::addLabel(ui::cover(scene, fire.object(), "Label"), "Fire", 40);
+    auto& missile =
+        ui::box(scene, canvas, "Missile", 1.0f, 0.0f, -260.0f, 60.0f, 150.0f, 150.0f).addComponent<VirtualButton>();
     missile.buttonName = "FireMissile";
-    caption(missile.object(), "Missile", 30);
+    content::addLabel(ui::cover(scene, missile.object(), "Label"), "Missile", 30);
 }

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "content/stage.h"
+#include "content/ui_kit.h"
 #include "platform/platform.h"
 #include "platform/render/components.h"
 #include "platform/ui/ui.h"
 
 using namespace platform;
+namespace ui = content::ui;
 
 // What the keys did: the latest button pressed and how many presses there were.
 class UiNavProbe final : public Behaviour {
@@ -68,48 +70,36 @@ constexpr float kRow = 180.0f;
 constexpr float kCellW = 380.0f;
 constexpr float kCellH = 110.0f;
 
-Object& cell(Scene& scene, const char* name, Object& parent, int column, int row, float h = kCellH) {
-    Object& o = scene.createObject(name, &parent);
-    o.addComponent<RectLayout>().place(0.5f, 0.5f, kColumn * static_cast<float>(column - 1), kRow * static_cast<float>(1 - row), kCellW, h);
-    o.getComponent<RectLayout>()->setPivot(0.5f, 0.5f);
-    return o;
-}
+// The centre of a cell of the menu's grid, from the canvas's centre.
+float columnX(int column) { return kColumn * static_cast<float>(column - 1); }
+float rowY(int row) { return kRow * static_cast<float>(1 - row); }
 
-Button& button(Scene& scene, const char* name, Object& parent, int column, int row, const char* caption, glm::vec4 colour = kButton) {
-    Object& o = cell(scene, name, parent, column, row);
-    o.addComponent<Image>().color = colour;
-    auto& b = o.addComponent<Button>();
-    content::addLabel(scene.createObject("Label", &o), caption, kTextSize);
-    return b;
+Button& button(Scene& scene, Object& parent, const char* name, const char* caption, float x, float y,
+               const glm::vec4& colour = kButton) {
+    return ui::button(scene, parent, name, caption, 0.5f, 0.5f, x, y, kCellW, kCellH, colour, nullptr, {}, {},
+                      kTextSize, ui::kPaper);
 }
 
 // A full-screen dimmer that blocks the pointer, with a box in the middle.
 Object& panel(Scene& scene, const char* name, Object& canvas, float w, float h) {
-    Object& dim = scene.createObject(name, &canvas);
-    dim.addComponent<RectLayout>().stretch();
-    dim.addComponent<Image>().color = kDim;
-    Object& box = scene.createObject("Box", &dim);
-    box.addComponent<RectLayout>().place(0.5f, 0.5f, 0.0f, 0.0f, w, h);
-    box.getComponent<RectLayout>()->setPivot(0.5f, 0.5f);
-    box.addComponent<Image>().color = kPanel;
+    Object& dim = ui::shade(scene, canvas, name, kDim);
+    ui::card(scene, dim, "Box", 0.5f, 0.5f, 0.0f, 0.0f, w, h, kPanel);
     return dim;
 }
 
 void buildMenu(Scene& scene, UiNavProbe& probe) {
-    Object& canvas = scene.createObject("Menu");
-    canvas.addComponent<Canvas>();
-    Object& title = scene.createObject("Title", &canvas);
-    title.addComponent<RectLayout>().place(0.5f, 1.0f, 0.0f, -40.0f, 1200.0f, 80.0f);
-    content::addLabel(title, "Keys and pad: arrows, Tab, Enter, Escape", kTextSize);
+    Object& canvas = ui::canvas(scene, "Menu");
+    ui::label(scene, canvas, "Title", "Keys and pad: arrows, Tab, Enter, Escape", kTextSize, 0.5f, 1.0f, 0.0f, -40.0f,
+              1200.0f, 80.0f);
 
     const char* row0[] = {"Play", "Garage", "Shop"};
-    for (int c = 0; c < 3; ++c) button(scene, row0[c], canvas, c, 0, row0[c]).bind(probe, "Pressed", Value(std::string(row0[c])));
+    for (int c = 0; c < 3; ++c)
+        button(scene, canvas, row0[c], row0[c], columnX(c), rowY(0))
+            .bind(probe, "Pressed", Value(std::string(row0[c])));
 
-    auto& music = cell(scene, "Music", canvas, 0, 1, 60.0f).addComponent<Toggle>();
-    content::addToggleLabel(music, "Music", kTextSize);
-    auto& volume = cell(scene, "Volume", canvas, 1, 1, 50.0f).addComponent<Slider>();
-    volume.value = 0.5f;
-    Object& quality = cell(scene, "Quality", canvas, 2, 1, 70.0f);
+    ui::toggle(scene, canvas, "Music", "Music", kTextSize, 0.5f, 0.5f, columnX(0), rowY(1), kCellW, 60.0f);
+    ui::slider(scene, canvas, "Volume", 0.5f, 0.5f, columnX(1), rowY(1), kCellW, 50.0f, 0.0f, 1.0f, 0.5f);
+    Object& quality = ui::box(scene, canvas, "Quality", 0.5f, 0.5f, columnX(2), rowY(1), kCellW, 70.0f);
     quality.addComponent<Image>().color = glm::vec4(0.97f, 0.97f, 0.97f, 1.0f);
     auto& dropdown = quality.addComponent<Dropdown>();
     dropdown.options = {"Low", "Medium", "High"};
@@ -123,32 +113,27 @@ void buildMenu(Scene& scene, UiNavProbe& probe) {
     dropdown.captionText = Ref<Text>(&captionText);
     dropdown.refreshShownValue();
 
-    cell(scene, "PilotName", canvas, 0, 2, 80.0f).addComponent<InputField>().characterLimit = 16;
-    button(scene, "Locked", canvas, 1, 2, "Locked").interactable = false;
-    button(scene, "SettingsButton", canvas, 2, 2, "Settings").bind(probe, "OpenSettings");
+    ui::box(scene, canvas, "PilotName", 0.5f, 0.5f, columnX(0), rowY(2), kCellW, 80.0f)
+        .addComponent<InputField>()
+        .characterLimit = 16;
+    button(scene, canvas, "Locked", "Locked", columnX(1), rowY(2)).interactable = false;
+    button(scene, canvas, "SettingsButton", "Settings", columnX(2), rowY(2)).bind(probe, "OpenSettings");
 }
 
 void buildDialogs(Scene& scene, UiNavProbe& probe) {
-    Object& canvas = scene.createObject("Dialogs");
-    canvas.addComponent<Canvas>().sortingOrder = 10;
+    Object& canvas = ui::canvas(scene, "Dialogs", 10);
 
     Object& settings = panel(scene, "Settings", canvas, 1000.0f, 600.0f);
-    Button& apply = button(scene, "Apply", settings, 0, 0, "Apply");
-    apply.object().getComponent<RectLayout>()->setPosition(-220.0f, 80.0f);
-    apply.bind(probe, "OpenConfirm");
-    Button& back = button(scene, "Back", settings, 0, 0, "Back", kBack);
-    back.object().getComponent<RectLayout>()->setPosition(220.0f, 80.0f);
+    button(scene, settings, "Apply", "Apply", -220.0f, 80.0f).bind(probe, "OpenConfirm");
+    Button& back = button(scene, settings, "Back", "Back", 220.0f, 80.0f, kBack);
     back.bind(probe, "CloseSettings");
     back.object().addComponent<BackControl>();
     settings.setActive(false);
     probe.settings = Ref<Object>(&settings);
 
     Object& confirm = panel(scene, "Confirm", canvas, 800.0f, 300.0f);
-    Button& yes = button(scene, "Yes", confirm, 0, 0, "Yes");
-    yes.object().getComponent<RectLayout>()->setPosition(-200.0f, -40.0f);
-    yes.bind(probe, "Pressed", Value(std::string("ConfirmYes")));
-    Button& no = button(scene, "No", confirm, 0, 0, "No", kBack);
-    no.object().getComponent<RectLayout>()->setPosition(200.0f, -40.0f);
+    button(scene, confirm, "Yes", "Yes", -200.0f, -40.0f).bind(probe, "Pressed", Value(std::string("ConfirmYes")));
+    Button& no = button(scene, confirm, "No", "No", 200.0f, -40.0f, kBack);
     no.bind(probe, "CloseConfirm");
     no.object().addComponent<BackControl>();
     confirm.setActive(false);

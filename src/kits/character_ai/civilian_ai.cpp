@@ -59,7 +59,20 @@ void CivilianAI::headFor(int index) {
     m_heading = m_agent->setDestination(point->transform().position());
 }
 
-void CivilianAI::onFrame(const Frame&) {
+void CivilianAI::checkProgress(float dt) {
+    m_sinceCheck += dt;
+    if (m_sinceCheck < stuckSeconds) return;
+    m_sinceCheck = 0.0f;
+    const glm::vec3 here = transform().position();
+    const bool stuck = groundDistance(here, m_checkedAt) < 0.4f;
+    m_checkedAt = here;
+    if (!stuck || waypoint_container.size() < 2) return;
+    // Held up: it walks its round the other way from here on.
+    m_step = -m_step;
+    headFor(counter + m_step);
+}
+
+void CivilianAI::onFrame(const Frame& frame) {
     if (dead || !follow_waypints) return;
     if (!m_heading) {
         // Told to walk after it started, or its way was lost: take it up.
@@ -68,10 +81,14 @@ void CivilianAI::onFrame(const Frame&) {
     }
     Object* point = pointAt(counter);
     if (!point) {
-        headFor(counter + 1);
+        headFor(counter + m_step);
         return;
     }
-    if (groundDistance(transform().position(), point->transform().position()) <= stop_distance) headFor(counter + 1);
+    if (groundDistance(transform().position(), point->transform().position()) <= stop_distance) {
+        headFor(counter + m_step);
+        return;
+    }
+    checkProgress(frame.dt);
 }
 
 void CivilianAI::DestroyCivilian() {
@@ -138,6 +155,7 @@ MECHDRIVE_CLASS(CivilianAI) {
         .field("follow_waypints", &CivilianAI::follow_waypints)
         .field("deathSoundClips", &CivilianAI::deathSoundClips)
         .field("removeAfter", &CivilianAI::removeAfter)
+        .field("stuckSeconds", &CivilianAI::stuckSeconds)
         .field("limpSpeed", &CivilianAI::limpSpeed)
         .field("strikerTag", &CivilianAI::strikerTag)
         .field("dead", &CivilianAI::dead)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/component.h"
 #include "platform/handle.h"
 
@@ -26,6 +28,10 @@ public:
     std::vector<std::string> deathSoundClips;
 
     float removeAfter = 2.0f;  // seconds from death to removal
+    // Walkers that meet head-on in a crowd can stand nose to nose for good:
+    // one that has gone less than a step in this long turns round and
+    // walks its waypoints the other way, and the way clears.
+    float stuckSeconds = 2.0f;
     float limpSpeed = 10.0f;   // a strike faster than this knocks it over
     std::string strikerTag = "Player";
 
@@ -47,8 +53,12 @@ private:
     platform::Object* pointAt(int index) const;
     void headFor(int index);
     void fallLimp();
+    void checkProgress(float dt);
     platform::Ref<platform::NavMeshAgent> m_agent;
     bool m_heading = false;
+    float m_sinceCheck = 0.0f;
+    int m_step = 1;  // +1 forward through the list, -1 back
+    glm::vec3 m_checkedAt{0.0f};
 };
 
 // Removes its object `seconds` after it first runs; switched off before

@@ -6,6 +6,7 @@
 #include "combat/director/ai_controll.h"
 #include "combat/damage/damage_manager.h"
 #include "combat/director/placed_enemy.h"
+#include "combat/traffic/car_spawner.h"
 #include "level/game_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/platform.h"
@@ -14,12 +15,12 @@
 namespace mdtest {
 
 // Stands in for a traffic spawner, a civilian and a derby car.
-class CallProbe : public platform::Behaviour {
+class CallProbe : public platform::Behaviour, public CarSpawner {
 public:
     int newCars = 0;
     int civilianDeaths = 0;
     int carDamage = 0;
-    void spawn_new_car() { ++newCars; }
+    void spawn_new_car() override { ++newCars; }
     void DestroyCivilian() { ++civilianDeaths; }
     void DamageCar(int amount) { carDamage += amount; }
 };

@@ -5,6 +5,7 @@
 #include "combat_fixture.h"
 #include "kits/shooter/character_health.h"
 #include "kits/shooter/character_motor.h"
+#include "progress/game_modes.h"
 
 namespace mdtest {
 namespace {

@@ -9,6 +9,7 @@
 #include "kits/waypoint/waypoint_mover.h"
 #include "kits/waypoint/waypoint_route.h"
 #include "platform/render/components.h"
+#include "progress/game_modes.h"
 
 namespace mdtest {
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/damage/area_hit.h"
+#include "combat/enemies/animal_character_damage.h"
 #include "combat/traffic/hen_run.h"
 #include "combat/traffic/my_animal_controller.h"
 #include "combat/traffic/npc_handler.h"
@@ -18,6 +20,7 @@
 #include "platform/nav/navmesh.h"
 #include "platform/random.h"
 #include "vehicles/movement_controller.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -258,6 +261,25 @@ TEST_F(TrafficTest, SweeperStompCostsEachPlayerInReachOneHundredOnce) {
     EXPECT_FALSE(sword.activeSelf());
 }
 
+// A blast near a sweeper makes it flinch: the broom becomes a sword.
+TEST_F(TrafficTest, AnAreaHitThatStartlesCiviliansMakesTheSweeperReact) {
+    start(progress::kCareer, 2);
+    Object& npc = scene().createObject("Sweeper");
+    Object& broom = scene().createObject("Broom", &npc);
+    Object& sword = scene().createObject("Sword", &npc);
+    sword.setActive(false);
+    auto& sweeper = npc.addComponent<NpcHandler>();
+    sweeper.sweeper = true;
+    sweeper.broom = Ref<Object>(&broom);
+    sweeper.sword = Ref<Object>(&sword);
+    auto& body = npc.addComponent<BoxCollider>();
+    combat::areaHit(body, {.reactCivilians = false});
+    EXPECT_TRUE(broom.activeSelf()) << "a hit that startles no one";
+    combat::areaHit(body, {.reactCivilians = true});
+    EXPECT_FALSE(broom.activeSelf());
+    EXPECT_TRUE(sword.activeSelf());
+}
+
 TEST_F(TrafficTest, GuitarPlayerPutsTheGuitarDownAndTakesItUpAfterItsLine) {
     start(progress::kCareer, 2);
     Object& npc = scene().createObject("Player");
@@ -319,6 +341,17 @@ TEST_F(AnimalTest, AHitAnimalRunsAtFourTimesItsWalkForFiveSeconds) {
     frames(60 * 2 + 6);
     EXPECT_FLOAT_EQ(agent->speed, 1.5f);
     EXPECT_FLOAT_EQ(anim->speed, 1.0f);
+}
+
+// A projectile's hit on the animal's hit box reaches its controller: it runs.
+TEST_F(AnimalTest, AHitOnTheHitBoxMakesTheAnimalRun) {
+    MyAnimalController& a = animal({{10, 0, 0}, {-10, 0, 0}, {0, 0, 10}});
+    Object& box = scene().createObject("HitBox", &a.object());
+    auto& relay = box.addComponent<AnimalCharacterDamage>();
+    relay.AIComponent = Ref<Object>(&a.object());
+    EXPECT_EQ(box.sendMessage("ApplyDamage", Value::any(DamagePackage{40, {}})), 1);
+    EXPECT_FLOAT_EQ(a.object().getComponent<NavMeshAgent>()->speed, a.RunSpeed);
+    EXPECT_TRUE(a.smoke->activeSelf());
 }
 
 TEST_F(AnimalTest, OneWaypointIsGoneBackToAndNoneLeavesItStandingWithOneLine) {

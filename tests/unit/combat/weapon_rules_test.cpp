@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "combat/projectiles/weapon_rules.h"
+#include "combat/zombies/zombie_handler.h"
 #include "combat_fixture.h"
 #include "kits/shooter/shooter.h"
 #include "kits/weapons/weapons.h"
+#include "progress/game_modes.h"
 
 namespace mdtest {
 namespace {
@@ -45,6 +47,24 @@ TEST_F(WeaponRulesTest, TheRobotsGunHitsThroughTheGunRule) {
     frames(1);
     g.Shoot();
     EXPECT_FLOAT_EQ(croc.HP, 10.0f) << "a part passes the hit to its receiver";
+}
+
+// Zombies and spiders have no damage receiver: the gun reaches their own
+// health by their tag, shot for shot, and brings them down.
+TEST_F(WeaponRulesTest, TheRobotsGunReachesAZombiesOwnHealth) {
+    start(progress::kCareer);
+    Object& undead = scene().createObject("Zombie");
+    undead.setTag("Zombie");
+    undead.transform().setPosition({0, 0, 10});
+    undead.addComponent<CapsuleCollider>();
+    auto& zombie = undead.addComponent<ZombieHandler>();
+    auto& g = gun(40.0f);
+    g.Shoot();
+    EXPECT_FLOAT_EQ(zombie.enemyHealth, 60.0f);
+    g.Shoot();
+    g.Shoot();
+    EXPECT_TRUE(zombie.dead);
+    EXPECT_EQ(gm().objectiveCount, 1);
 }
 
 TEST_F(WeaponRulesTest, NoGunFiresOnceTheLevelIsOver) {

@@ -19,6 +19,7 @@
 #include "vehicles/custom_car_control.h"
 #include "vehicles/follow_target_camera.h"
 #include "vehicles/ik_driver.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 

@@ -11,6 +11,7 @@
 #include "kits/ai_shooter/ai_shooter.h"
 #include "combat/damage/damage_manager.h"
 #include "combat/director/make_ai.h"
+#include "combat/zombies/zombie_handler.h"
 #include "kits/minimap/minimap.h"
 #include "level/game_manager.h"
 #include "platform/engine.h"
@@ -59,20 +60,28 @@ TEST_F(GamePlayEnemies, EveryKindHasATemplateAndEveryFormsCameraADirector) {
 }
 
 // An enemy is hurt where it is: its colliders ride a body that follows it, it
-// carries a damage receiver, wears a tag the damage rules know and shows on
-// the map.
+// carries a damage receiver (zombies and spiders their own health, which the
+// area hits and guns reach by their tag), wears a tag the damage rules know
+// and shows on the map.
 TEST_F(GamePlayEnemies, EveryEnemyCanBeHitWhereverItGoes) {
     Scene& scene = *engine.activeScene();
-    const std::vector<std::string> known{"Enemy", "raptor", "tank"};
+    const std::vector<std::string> known{"Enemy", "raptor", "tank", "Zombie"};
     for (const Template* t : everyTemplate()) {
         ASSERT_NE(t, nullptr);
         SCOPED_TRACE(t->name);
         Object& enemy = scene.spawn(*t, {500.0f, 0.0f, 500.0f});
         engine.step(1.0 / 60.0);
         EXPECT_NE(std::find(known.begin(), known.end(), enemy.tag()), known.end()) << enemy.tag();
-        EXPECT_NE(enemy.getComponent<DamageManager>(), nullptr);
+        if (enemy.compareTag("Zombie")) {
+            EXPECT_NE(enemy.getComponent<ZombieHandler>(), nullptr);
+        } else {
+            EXPECT_NE(enemy.getComponent<DamageManager>(), nullptr);
+        }
         EXPECT_NE(enemy.getComponent<kits::MinimapMarker>(), nullptr);
-        const auto colliders = enemy.getComponentsInChildren<Collider>();
+        std::vector<Collider*> colliders;
+        // A volume that opens only while it strikes (a zombie's punch) joins its body when it opens.
+        for (Collider* c : enemy.getComponentsInChildren<Collider>())
+            if (c->enabled()) colliders.push_back(c);
         ASSERT_FALSE(colliders.empty());
         for (const Collider* c : colliders) EXPECT_NE(c->attachedRigidbody(), nullptr);
 
@@ -104,6 +113,16 @@ TEST_F(GamePlayEnemies, EnemyRoundsSpareEveryEnemyAndMeetThePlayer) {
         if (auto* ai = enemy.getComponent<kits::AIShooter>()) round = ai->projectile;
         if (auto* gunner = enemy.getComponent<EnemyFireGrounded>()) round = gunner->bullet;
         if (auto* croc = enemy.getComponent<EnemyFireGrounded_croco>()) round = croc->bullet;
+        if (auto* undead = enemy.getComponent<ZombieHandler>()) {
+            round = undead->BulletObj;
+            // Zombies fight with their hands; only spiders fire.
+            if (!undead->IsThisSpider) {
+                EXPECT_EQ(round, nullptr);
+                scene.destroy(enemy);
+                engine.step(1.0 / 60.0);
+                continue;
+            }
+        }
         ASSERT_NE(round, nullptr);
         Object& shot = scene.spawn(*round, {0.0f, -50.0f, 0.0f});
         for (const Template* other : everyTemplate()) {

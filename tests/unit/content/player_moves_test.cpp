@@ -108,7 +108,8 @@ TEST_F(PlayerMoves, WithoutItsOwnCameraTheRobotWalksByTheOneOnScreen) {
     motor->viewpoint = Ref<Object>();
     camera->yaw += 40.0f;
     seconds(0.2);
-    ASSERT_EQ(Camera::active(*engine.activeScene()), gm->robotPlayerCamera->getComponent<Camera>());
+    // The rig carries its lens on a child.
+    ASSERT_EQ(Camera::active(*engine.activeScene()), gm->robotPlayerCamera->getComponentInChildren<Camera>());
     const float view = cameraYaw();
     const glm::vec3 from = at();
     input().setVirtualAxis("Vertical", 1.0f);

@@ -78,6 +78,27 @@ TEST_F(CivilianTest, WalksItsWaypointsInOrderRoundAndRound) {
     EXPECT_EQ(std::vector<int>(visited.begin(), visited.begin() + 5), (std::vector<int>{1, 2, 3, 0, 1}));
 }
 
+// Held up (here: it cannot walk at all), it turns round after a while and
+// walks its round the other way.
+TEST_F(CivilianTest, TurnsRoundWhenItMakesNoHeadway) {
+    auto* agent = civilian->getComponent<NavMeshAgent>();
+    agent->speed = 0.0f;
+    ai->stuckSeconds = 1.0f;
+    seconds(0.5f);
+    EXPECT_EQ(ai->counter, 1);
+    seconds(1.0f);
+    // Turned round on point 0, where it stands: the next the other way is 3.
+    EXPECT_EQ(ai->counter, 3);
+    agent->speed = 4.0f;
+    std::vector<int> visited{ai->counter};
+    for (int i = 0; i < 60 * 12; ++i) {
+        frames(1);
+        if (visited.back() != ai->counter) visited.push_back(ai->counter);
+    }
+    ASSERT_GE(visited.size(), 4u);
+    EXPECT_EQ(std::vector<int>(visited.begin(), visited.begin() + 4), (std::vector<int>{3, 2, 1, 0}));
+}
+
 TEST_F(CivilianTest, DiesOnceHoweverManyHitsComeInItsFrame) {
     seconds(0.5f);
     const glm::vec3 at = civilian->transform().position();
