@@ -18,7 +18,6 @@
 #include "content/gameplay/traffic.h"
 #include "combat/traffic/roosters.h"
 #include "content/stage.h"
-#include "content/ui_kit.h"
 #include "kits/car/car.h"
 #include "kits/minimap/minimap.h"
 #include "kits/racing/race_car.h"
@@ -674,63 +673,57 @@ void buildRaceHud(Scene& scene, GameManager& gm) {
     gm.multiplayer_GO.emplace_back(&hud);
 }
 
-// The flyers' controls sit where the robot HUD's do: the stick at the
-// bottom left, the buttons stacked up from the bottom right, from slot 2 up
-// clear of the HUD's Robot button.
-constexpr float kFlightEdge = 30.0f;
-constexpr float kFlightButtonW = 320.0f;
-constexpr float kFlightButtonH = 100.0f;
-constexpr float kFlightGap = 20.0f;
-
+// A stick at the bottom left of a flying HUD, where the robot's is.
 Object& flightStick(Scene& scene, const char* name, Object& hud) {
-    Object& stick = content::ui::box(scene, hud, name, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
+    Object& stick = uiObject(scene, name, hud, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
     stick.addComponent<VirtualJoystick>();
-    content::ui::mark(scene, stick, "Ring", 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f, kStickRingColour);
+    Object& back = uiObject(scene, "Ring", stick, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f);
+    auto& ring = back.addComponent<Image>();
+    ring.raycastTarget = false;
+    ring.sprite = "Circle";
+    ring.color = kStickRingColour;
     return stick;
 }
 
-// Column 0 at the right edge, 1 beside it; slot 0 lowest.
-Object& flightButton(Scene& scene, Object& hud, const char* name, const char* caption, int column, int slot,
-                     Component* target = nullptr, const char* op = "") {
-    return content::ui::button(scene, hud, name, caption, 1.0f, 0.0f,
-                               -kFlightEdge - column * (kFlightButtonW + kFlightGap),
-                               260.0f + slot * (kFlightButtonH + kFlightGap), kFlightButtonW, kFlightButtonH,
-                               content::ui::kGreen, target, op)
-        .object();
-}
-
-// A button that holds a virtual button while a finger is on it, as its key does.
-Object& holdButton(Scene& scene, Object& hud, const char* name, const char* caption, int column, int slot,
+// A button of the bottom-right stack (column 0 at the edge, 1 beside it)
+// that holds a virtual button while a finger is on it, as its key does.
+// Slots from 2 up stay clear of the HUD's Robot button.
+Object& holdButton(Scene& scene, const char* name, Object& hud, int column, int slot, const char* caption,
                    const char* held) {
-    Object& o = flightButton(scene, hud, name, caption, column, slot);
+    Object& o = button(scene, name, hud, 1.0f, 0.0f, -kMargin - column * (kFormButtonW + 20.0f),
+                       260.0f + slot * (kFormButtonH + 20.0f), caption, kFormButtonW, kFormButtonH);
     o.addComponent<VirtualButton>().buttonName = held;
     return o;
 }
 
 // The flyers' own controls: the helicopter's stick, up and down; the
-// dragon's flight panel, walking stick, fly and land buttons and its two
+// dragon's flight panel, walking stick, fly and walk buttons and its two
 // breaths; the flying car's stick and throttle keys.
 void buildFlightControls(Scene& scene, GameManager& gm) {
     if (gm.heliCanvas) {
         Object& hud = *gm.heliCanvas;
         flightStick(scene, "Stick", hud);
-        holdButton(scene, hud, "UpButton", "Up  [Space]", 0, 3, "Jump");
-        holdButton(scene, hud, "DownButton", "Down  [Shift]", 0, 2, "Fire3");
+        holdButton(scene, "UpButton", hud, 0, 3, "Up  [Space]", "Jump");
+        holdButton(scene, "DownButton", hud, 0, 2, "Down  [Shift]", "Fire3");
     }
     DragonFlyController* dragon = gm.dragonPlayer ? gm.dragonPlayer->getComponent<DragonFlyController>() : nullptr;
     if (gm.dragonCanvas && dragon) {
         Object& hud = *gm.dragonCanvas;
         if (auto* panel = dragon->helicontrolpanel.get()) {
             panel->stick = Ref<Object>(&flightStick(scene, "FlightStick", hud));
-            panel->upButton = Ref<Object>(&holdButton(scene, hud, "UpButton", "Up  [Space]", 1, 3, "Jump"));
-            panel->downButton = Ref<Object>(&holdButton(scene, hud, "DownButton", "Down  [Shift]", 1, 2, "Fire3"));
+            panel->upButton = Ref<Object>(&holdButton(scene, "UpButton", hud, 1, 3, "Up  [Space]", "Jump"));
+            panel->downButton = Ref<Object>(&holdButton(scene, "DownButton", hud, 1, 2, "Down  [Shift]", "Fire3"));
             for (const Ref<Object>& w : {panel->stick, panel->upButton, panel->downButton}) w->setActive(false);
         }
-        Object& fly = flightButton(scene, hud, "FlyButton", "Fly  [G]", 0, 2, dragon, "FlyingDragon");
-        Object& walk = flightButton(scene, hud, "WalkButton", "Land  [G]", 0, 2, dragon, "WalkDragon");
-        Object& breath = flightButton(scene, hud, "FireButton", "Fire  [Ctrl]", 0, 3, dragon, "GroundAttack");
+        Object& fly = formButton(scene, "FlyButton", hud, 2, "Fly  [G]");
+        fly.getComponent<Button>()->bind(*dragon, "FlyingDragon");
+        Object& walk = formButton(scene, "WalkButton", hud, 2, "Land  [G]");
+        walk.getComponent<Button>()->bind(*dragon, "WalkDragon");
+        Object& breath = formButton(scene, "FireButton", hud, 3, "Fire  [Ctrl]");
+        breath.getComponent<Button>()->bind(*dragon, "GroundAttack");
         breath.getComponent<Button>()->bind(*dragon, "pointdownfire");
-        Object& airBreath = flightButton(scene, hud, "FlyFireButton", "Fire  [Ctrl]", 0, 3, dragon, "GroundAttack_2");
+        Object& airBreath = formButton(scene, "FlyFireButton", hud, 3, "Fire  [Ctrl]");
+        airBreath.getComponent<Button>()->bind(*dragon, "GroundAttack_2");
         airBreath.getComponent<Button>()->bind(*dragon, "pointdownfire");
         Object& walkStick = flightStick(scene, "WalkStick", hud);
         dragon->flyButton = Ref<Object>(&fly);
