@@ -3,13 +3,14 @@
 #include "combat/damage/combat_rules.h"
 #include "level/game_manager.h"
 #include "platform/nav/navmesh.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
 void RoosterEnabler::onStart() { invoke("EnableRoosters", 0.75f); }
 
 void RoosterEnabler::EnableRoosters() {
-    if (combat::currentMode() != GameManager::kCareer) return;
+    if (combat::currentMode() != progress::kCareer) return;
     const auto level = combat::modeLevel();
     if (!level || *level != kRoosterLevel) return;
     if (roostersParent) roostersParent->setActive(true);

@@ -6,6 +6,7 @@
 #include "level/game_manager.h"
 #include "platform/random.h"
 #include "vehicles/movement_controller.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -48,7 +49,7 @@ int drawWaypointIndex(Random& random, int count, int& new_number) {
 
 void Traffic_cars::onStart() {
     const auto level = combat::modeLevel();
-    if (combat::currentMode() == GameManager::kMultiplayer || (level && *level == 0)) {
+    if (combat::currentMode() == progress::kMultiplayer || (level && *level == 0)) {
         object().setActive(false);
         return;
     }

@@ -594,13 +594,9 @@ void buildRaceHud(Scene& scene, GameManager& gm) {
 
 // A stick at the bottom left of a flying HUD, where the robot's is.
 Object& flightStick(Scene& scene, const char* name, Object& hud) {
-    Object& stick = uiObject(scene, name, hud, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
+    Object& stick = ui::box(scene, hud, name, 0.0f, 0.0f, 80.0f, 60.0f, 300.0f, 300.0f);
     stick.addComponent<VirtualJoystick>();
-    Object& back = uiObject(scene, "Ring", stick, 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f);
-    auto& ring = back.addComponent<Image>();
-    ring.raycastTarget = false;
-    ring.sprite = "Circle";
-    ring.color = kStickRingColour;
+    ui::mark(scene, stick, "Ring", 0.5f, 0.5f, 0.0f, 0.0f, 300.0f, 300.0f, kStickRingColour);
     return stick;
 }
 
@@ -609,8 +605,10 @@ Object& flightStick(Scene& scene, const char* name, Object& hud) {
 // Slots from 2 up stay clear of the HUD's Robot button.
 Object& holdButton(Scene& scene, const char* name, Object& hud, int column, int slot, const char* caption,
                    const char* held) {
-    Object& o = button(scene, name, hud, 1.0f, 0.0f, -kMargin - column * (kFormButtonW + 20.0f),
-                       260.0f + slot * (kFormButtonH + 20.0f), caption, kFormButtonW, kFormButtonH);
+    Object& o = ui::button(scene, hud, name, caption, 1.0f, 0.0f, -kMargin - column * (kFormButtonW + 20.0f),
+                           260.0f + slot * (kFormButtonH + 20.0f), kFormButtonW, kFormButtonH, ui::kGreen, nullptr, {},
+                           {}, kHudText, ui::kPaper, ui::kOutline)
+                    .object();
     o.addComponent<VirtualButton>().buttonName = held;
     return o;
 }

@@ -11,6 +11,7 @@
 #include "content/gameplay/enemies.h"
 #include "content/gameplay/lift_call.h"
 #include "content/stage.h"
+#include "progress/keys.h"
 #include "kits/waypoint/waypoint_route.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
@@ -207,7 +208,7 @@ void flyingEnemies(Scene& scene, Object& level, const glm::vec3& ahead, const gl
 
 void buildLevelExtras(Scene& scene, GameManager& gm) {
     // The first career level is the plain introduction: no light bars there.
-    const bool firstCareerLevel = Prefs::getInt(progress::kModeKey) == GameManager::kCareer &&
+    const bool firstCareerLevel = progress::keys::mode_is.get() == progress::kCareer &&
                                   PlayerPrefsManager::GetCurrentLevel() == 0;
     if (!firstCareerLevel)
         for (const auto& car : gm.vehiclePlayer)

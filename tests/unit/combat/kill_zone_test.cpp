@@ -5,6 +5,7 @@
 #include "combat_fixture.h"
 #include "kits/shooter/character_health.h"
 #include "kits/shooter/character_motor.h"
+#include "progress/game_modes.h"
 
 namespace mdtest {
 namespace {
@@ -15,7 +16,7 @@ class KillZoneTest : public CombatTest {
 protected:
     // The level manager with a controls canvas up and a start point.
     void level() {
-        start(GameManager::kCareer, 5);
+        start(progress::kCareer, 5);
         Object& canvas = scene().createObject("Canvas");
         gm().activeCanvas = Ref<Object>(&canvas);
         Object& spawn = scene().createObject("Spawn");

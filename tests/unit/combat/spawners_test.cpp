@@ -9,6 +9,7 @@
 #include "kits/waypoint/waypoint_mover.h"
 #include "kits/waypoint/waypoint_route.h"
 #include "platform/render/components.h"
+#include "progress/game_modes.h"
 
 namespace mdtest {
 namespace {
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(SpawnersTest, FlyersComeOnlyOnceThePlayerTakesOffOnePerHolder) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     SpawnFlyingEnemies& a = holder("HolderA");
     SpawnFlyingEnemies& b = holder("HolderB");
     auto& spawner = scene().createObject("SpawnFlying").addComponent<SpawnFlying>();
@@ -74,7 +75,7 @@ TEST_F(SpawnersTest, FlyersComeOnlyOnceThePlayerTakesOffOnePerHolder) {
 }
 
 TEST_F(SpawnersTest, TheFirstLookWaitsTwoSecondsThenEverySecond) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     SpawnFlyingEnemies& a = holder("HolderA");
     auto& spawner = scene().createObject("SpawnFlying").addComponent<SpawnFlying>();
     spawner.waypointHolders = {Ref<Object>(&a.object())};
@@ -91,7 +92,7 @@ TEST_F(SpawnersTest, TheFirstLookWaitsTwoSecondsThenEverySecond) {
 }
 
 TEST_F(SpawnersTest, AHolderWithoutATemplateSaysSoAndSpawnsNothing) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     SpawnFlyingEnemies& a = holder("Broken");
     a.template_ = nullptr;
     a.object().setActive(true);
@@ -117,7 +118,7 @@ TEST_F(SpawnersTest, FarUnseenEnemiesGoAndGiveTheDirectorsPlaceBackOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start(GameManager::kCareer);
+        start(progress::kCareer);
         Object& player = scene().createObject("Player");
         gm().activePlayer = Ref<Object>(&player);
         Object& enemy = scene().createObject("Enemy");
@@ -149,7 +150,7 @@ TEST_F(SpawnersTest, FarUnseenEnemiesGoAndGiveTheDirectorsPlaceBackOnce) {
 }
 
 TEST_F(SpawnersTest, AnEnemyCountedDeadAlreadyIsNotCountedAgainByTheCleanUp) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& player = scene().createObject("Player");
     gm().activePlayer = Ref<Object>(&player);
     Object& zombie = scene().createObject("Zombie");
@@ -163,7 +164,7 @@ TEST_F(SpawnersTest, AnEnemyCountedDeadAlreadyIsNotCountedAgainByTheCleanUp) {
 }
 
 TEST_F(SpawnersTest, ASpentEnemySpawnerGivesOneHumanPlaceBackAndGoes) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     auto& traffic = scene().createObject("AIContoller").addComponent<AIContoller>();
     traffic.currentHumanEnemies = 4;
     Object& nest = scene().createObject("Nest");
@@ -188,7 +189,7 @@ TEST_F(SpawnersTest, ASpentEnemySpawnerGivesOneHumanPlaceBackAndGoes) {
 }
 
 TEST_F(SpawnersTest, BlastsClearAfterASecondAndAHalfAndSpawnerMarksHide) {
-    start(GameManager::kCareer);
+    start(progress::kCareer);
     Object& blast = scene().createObject("Blast");
     blast.addComponent<DestroyBlastEnemies>();
     Object& now = scene().createObject("BlastNow");

@@ -18,6 +18,7 @@
 #include "platform/nav/navmesh.h"
 #include "platform/random.h"
 #include "vehicles/movement_controller.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -92,8 +93,8 @@ TEST_F(TrafficTest, SpawnerPlacesThreeCarsOfItsOwnOnItsRealClock) {
         int mode, level;
         int cars;
     };
-    for (const Case c : {Case{GameManager::kCareer, 3, 3}, Case{GameManager::kCareer, 0, 0}, Case{GameManager::kMultiplayer, 2, 0},
-                         Case{GameManager::kTruck, 2, 3}}) {
+    for (const Case c : {Case{progress::kCareer, 3, 3}, Case{progress::kCareer, 0, 0}, Case{progress::kMultiplayer, 2, 0},
+                         Case{progress::kTruck, 2, 3}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
         start(c.mode, c.level);
         ground();
@@ -134,7 +135,7 @@ TEST_F(TrafficTest, SpawnerPlacesThreeCarsOfItsOwnOnItsRealClock) {
 }
 
 TEST_F(TrafficTest, GroupCarsStartTogetherAtOneWaypointAndDriveTheLoop) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& loop = pointsAt("Loop", {{0, 0, 0}, {30, 0, 0}, {30, 0, 30}, {0, 0, 30}});
     auto& group = loop.addComponent<car_traffic_>();
@@ -159,7 +160,7 @@ TEST_F(TrafficTest, GroupCarsStartTogetherAtOneWaypointAndDriveTheLoop) {
 }
 
 TEST_F(TrafficTest, GroupsWithOneWaypointUseItAndWithNoneStayEmpty) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     auto& one = pointsAt("One", {{5, 0, 5}}).addComponent<car_traffic_>();
     one.car = &kCar;
@@ -181,7 +182,7 @@ TEST_F(TrafficTest, GroupsWithOneWaypointUseItAndWithNoneStayEmpty) {
 }
 
 TEST_F(TrafficTest, CiviliansComeInTurnAtTheirWaypointAndKeepWalking) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& pavement = pointsAt("Pavement", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
     auto& group = pavement.addComponent<waypoints_and_spawner_civilion>();
@@ -204,7 +205,7 @@ TEST_F(TrafficTest, CiviliansComeInTurnAtTheirWaypointAndKeepWalking) {
 }
 
 TEST_F(TrafficTest, CivilianAtItsSpawnWaypointCountsFromThere) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& pavement = pointsAt("Pavement", {{0, 0, 0}, {20, 0, 0}});
     auto& group = pavement.addComponent<waypoints_and_spawner_civilion>();
@@ -222,7 +223,7 @@ TEST_F(TrafficTest, CivilianAtItsSpawnWaypointCountsFromThere) {
 // The sweeper's stomp strikes each player in reach once, however many of
 // its colliders are there, and the sword is back to a broom 0.15 s later.
 TEST_F(TrafficTest, SweeperStompCostsEachPlayerInReachOneHundredOnce) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     gm().playerHealth = 500.0f;
     Object& npc = scene().createObject("Sweeper");
     Object& broom = scene().createObject("Broom", &npc);
@@ -259,7 +260,7 @@ TEST_F(TrafficTest, SweeperStompCostsEachPlayerInReachOneHundredOnce) {
 }
 
 TEST_F(TrafficTest, GuitarPlayerPutsTheGuitarDownAndTakesItUpAfterItsLine) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     Object& npc = scene().createObject("Player");
     Object& guitar = scene().createObject("Guitar", &npc);
     auto& player = npc.addComponent<NpcHandler>();
@@ -279,7 +280,7 @@ TEST_F(TrafficTest, GuitarPlayerPutsTheGuitarDownAndTakesItUpAfterItsLine) {
 class AnimalTest : public TrafficTest {
 protected:
     MyAnimalController& animal(const std::vector<glm::vec3>& at, bool human = false) {
-        start(GameManager::kCareer, 2);
+        start(progress::kCareer, 2);
         ground();
         Object& park = pointsAt("Park", at);
         Object& dog = scene().createObject("Dog");
@@ -339,7 +340,7 @@ TEST_F(AnimalTest, OneWaypointIsGoneBackToAndNoneLeavesItStandingWithOneLine) {
 }
 
 TEST_F(TrafficTest, ADroppedHenIsHeavyThenShowsItselfAndRuns) {
-    start(GameManager::kCareer, 2);
+    start(progress::kCareer, 2);
     ground();
     Object& hen = scene().createObject("Hen");
     hen.transform().setPosition({0, 0.3f, 0});
@@ -369,8 +370,8 @@ TEST_F(TrafficTest, RoostersShowOnlyOnCareerLevelFourteen) {
         int mode, level;
         bool shown;
     };
-    for (const Case c : {Case{GameManager::kCareer, 14, true}, Case{GameManager::kCareer, 13, false},
-                         Case{GameManager::kPoint, 14, false}}) {
+    for (const Case c : {Case{progress::kCareer, 14, true}, Case{progress::kCareer, 13, false},
+                         Case{progress::kPoint, 14, false}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
         start(c.mode, c.level);
         Object& holder = scene().createObject("Roosters");

@@ -19,6 +19,7 @@
 #include "vehicles/custom_car_control.h"
 #include "vehicles/follow_target_camera.h"
 #include "vehicles/ik_driver.h"
+#include "progress/game_modes.h"
 
 using namespace platform;
 
@@ -27,7 +28,7 @@ namespace {
 class GamePlayWiring : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::setInt("mode_is", GameManager::kCareer);
+        Prefs::setInt("mode_is", progress::kCareer);
         ASSERT_TRUE(engine.loadScene("GamePlay"));
         Object* manager = engine.activeScene()->findPath("GameManager");
         ASSERT_NE(manager, nullptr);
