@@ -11,6 +11,7 @@
 #include "content/gameplay/enemies.h"
 #include "content/gameplay/lift_call.h"
 #include "content/stage.h"
+#include "progress/keys.h"
 #include "kits/waypoint/waypoint_route.h"
 #include "level/game_manager.h"
 #include "level/level_stats.h"
