@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/damage/area_hit.h"
+#include "combat/traffic/npc_handler.h"
 #include "combat/zombies/zombie_handler.h"
 #include "combat_fixture.h"
 #include "kits/shooter/character_health.h"
@@ -15,12 +16,10 @@ using namespace platform;
 namespace mdtest {
 namespace {
 
-// A civilian: it flinches at a sweep and can be knocked down.
+// A civilian the sweep can knock down.
 class CivilianProbe : public Behaviour {
 public:
-    int reactions = 0;
     int deaths = 0;
-    void React() { ++reactions; }
     void DestroyCivilian() { ++deaths; }
 };
 
@@ -56,6 +55,15 @@ TEST_F(SweepTest, AHitThroughAParentEndsTheHundredFiftiesButNotTheOtherRules) {
         personHealth.maxHealth = personHealth.health = 1000.0f;
         Object& civilian = tagged("Civilian", "Human", {-12.0f, 0.0f, 0.0f});
         auto& walker = civilian.addComponent<CivilianProbe>();
+        // A sweeper: its flinch swaps the broom for a sword.
+        Object& sweeper = tagged("Sweeper", "Untagged", {-14.0f, 0.0f, 4.0f});
+        auto& story = sweeper.addComponent<NpcHandler>();
+        story.sweeper = true;
+        Object& broom = scene().createObject("Broom", &sweeper);
+        Object& sword = scene().createObject("Sword", &sweeper);
+        sword.setActive(false);
+        story.broom = Ref<Object>(&broom);
+        story.sword = Ref<Object>(&sword);
         DamageManager& raptor = receiver("Raptor", "raptor", 1000.0f, {14.0f, 0.0f, 14.0f});
         Object& undead = tagged("Zombie", "Zombie", {0.0f, 0.0f, 16.0f});
         auto& zombie = undead.addComponent<ZombieHandler>();
@@ -73,8 +81,9 @@ TEST_F(SweepTest, AHitThroughAParentEndsTheHundredFiftiesButNotTheOtherRules) {
         EXPECT_FLOAT_EQ(personHealth.health, 1000.0f - hit);
         EXPECT_EQ(walker.deaths, busInReach ? 0 : 1);
         EXPECT_FLOAT_EQ(raptor.HP, raptorHp - hit);
-        // Whatever came first: civilians flinch, raptors die, zombies take 125.
-        EXPECT_EQ(walker.reactions, 1);
+        // Whatever came first: story characters flinch, raptors die, zombies take 125.
+        EXPECT_TRUE(sword.activeSelf());
+        EXPECT_FALSE(broom.activeSelf());
         EXPECT_TRUE(raptor.killedOnce);
         EXPECT_FLOAT_EQ(zombie.enemyHealth, ZombieHandler::kFullHealth - combat::kZombieAreaHit);
         EXPECT_TRUE(zombie.dead) << "a zombie at full health dies of one sweep";
@@ -87,5 +96,5 @@ TEST_F(SweepTest, AHitThroughAParentEndsTheHundredFiftiesButNotTheOtherRules) {
 }  // namespace mdtest
 
 MECHDRIVE_CLASS(mdtest::CivilianProbe) {
-    cls.op("React", &mdtest::CivilianProbe::React).op("DestroyCivilian", &mdtest::CivilianProbe::DestroyCivilian);
+    cls.op("DestroyCivilian", &mdtest::CivilianProbe::DestroyCivilian);
 }
