@@ -14,9 +14,9 @@ using namespace platform::scenario;
 
 namespace {
 
-std::filesystem::path docsFile() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "docs" / "scenarios.md";
-}
+// The build names the docs folder: a source path from __FILE__ may be
+// relative to wherever the compiler ran.
+std::filesystem::path docsFile() { return std::filesystem::path(MECHDRIVE_DOCS_DIR) / "scenarios.md"; }
 
 // The first cells of the table that follows `heading`, as written in code
 // spans, with markdown's escaped pipes read back.
