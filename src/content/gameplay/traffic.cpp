@@ -47,14 +47,10 @@ constexpr glm::vec4 kWhite{0.95f, 0.95f, 0.92f, 1.0f};
 constexpr glm::vec4 kRed{0.85f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kOrange{1.0f, 0.5f, 0.08f, 1.0f};
 
+// The stage's part builder, in this file's argument order.
 Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
              glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = parent.scene().createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
+    return content::part(parent.scene(), name, parent, shape, at, size, colour, angles);
 }
 
 Object& lit(Object& o, const glm::vec4& c) {
