@@ -46,6 +46,9 @@ constexpr glm::vec4 kTailLamp{0.9f, 0.05f, 0.05f, 1.0f};
 constexpr glm::vec4 kWhite{0.95f, 0.95f, 0.92f, 1.0f};
 constexpr glm::vec4 kRed{0.85f, 0.1f, 0.1f, 1.0f};
 constexpr glm::vec4 kOrange{1.0f, 0.5f, 0.08f, 1.0f};
+// m/s at most that one neighbour close by pushes a walker (person, dog, hen)
+// aside; under their pace, so it never cancels their walk.
+constexpr float kWalkerSeparation = 0.5f;
 
 // The stage's part builder, in this file's argument order.
 Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
@@ -230,6 +233,10 @@ void personBody(Object& root, float speed) {
     agent.height = 1.75f;
     agent.acceleration = 6.0f;
     agent.angularSpeed = 360.0f;
+    // Kept well under the walking pace: pushed off at full strength by a
+    // robot coming the other way, a walker stands still in its path at a
+    // corner and the two hold each other there.
+    agent.separationWeight = kWalkerSeparation;
 }
 
 constexpr std::array<PersonLook, 4> kPeople{{
@@ -320,6 +327,7 @@ Object& buildDog(Scene& scene, Object& parent, const glm::vec3& at, const glm::v
     agent.height = 0.9f;
     agent.stoppingDistance = 0.6f;
     agent.angularSpeed = 360.0f;
+    agent.separationWeight = kWalkerSeparation;  // as a walker: never pinned
     auto& bark = dog.addComponent<AudioSource>();
     bark.clip = "jump";
     bark.volume = 0.6f;
@@ -609,6 +617,7 @@ void buildRoosters(Scene& scene, const glm::vec3& levelStart) {
         agent.speed = 1.2f;
         agent.radius = 0.25f;
         agent.height = 0.9f;
+        agent.separationWeight = kWalkerSeparation;  // as a walker: never pinned
         auto& walk = rooster.addComponent<Movement_Navmesh>();
         walk.points = {Ref<Object>(goals.child((i + 2) % goals.childCount()))};
     }

@@ -56,19 +56,21 @@ void NavMeshAgent::applyParams() {
     check(acceleration, m_appliedAcceleration, 8.0f, true, "acceleration");
     check(radius, m_appliedRadius, 0.5f, false, "radius");
     check(height, m_appliedHeight, 2.0f, false, "height");
+    check(separationWeight, m_appliedSeparation, 2.0f, true, "separation weight");
     if (!std::isfinite(stoppingDistance) || stoppingDistance < 0.0f) {
         Log::error(who(*this) + ": stopping distance must be 0 or more; using 0");
         stoppingDistance = 0.0f;
     }
     if (m_crowdIndex < 0) return;
     if (speed == m_appliedSpeed && acceleration == m_appliedAcceleration && radius == m_appliedRadius &&
-        height == m_appliedHeight) {
+        height == m_appliedHeight && separationWeight == m_appliedSeparation) {
         return;
     }
     m_appliedSpeed = speed;
     m_appliedAcceleration = acceleration;
     m_appliedRadius = radius;
     m_appliedHeight = height;
+    m_appliedSeparation = separationWeight;
     const dtCrowdAgentParams p = crowdParams();
     m_nav->crowd()->updateAgentParameters(m_crowdIndex, &p);
 }
@@ -81,7 +83,7 @@ dtCrowdAgentParams NavMeshAgent::crowdParams() {
     p.maxSpeed = speed;
     p.collisionQueryRange = radius * 12.0f;
     p.pathOptimizationRange = radius * 30.0f;
-    p.separationWeight = 2.0f;
+    p.separationWeight = separationWeight;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
@@ -115,6 +117,7 @@ bool NavMeshAgent::place(const glm::vec3& position) {
     m_appliedAcceleration = acceleration;
     m_appliedRadius = radius;
     m_appliedHeight = height;
+    m_appliedSeparation = separationWeight;
     if (updatePosition) transform().setPosition({nearest[0], nearest[1], nearest[2]});
     m_seenPosition = transform().position();
     if (m_wantsDestination && !isStopped) requestTarget();
@@ -253,6 +256,7 @@ MECHDRIVE_CLASS(NavMeshAgent) {
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
         .field("radius", &NavMeshAgent::radius)
         .field("height", &NavMeshAgent::height)
+        .field("separationWeight", &NavMeshAgent::separationWeight)
         .field("isStopped", &NavMeshAgent::isStopped)
         .field("updatePosition", &NavMeshAgent::updatePosition)
         .field("updateRotation", &NavMeshAgent::updateRotation)

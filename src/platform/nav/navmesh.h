@@ -125,6 +125,9 @@ public:
     float stoppingDistance = 0.0f;
     float radius = 0.5f;
     float height = 2.0f;
+    // How hard (m/s per neighbour, at most) it is pushed away from agents
+    // close by, even when no collision is coming; 0 leaves only steering.
+    float separationWeight = 2.0f;
     bool isStopped = false;
     bool updatePosition = true;  // write the walked position to the transform
     bool updateRotation = true;  // turn the transform to face the way it walks
@@ -168,6 +171,7 @@ private:
     glm::vec3 m_seenPosition{0.0f};
     bool m_reportedOffMesh = false;
     float m_appliedSpeed = -1.0f, m_appliedAcceleration = -1.0f, m_appliedRadius = -1.0f, m_appliedHeight = -1.0f;
+    float m_appliedSeparation = -1.0f;
 };
 
 }  // namespace platform

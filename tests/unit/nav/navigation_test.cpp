@@ -108,6 +108,41 @@ TEST_F(NavTest, StoppingDistanceStopAndResume) {
     EXPECT_NEAR(agent.transform().position().z, -8.0f, 0.6f) << "stopped about 3 m short";
 }
 
+// A slow walker (a pedestrian's pace and size) goes to a point beside a big
+// agent standing still: pushed off at full strength it is held short for
+// good; pushed gently it walks up and arrives.
+TEST_F(NavTest, AGentleSeparationLetsASlowWalkerPassCloseToABigAgent) {
+    auto& big = walker({-10, 0, 10});
+    big.radius = 0.6f;
+    steps(2);
+    struct Case {
+        float weight;
+        bool arrives;
+    };
+    const Case cases[] = {{2.0f, false}, {0.5f, true}};
+    float x = -10.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weight);
+        x += 10.0f;
+        big.warp({x, 0, 10});
+        auto& slow = walker({x - 8.0f, 0, 10});
+        slow.speed = 1.4f;
+        slow.radius = 0.35f;
+        slow.stoppingDistance = 0.3f;
+        slow.separationWeight = c.weight;
+        slow.setDestination({x - 1.6f, 0, 10});
+        for (int i = 0; i < 900 && slow.hasPath; ++i) steps(1);
+        EXPECT_EQ(!slow.hasPath, c.arrives) << "remaining " << slow.remainingDistance;
+        EXPECT_NEAR(big.transform().position().x, x, 0.2f) << "the big one stood still";
+        scene().destroy(slow.object());
+        steps(1);
+    }
+    big.separationWeight = -1.0f;
+    steps(1);
+    EXPECT_FLOAT_EQ(big.separationWeight, 2.0f);
+    EXPECT_TRUE(Log::contains("separation weight must be 0 or more"));
+}
+
 TEST_F(NavTest, WithoutPositionUpdatesTheTransformStaysAndWarpMovesTheAgent) {
     auto& agent = walker({10, 0, -10});
     agent.updatePosition = false;
