@@ -73,7 +73,9 @@ TEST_F(KillZoneTest, EachFormAndZoneTakesItsHitAndEndsTheRun) {
         EXPECT_TRUE(gm().gameOver) << "the run is lost the usual way";
         EXPECT_TRUE(gm().killZoneDeath);
         EXPECT_EQ(canvasShown(), c.canvasAfter);
-        if (c.isRobot) EXPECT_TRUE(form.getComponent<kits::CharacterHealth>()->isDead());
+        if (c.isRobot) {
+            EXPECT_TRUE(form.getComponent<kits::CharacterHealth>()->isDead());
+        }
     }
 }
 

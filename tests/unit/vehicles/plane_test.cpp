@@ -172,8 +172,11 @@ TEST_F(PlaneTest, TheStickTurnsAndPitchesOnlyPastItsDeadZoneAndOnceMoving) {
         const float turned = std::string(k.axis) == "Horizontal"
                                  ? std::fabs(PlaneController::ClampAngle(after.y) - PlaneController::ClampAngle(before.y))
                                  : std::fabs(PlaneController::ClampAngle(after.x) - PlaneController::ClampAngle(before.x));
-        if (k.turns) EXPECT_NEAR(turned, 1.0f, 0.05f);
-        else EXPECT_LT(turned, 0.05f);
+        if (k.turns) {
+            EXPECT_NEAR(turned, 1.0f, 0.05f);
+        } else {
+            EXPECT_LT(turned, 0.05f);
+        }
         input().clearVirtualAxis(k.axis);
     }
 }
