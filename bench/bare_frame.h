@@ -11,6 +11,7 @@
 #include <GL/glext.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <array>
 #include <vector>
 
 #include "platform/render/renderer.h"
@@ -24,13 +25,15 @@ class BareFrame {
 public:
     BareFrame(const platform::Renderer::GlObjects& gl, const platform::DrawList& list, int width, int height)
         : m_gl(gl), m_list(list), m_width(width), m_height(height) {
-        const GLuint sky = m_gl.skyProgram, mesh = m_gl.meshProgram;
+        const GLuint sky = m_gl.skyProgram;
         for (const char* name : {"uInvViewProj", "uCameraPos", "uTop", "uHorizon", "uGround", "uSunDir", "uSunColor"}) {
             m_skyLoc.push_back(glGetUniformLocation(sky, name));
         }
-        for (const char* name : {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uGround", "uFogColor",
-                                 "uFogDensity", "uCameraPos", "uTextures"}) {
-            m_meshLoc.push_back(glGetUniformLocation(mesh, name));
+        for (size_t v = 0; v < m_meshLoc.size(); ++v) {
+            for (const char* name : {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uGround", "uFogColor",
+                                     "uFogDensity", "uCameraPos", "uTextures"}) {
+                m_meshLoc[v].push_back(glGetUniformLocation(m_gl.meshPrograms[v], name));
+            }
         }
         for (const char* name : {"uViewProj", "uRight", "uUp"}) m_particleLoc.push_back(glGetUniformLocation(m_gl.particleProgram, name));
         m_viewProj = list.projection * list.view;
@@ -52,21 +55,24 @@ public:
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
-        glUseProgram(m_gl.meshProgram);
         const glm::vec3 ground = d.sky.ambient * 0.55f + d.sky.ground * 0.2f;
-        glUniformMatrix4fv(m_meshLoc[0], 1, GL_FALSE, glm::value_ptr(m_viewProj));
-        glUniform3fv(m_meshLoc[1], 1, glm::value_ptr(d.lightDirection));
-        glUniform3fv(m_meshLoc[2], 1, glm::value_ptr(m_sunColor));
-        glUniform3fv(m_meshLoc[3], 1, glm::value_ptr(d.sky.ambient));
-        glUniform3fv(m_meshLoc[4], 1, glm::value_ptr(ground));
-        glUniform3fv(m_meshLoc[5], 1, glm::value_ptr(d.fogColor));
-        glUniform1f(m_meshLoc[6], d.haveSky ? d.sky.fog : 0.0f);
-        glUniform3fv(m_meshLoc[7], 1, glm::value_ptr(d.cameraPosition));
+        for (size_t v = 0; v < m_meshLoc.size(); ++v) {
+            const std::vector<GLint>& l = m_meshLoc[v];
+            glUseProgram(m_gl.meshPrograms[v]);
+            glUniformMatrix4fv(l[0], 1, GL_FALSE, glm::value_ptr(m_viewProj));
+            glUniform3fv(l[1], 1, glm::value_ptr(d.lightDirection));
+            glUniform3fv(l[2], 1, glm::value_ptr(m_sunColor));
+            glUniform3fv(l[3], 1, glm::value_ptr(d.sky.ambient));
+            glUniform3fv(l[4], 1, glm::value_ptr(ground));
+            glUniform3fv(l[5], 1, glm::value_ptr(d.fogColor));
+            glUniform1f(l[6], d.haveSky ? d.sky.fog : 0.0f);
+            glUniform3fv(l[7], 1, glm::value_ptr(d.cameraPosition));
+            glUniform1i(l[8], 0);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, m_gl.textures);
-        glUniform1i(m_meshLoc[8], 0);
         glDisable(GL_BLEND);
-        for (size_t s = 0; s < platform::DrawList::kMeshes; ++s) batch(s, d.opaque[s]);
+        for (size_t b = 0; b < platform::DrawList::kBatches; ++b) batch(b, d.opaque[b]);
         // The sky on the far plane where the opaque meshes left it showing.
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);
@@ -82,11 +88,10 @@ public:
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
-        glUseProgram(m_gl.meshProgram);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (size_t s = 0; s < platform::DrawList::kMeshes; ++s) batch(s, d.transparent[s]);
+        for (size_t b = 0; b < platform::DrawList::kBatches; ++b) batch(b, d.transparent[b]);
         glDisable(GL_CULL_FACE);
         if (!d.particles.empty()) {
             glUseProgram(m_gl.particleProgram);
@@ -108,8 +113,10 @@ public:
 
 private:
     // The instances change every frame in the game, so they go up every frame here too.
-    void batch(size_t shape, const std::vector<platform::DrawList::Instance>& instances) const {
+    void batch(size_t b, const std::vector<platform::DrawList::Instance>& instances) const {
         if (instances.empty()) return;
+        glUseProgram(m_gl.meshPrograms[platform::Renderer::programFor(b)]);
+        const size_t shape = platform::DrawList::batchMesh(b);
         glBindVertexArray(m_gl.meshVao[shape]);
         glBindBuffer(GL_ARRAY_BUFFER, m_gl.instanceBuffer[shape]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(platform::DrawList::Instance)),
@@ -121,7 +128,8 @@ private:
     platform::Renderer::GlObjects m_gl;
     platform::DrawList m_list;
     int m_width, m_height;
-    std::vector<GLint> m_skyLoc, m_meshLoc, m_particleLoc;
+    std::vector<GLint> m_skyLoc, m_particleLoc;
+    std::array<std::vector<GLint>, 4> m_meshLoc;
     glm::mat4 m_viewProj{1.0f};
     glm::vec3 m_sunColor{0.0f};
 };

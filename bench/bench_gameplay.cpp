@@ -34,6 +34,7 @@
 #include <SDL.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,7 @@ void runDrawn(benchmark::State& state, const DrawnRun& run) {
                     for (int i = 0; i < 60; ++i) engine.step(kFrame);
                     window.finish();
                     const auto start = Clock::now();
+                    const double cpuStart = cpuSeconds();
                     int frames = 0;
                     double nextTick = 1.0;
                     auto frame = [&] {
@@ -230,7 +232,12 @@ void runDrawn(benchmark::State& state, const DrawnRun& run) {
                     while (seconds(start) < kFpsSeconds) frame();
                     window.finish();
                     const double fps = frames / seconds(start);
+                    // Every thread's CPU a frame, the rasteriser's too: steadier than
+                    // the frame rate on a machine that other work shares.
+                    const double cpuMs = (cpuSeconds() - cpuStart) * 1000.0 / std::max(frames, 1);
                     figure(std::string(run.name) + ".drawn_fps", fps);
+                    figure(std::string(run.name) + ".drawn_cpu_ms", cpuMs);
+                    state.counters["cpu_ms"] = cpuMs;
                     state.counters["fps"] = fps;
                     state.counters["draw_calls"] = renderer.stats().drawCalls + presenter.uiDrawCalls;
                     state.counters["meshes_drawn"] = static_cast<double>(renderer.stats().instances);

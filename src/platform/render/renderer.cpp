@@ -21,7 +21,7 @@ namespace platform {
 
 size_t DrawList::instanceCount() const {
     size_t n = 0;
-    for (size_t i = 0; i < static_cast<size_t>(kMeshes); ++i) n += opaque[i].size() + transparent[i].size();
+    for (size_t i = 0; i < static_cast<size_t>(kBatches); ++i) n += opaque[i].size() + transparent[i].size();
     return n;
 }
 
@@ -173,15 +173,17 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
         }
         const Material& m = mr->material;
         const glm::mat3 n = normalMatrix(p.model);
+        const int layer = textureLayer(m.mainTexture);
         DrawList::Instance inst{p.model,
                                 m.color,
                                 glm::vec4(m.emission(), m.lit ? 1.0f : 0.0f),
-                                glm::vec4(static_cast<float>(textureLayer(m.mainTexture)), m.mainTextureOffset.x,
+                                glm::vec4(static_cast<float>(layer), m.mainTextureOffset.x,
                                           m.mainTextureOffset.y, m.mainTextureScale.x),
                                 glm::vec4(n[0], 0.0f),
                                 glm::vec4(n[1], 0.0f),
                                 glm::vec4(n[2], 0.0f)};
-        (m.color.a < 0.999f ? out.transparent : out.opaque)[DrawList::meshIndex(mr->shape, detail)].push_back(inst);
+        const size_t batch = DrawList::batchIndex(DrawList::meshIndex(mr->shape, detail), layer >= 0);
+        (m.color.a < 0.999f ? out.transparent : out.opaque)[batch].push_back(inst);
     }
 
     // Nearest first: the depth test then turns away the hidden fragments of
@@ -200,7 +202,7 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
     }
 
     if (!cam) return;
-    const size_t disc = DrawList::meshIndex(PrimitiveShape::Cylinder);
+    const size_t disc = DrawList::batchIndex(DrawList::meshIndex(PrimitiveShape::Cylinder), false);
     for (BlobShadow* b : scene.findAll<BlobShadow>()) {
         if (!b->isActiveAndEnabled()) continue;
         const float alpha = b->strength();
@@ -232,7 +234,13 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// One source, four programs: FLAT_FACES for meshes whose every triangle
+// lies in one plane with one normal (boxes, planes), whose light is then the
+// same at each of its pixels and is worked out once per vertex; TEXTURED for
+// the batches that sample a texture. A software rasteriser runs every line of
+// a fragment shader for every pixel, branches included, so what a batch does
+// not need is left out of its program rather than skipped at run time.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -248,43 +256,96 @@ layout(location = 11) in vec3 iN1;
 layout(location = 12) in vec3 iN2;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColor;
-flat out vec4 vEmission;
-flat out float vLayer;
-void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(iN0, iN1, iN2) * aNormal;
-    vUv = aUv * iTex.w + iTex.yz;
-    vColor = iColor;
-    vEmission = iEmission;
-    vLayer = iTex.x;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColor;
-flat in vec4 vEmission;
-flat in float vLayer;
-uniform sampler2DArray uTextures;
+#ifdef FLAT_FACES
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGround;
+flat out vec4 vShade;  // rgb: the lit colour (times the texel when textured); a: alpha
+#ifdef TEXTURED
+flat out vec3 vGlow;
+#endif
+#else
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+flat out float vLayer;
+#endif
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vec3 normal = mat3(iN0, iN1, iN2) * aNormal;
+#ifdef FLAT_FACES
+    vec3 light = vec3(1.0);
+    if (iEmission.w > 0.5) {
+        vec3 n = normalize(normal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+        light = ambient + uLightColor * diffuse;
+    }
+#ifdef TEXTURED
+    vShade = vec4(iColor.rgb * light, iColor.a);
+    vGlow = iEmission.rgb;
+#else
+    vShade = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
+#endif
+#else
+    vNormal = normal;
+    vColor = iColor;
+    vEmission = iEmission;
+#endif
+#ifdef TEXTURED
+    vUv = aUv * iTex.w + iTex.yz;
+    vLayer = iTex.x;
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+#ifdef FLAT_FACES
+flat in vec4 vShade;
+#ifdef TEXTURED
+flat in vec3 vGlow;
+#endif
+#else
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+flat in float vLayer;
+uniform sampler2DArray uTextures;
+#endif
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
+#ifdef FLAT_FACES
+#ifdef TEXTURED
+    vec4 texel = texture(uTextures, vec3(vUv, vLayer));
+    vec3 rgb = vShade.rgb * texel.rgb + vGlow;
+    float alpha = vShade.a * texel.a;
+#else
+    vec3 rgb = vShade.rgb;
+    float alpha = vShade.a;
+#endif
+#else
     vec4 base = vColor;
-    if (vLayer >= 0.0) base *= texture(uTextures, vec3(vUv, vLayer));
+#ifdef TEXTURED
+    base *= texture(uTextures, vec3(vUv, vLayer));
+#endif
     vec3 rgb = base.rgb;
     if (vEmission.w > 0.5) {
         vec3 n = normalize(vNormal);
@@ -293,16 +354,22 @@ void main() {
         rgb = base.rgb * (ambient + uLightColor * diffuse);
     }
     rgb += vEmission.rgb;
+    float alpha = base.a;
+#endif
     float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPos));
-    fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 1.0)), base.a);
+    fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 1.0)), alpha);
 }
 )";
 
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+// The far plane's point under each pixel, as homogeneous coordinates: an
+// affine function of the screen position, so the rasteriser's interpolation
+// gives each pixel its own exactly and the fragments need no matrix.
+out vec4 vFar;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     // On the far plane: drawn after the opaque meshes, it shades only the
     // pixels they left uncovered.
     gl_Position = vec4(p, 1.0, 1.0);
@@ -310,8 +377,7 @@ void main() {
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -320,12 +386,16 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float t = dir.y;
-    vec3 c = t > 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uGround, pow(-t, 0.35));
+    // One power for either half of the sky (both sides of a choice are worked out).
+    bool up = t > 0.0;
+    vec3 c = mix(uHorizon, up ? uTop : uGround, pow(abs(t), up ? 0.6 : 0.35));
+    // The sun's disc and glow, sun^800 and sun^12, by squaring.
     float sun = max(dot(dir, -uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    float s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+    c += uSunColor * (s512 * s256 * s32 * 2.0 + s8 * s4 * 0.15);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -424,7 +494,13 @@ struct Renderer::Gl {
         GLsizei indexCount = 0;
     };
     std::array<Mesh, DrawList::kMeshes> meshes;
-    GLuint meshProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0;
+    struct Surface {
+        GLuint program = 0;
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, ground = -1;
+        GLint fogColor = -1, fogDensity = -1, cameraPos = -1, textures = -1;
+    };
+    std::array<Surface, 4> surfaces;
+    GLuint skyProgram = 0, particleProgram = 0, lineProgram = 0;
     GLuint skyVao = 0;
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
     GLuint lineVao = 0, lineVbo = 0;
@@ -477,7 +553,8 @@ struct Renderer::Gl {
         GLuint a[3] = {skyVao, particleVao, lineVao};
         glDeleteVertexArrays(3, a);
         glDeleteTextures(1, &textures);
-        for (GLuint p : {meshProgram, skyProgram, particleProgram, lineProgram}) glDeleteProgram(p);
+        for (const Surface& s : surfaces) glDeleteProgram(s.program);
+        for (GLuint p : {skyProgram, particleProgram, lineProgram}) glDeleteProgram(p);
     }
 };
 
@@ -498,11 +575,33 @@ bool Renderer::initGraphics() {
         return false;
     }
     auto gl = std::make_unique<Gl>();
-    gl->meshProgram = program(kMeshVs, kMeshFs, "surface");
+    bool surfacesOk = true;
+    for (size_t v = 0; v < gl->surfaces.size(); ++v) {
+        std::string defines = "#version 330 core\n";
+        if (v & 1) defines += "#define TEXTURED 1\n";
+        if (!(v & 2)) defines += "#define FLAT_FACES 1\n";
+        const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
+        auto& surface = gl->surfaces[v];
+        surface.program = program(vs.c_str(), fs.c_str(), "surface");
+        if (!surface.program) {
+            surfacesOk = false;
+            continue;
+        }
+        const GLuint p = surface.program;
+        surface.viewProj = loc(p, "uViewProj");
+        surface.lightDir = loc(p, "uLightDir");
+        surface.lightColor = loc(p, "uLightColor");
+        surface.ambient = loc(p, "uAmbient");
+        surface.ground = loc(p, "uGround");
+        surface.fogColor = loc(p, "uFogColor");
+        surface.fogDensity = loc(p, "uFogDensity");
+        surface.cameraPos = loc(p, "uCameraPos");
+        surface.textures = loc(p, "uTextures");
+    }
     gl->skyProgram = program(kSkyVs, kSkyFs, "sky");
     gl->particleProgram = program(kParticleVs, kParticleFs, "particle");
     gl->lineProgram = program(kLineVs, kLineFs, "debug line");
-    if (!gl->meshProgram || !gl->skyProgram || !gl->particleProgram || !gl->lineProgram) return false;
+    if (!surfacesOk || !gl->skyProgram || !gl->particleProgram || !gl->lineProgram) return false;
 
     for (size_t s = 0; s < static_cast<size_t>(DrawList::kMeshes); ++s) {
         const MeshData data = makePrimitive(DrawList::meshShape(s), DrawList::meshDetail(s));
@@ -658,21 +757,31 @@ void Renderer::render(Scene& scene, const Frame&) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(gl.meshProgram);
-    setMat4(gl.meshProgram, "uViewProj", viewProj);
-    setVec3(gl.meshProgram, "uLightDir", d.lightDirection);
-    setVec3(gl.meshProgram, "uLightColor", sunColor);
-    setVec3(gl.meshProgram, "uAmbient", d.sky.ambient);
-    setVec3(gl.meshProgram, "uGround", d.sky.ambient * 0.55f + d.sky.ground * 0.2f);
-    setVec3(gl.meshProgram, "uFogColor", d.fogColor);
-    glUniform1f(loc(gl.meshProgram, "uFogDensity"), d.haveSky ? d.sky.fog : 0.0f);
-    setVec3(gl.meshProgram, "uCameraPos", d.cameraPosition);
+    const glm::vec3 ground = d.sky.ambient * 0.55f + d.sky.ground * 0.2f;
+    const float fogDensity = d.haveSky ? d.sky.fog : 0.0f;
+    for (const Gl::Surface& s : gl.surfaces) {
+        glUseProgram(s.program);
+        glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(s.lightDir, 1, glm::value_ptr(d.lightDirection));
+        glUniform3fv(s.lightColor, 1, glm::value_ptr(sunColor));
+        glUniform3fv(s.ambient, 1, glm::value_ptr(d.sky.ambient));
+        glUniform3fv(s.ground, 1, glm::value_ptr(ground));
+        glUniform3fv(s.fogColor, 1, glm::value_ptr(d.fogColor));
+        glUniform1f(s.fogDensity, fogDensity);
+        glUniform3fv(s.cameraPos, 1, glm::value_ptr(d.cameraPosition));
+        glUniform1i(s.textures, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, gl.textures);
-    glUniform1i(loc(gl.meshProgram, "uTextures"), 0);
-    auto drawBatch = [&](size_t shape, const std::vector<DrawList::Instance>& batch) {
+    GLuint current = 0;
+    auto drawBatch = [&](size_t b, const std::vector<DrawList::Instance>& batch) {
         if (batch.empty()) return;
-        const auto& m = gl.meshes[shape];
+        const GLuint p = gl.surfaces[programFor(b)].program;
+        if (p != current) {
+            glUseProgram(p);
+            current = p;
+        }
+        const auto& m = gl.meshes[DrawList::batchMesh(b)];
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(DrawList::Instance)), batch.data(), GL_STREAM_DRAW);
@@ -680,7 +789,7 @@ void Renderer::render(Scene& scene, const Frame&) {
         ++m_stats.drawCalls;
     };
     glDisable(GL_BLEND);
-    for (size_t s = 0; s < DrawList::kMeshes; ++s) drawBatch(s, d.opaque[s]);
+    for (size_t b = 0; b < DrawList::kBatches; ++b) drawBatch(b, d.opaque[b]);
     if (d.haveSky) {
         // After the opaque meshes and before the blended ones, so a software
         // rasteriser runs the sky's shader only where the sky shows.
@@ -699,13 +808,13 @@ void Renderer::render(Scene& scene, const Frame&) {
         ++m_stats.drawCalls;
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
-        glUseProgram(gl.meshProgram);
+        current = 0;
         glBindTexture(GL_TEXTURE_2D_ARRAY, gl.textures);
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t s = 0; s < DrawList::kMeshes; ++s) drawBatch(s, d.transparent[s]);
+    for (size_t b = 0; b < DrawList::kBatches; ++b) drawBatch(b, d.transparent[b]);
 
     glDisable(GL_CULL_FACE);
     if (!d.particles.empty()) {
@@ -748,7 +857,7 @@ void Renderer::render(Scene& scene, const Frame&) {
 Renderer::GlObjects Renderer::glObjects() const {
     GlObjects o;
     if (!m_gl) return o;
-    o.meshProgram = m_gl->meshProgram;
+    for (size_t v = 0; v < o.meshPrograms.size(); ++v) o.meshPrograms[v] = m_gl->surfaces[v].program;
     o.skyProgram = m_gl->skyProgram;
     o.skyVao = m_gl->skyVao;
     o.textures = m_gl->textures;
@@ -761,6 +870,12 @@ Renderer::GlObjects Renderer::glObjects() const {
         o.indexCount[s] = m_gl->meshes[s].indexCount;
     }
     return o;
+}
+
+size_t Renderer::programFor(size_t batch) {
+    const PrimitiveShape shape = DrawList::meshShape(DrawList::batchMesh(batch));
+    const bool flatFaces = shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane;
+    return (flatFaces ? 0u : 2u) + (DrawList::batchTextured(batch) ? 1u : 0u);
 }
 
 void Renderer::setRenderScale(float scale) {

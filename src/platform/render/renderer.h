@@ -30,13 +30,20 @@ struct DrawList {
         glm::vec4 color;
     };
     static constexpr int kShapes = 5;
-    // A batch per mesh: each shape's levels of detail, in shape order.
+    // Each shape's levels of detail, in shape order.
     static constexpr int kMeshes = 10;
     static size_t meshIndex(PrimitiveShape shape, int detail = 0);
     static PrimitiveShape meshShape(size_t mesh);
     static int meshDetail(size_t mesh);
-    std::array<std::vector<Instance>, kMeshes> opaque;
-    std::array<std::vector<Instance>, kMeshes> transparent;
+    // A batch per mesh and texturing, so the untextured pixels (most of a
+    // street) run a program that samples nothing: a mesh's plain batch, then
+    // its textured one.
+    static constexpr int kBatches = 2 * kMeshes;
+    static size_t batchIndex(size_t mesh, bool textured) { return mesh * 2 + (textured ? 1 : 0); }
+    static size_t batchMesh(size_t batch) { return batch / 2; }
+    static bool batchTextured(size_t batch) { return batch % 2 == 1; }
+    std::array<std::vector<Instance>, kBatches> opaque;
+    std::array<std::vector<Instance>, kBatches> transparent;
     std::vector<Billboard> particles;
 
     bool haveCamera = false;
@@ -106,12 +113,17 @@ public:
     // the same programs, meshes and textures (the benchmarks' floor); all
     // zero until initGraphics succeeds.
     struct GlObjects {
-        unsigned meshProgram = 0, skyProgram = 0, skyVao = 0, textures = 0;
+        // The surface programs, by programFor(batch).
+        std::array<unsigned, 4> meshPrograms{};
+        unsigned skyProgram = 0, skyVao = 0, textures = 0;
         unsigned particleProgram = 0, particleVao = 0, particleBuffer = 0;
         std::array<unsigned, DrawList::kMeshes> meshVao{}, instanceBuffer{};
         std::array<int, DrawList::kMeshes> indexCount{};
     };
     GlObjects glObjects() const;
+    // Which surface program draws a batch: flat-faced meshes (boxes, planes)
+    // light each triangle once, in the vertex stage; round ones per pixel.
+    static size_t programFor(size_t batch);
 
 private:
     struct Gl;

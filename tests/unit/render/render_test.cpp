@@ -16,10 +16,10 @@
 using namespace platform;
 
 // Instances of a shape over all its levels of detail.
-static size_t countOf(const std::array<std::vector<DrawList::Instance>, DrawList::kMeshes>& batches, PrimitiveShape shape) {
+static size_t countOf(const std::array<std::vector<DrawList::Instance>, DrawList::kBatches>& batches, PrimitiveShape shape) {
     size_t n = 0;
-    for (size_t m = 0; m < batches.size(); ++m) {
-        if (DrawList::meshShape(m) == shape) n += batches[m].size();
+    for (size_t b = 0; b < batches.size(); ++b) {
+        if (DrawList::meshShape(DrawList::batchMesh(b)) == shape) n += batches[b].size();
     }
     return n;
 }
@@ -187,6 +187,34 @@ TEST_F(RenderScene, CameraTheActiveOneIsTheEnabledWithTheHighestDepth) {
     EXPECT_EQ(Camera::active(scene())->object().name(), "Low");
 }
 
+// A texture the renderer has sends its mesh to the textured batch, whose
+// program samples; a name it does not know draws plain, in the batch that does not.
+TEST_F(RenderScene, TexturedMeshesBatchApartFromPlainOnes) {
+    load([](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>();
+        withMesh(s, "Plain", {0, 0, 10});
+        withMesh(s, "Bricks", {1, 0, 10}).getComponent<MeshRenderer>()->material.mainTexture = "Bricks";
+        withMesh(s, "Unknown", {-1, 0, 10}).getComponent<MeshRenderer>()->material.mainTexture = "Marble";
+        withMesh(s, "BrickBall", {0, 1, 10}, PrimitiveShape::Sphere).getComponent<MeshRenderer>()->material.mainTexture = "Bricks";
+    });
+    DrawList list;
+    buildDrawList(scene(), 16.0f / 9.0f, list);
+    const size_t box = DrawList::meshIndex(PrimitiveShape::Box), ball = DrawList::meshIndex(PrimitiveShape::Sphere);
+    const auto& textured = list.opaque[DrawList::batchIndex(box, true)];
+    ASSERT_EQ(textured.size(), 1u);
+    EXPECT_EQ(textured[0].texture.x, 3.0f);  // Bricks' layer
+    EXPECT_EQ(list.opaque[DrawList::batchIndex(box, false)].size(), 2u);
+    size_t texturedBalls = 0;
+    for (size_t b = 0; b < list.opaque.size(); ++b) {
+        if (DrawList::meshShape(DrawList::batchMesh(b)) == PrimitiveShape::Sphere && DrawList::batchTextured(b)) texturedBalls += list.opaque[b].size();
+    }
+    EXPECT_EQ(texturedBalls, 1u);
+    for (const auto& i : list.opaque[DrawList::batchIndex(box, false)]) EXPECT_EQ(i.texture.x, -1.0f);
+    // Boxes light per face, round meshes per pixel; texturing picks the rest.
+    EXPECT_NE(Renderer::programFor(DrawList::batchIndex(box, true)), Renderer::programFor(DrawList::batchIndex(box, false)));
+    EXPECT_NE(Renderer::programFor(DrawList::batchIndex(box, true)), Renderer::programFor(DrawList::batchIndex(ball, true)));
+}
+
 TEST_F(RenderScene, DrawListCullsToTheCameraAndBatchesByShapeAndBlend) {
     load([](Scene& s) {
         auto& cam = s.createObject("Cam").addComponent<Camera>();
@@ -237,7 +265,7 @@ TEST_F(RenderScene, RoundPropsTakeTheirScreenSizesDetailAndCarryTheirNormalMatri
     auto detailOf = [](const DrawList& list, float z) {
         for (size_t m = 0; m < list.opaque.size(); ++m) {
             for (const auto& i : list.opaque[m]) {
-                if (std::abs(i.model[3].z - z) < 1e-3f) return DrawList::meshDetail(m);
+                if (std::abs(i.model[3].z - z) < 1e-3f) return DrawList::meshDetail(DrawList::batchMesh(m));
             }
         }
         return -1;
@@ -251,7 +279,7 @@ TEST_F(RenderScene, RoundPropsTakeTheirScreenSizesDetailAndCarryTheirNormalMatri
     EXPECT_GT(mid, 0);
     EXPECT_LT(detailOf(large, 30.0f), mid);
 
-    const auto& boxes = small.opaque[DrawList::meshIndex(PrimitiveShape::Box)];
+    const auto& boxes = small.opaque[DrawList::batchIndex(DrawList::meshIndex(PrimitiveShape::Box), false)];
     ASSERT_EQ(boxes.size(), 1u);
     const glm::mat3 expected = glm::inverseTranspose(glm::mat3(boxes[0].model));
     const glm::mat3 carried(glm::vec3(boxes[0].normal0), glm::vec3(boxes[0].normal1), glm::vec3(boxes[0].normal2));
@@ -348,7 +376,7 @@ TEST_F(RenderScene, BlobShadowsLieFlatOnTheGroundAndFadeWithHeight) {
         }, c.name);
         DrawList list;
         buildDrawList(scene(), 1.0f, list);
-        const auto& discs = list.transparent[DrawList::meshIndex(PrimitiveShape::Cylinder)];
+        const auto& discs = list.transparent[DrawList::batchIndex(DrawList::meshIndex(PrimitiveShape::Cylinder), false)];
         if (c.expectedAlpha == 0.0f) {
             EXPECT_TRUE(discs.empty());
             continue;
