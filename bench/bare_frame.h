@@ -31,7 +31,7 @@ public:
         }
         for (size_t v = 0; v < m_meshLoc.size(); ++v) {
             for (const char* name : {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uGround", "uFogColor",
-                                     "uFogDensity", "uCameraPos", "uTextures"}) {
+                                     "uFogDensity", "uPixelRay", "uTextures"}) {
                 m_meshLoc[v].push_back(glGetUniformLocation(m_gl.meshPrograms[v], name));
             }
         }
@@ -66,7 +66,7 @@ public:
             glUniform3fv(l[4], 1, glm::value_ptr(ground));
             glUniform3fv(l[5], 1, glm::value_ptr(d.fogColor));
             glUniform1f(l[6], d.haveSky ? d.sky.fog : 0.0f);
-            glUniform3fv(l[7], 1, glm::value_ptr(d.cameraPosition));
+            glUniform4fv(l[7], 1, glm::value_ptr(platform::fogPixelRay(d.projection, m_width, m_height)));
             glUniform1i(l[8], 0);
         }
         glActiveTexture(GL_TEXTURE0);

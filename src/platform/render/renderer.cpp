@@ -108,6 +108,11 @@ glm::mat3 normalMatrix(const glm::mat4& model) {
 
 }  // namespace
 
+glm::vec4 fogPixelRay(const glm::mat4& projection, int width, int height) {
+    return {2.0f / static_cast<float>(std::max(width, 1)), 2.0f / static_cast<float>(std::max(height, 1)), 1.0f / projection[0][0],
+            1.0f / projection[1][1]};
+}
+
 void markVisible(const Scene& scene, float aspect) {
     Camera* cam = Camera::active(scene);
     const auto planes = cam ? frustumPlanes(cam->projectionMatrix(aspect) * cam->viewMatrix()) : std::array<glm::vec4, 6>{};
@@ -255,7 +260,6 @@ layout(location = 10) in vec3 iN0;
 layout(location = 11) in vec3 iN1;
 layout(location = 12) in vec3 iN2;
 uniform mat4 uViewProj;
-out vec3 vWorld;
 #ifdef FLAT_FACES
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -277,7 +281,6 @@ flat out float vLayer;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
     vec3 normal = mat3(iN0, iN1, iN2) * aNormal;
 #ifdef FLAT_FACES
     vec3 light = vec3(1.0);
@@ -307,7 +310,6 @@ void main() {
 )";
 
 const char* kMeshFs = R"(
-in vec3 vWorld;
 #ifdef FLAT_FACES
 flat in vec4 vShade;
 #ifdef TEXTURED
@@ -329,7 +331,8 @@ uniform sampler2DArray uTextures;
 #endif
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform vec3 uCameraPos;
+// xy: 2 / the viewport's size; zw: the projection's 1 / m00 and 1 / m11.
+uniform vec4 uPixelRay;
 out vec4 fragColor;
 void main() {
 #ifdef FLAT_FACES
@@ -356,7 +359,16 @@ void main() {
     rgb += vEmission.rgb;
     float alpha = base.a;
 #endif
-    float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPos));
+#ifdef NOFOG
+    float fog = 0.0;
+#else
+    // The eye's distance from the pixel's depth along its ray, so no world
+    // position need be carried to each pixel: the view is a rotation and a
+    // translation, and 1 / gl_FragCoord.w is the depth in front of the eye.
+    vec2 ray = (gl_FragCoord.xy * uPixelRay.xy - 1.0) * uPixelRay.zw;
+    float distance = sqrt(1.0 + dot(ray, ray)) / gl_FragCoord.w;
+    float fog = 1.0 - exp(-uFogDensity * distance);
+#endif
     fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 1.0)), alpha);
 }
 )";
@@ -497,7 +509,7 @@ struct Renderer::Gl {
     struct Surface {
         GLuint program = 0;
         GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, ground = -1;
-        GLint fogColor = -1, fogDensity = -1, cameraPos = -1, textures = -1;
+        GLint fogColor = -1, fogDensity = -1, pixelRay = -1, textures = -1;
     };
     std::array<Surface, 4> surfaces;
     GLuint skyProgram = 0, particleProgram = 0, lineProgram = 0;
@@ -595,7 +607,7 @@ bool Renderer::initGraphics() {
         surface.ground = loc(p, "uGround");
         surface.fogColor = loc(p, "uFogColor");
         surface.fogDensity = loc(p, "uFogDensity");
-        surface.cameraPos = loc(p, "uCameraPos");
+        surface.pixelRay = loc(p, "uPixelRay");
         surface.textures = loc(p, "uTextures");
     }
     gl->skyProgram = program(kSkyVs, kSkyFs, "sky");
@@ -759,6 +771,7 @@ void Renderer::render(Scene& scene, const Frame&) {
     glFrontFace(GL_CW);
     const glm::vec3 ground = d.sky.ambient * 0.55f + d.sky.ground * 0.2f;
     const float fogDensity = d.haveSky ? d.sky.fog : 0.0f;
+    const glm::vec4 pixelRay = fogPixelRay(d.projection, viewW, viewH);
     for (const Gl::Surface& s : gl.surfaces) {
         glUseProgram(s.program);
         glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -768,7 +781,7 @@ void Renderer::render(Scene& scene, const Frame&) {
         glUniform3fv(s.ground, 1, glm::value_ptr(ground));
         glUniform3fv(s.fogColor, 1, glm::value_ptr(d.fogColor));
         glUniform1f(s.fogDensity, fogDensity);
-        glUniform3fv(s.cameraPos, 1, glm::value_ptr(d.cameraPosition));
+        glUniform4fv(s.pixelRay, 1, glm::value_ptr(pixelRay));
         glUniform1i(s.textures, 0);
     }
     glActiveTexture(GL_TEXTURE0);

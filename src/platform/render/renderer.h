@@ -67,6 +67,9 @@ struct DrawList {
 // Round shapes take the level of detail their size on a screen
 // `viewportHeight` pixels high needs.
 void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewportHeight = 720.0f);
+// What the surface programs' fog needs to find each pixel's ray: 2 / the
+// viewport's size, then the projection's 1 / m00 and 1 / m11 (uPixelRay).
+glm::vec4 fogPixelRay(const glm::mat4& projection, int width, int height);
 // Only the isVisible marks, for runs that draw nothing.
 void markVisible(const Scene& scene, float aspect);
 
