@@ -240,7 +240,10 @@ void buildBuildings(Scene& scene, Object& city, const CityPlan& plan) {
                             b.centre + glm::vec3(0.0f, b.size.y * 0.5f, 0.0f), b.size);
         // The pattern tiles as often across as up, so its rows follow the
         // height: one row of windows a floor.
-        Material& m = body.getComponent<MeshRenderer>()->material;
+        MeshRenderer& walls = *body.getComponent<MeshRenderer>();
+        // Solid blocks: what stands behind them from the camera is not drawn.
+        walls.occludes = true;
+        Material& m = walls.material;
         m.mainTexture = "Windows";
         m.mainTextureScale = glm::vec2(std::max(1.0f, std::round(b.size.y / (6.0f * kFloorHeight))));
         solidBox(body, "Buildings");

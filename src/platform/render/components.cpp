@@ -42,18 +42,21 @@ glm::vec4 MeshRenderer::boundingSphere() const {
     return m_sphere;
 }
 
-float MeshRenderer::boundingRadius() const {
-    // Radius of the unit shape's bounding sphere (half its diagonal).
-    float extent = 0.8661f;
+float MeshRenderer::unitRadius(PrimitiveShape shape) {
+    // Half the unit shape's diagonal.
     switch (shape) {
-        case PrimitiveShape::Box: extent = 0.8661f; break;
-        case PrimitiveShape::Sphere: extent = 0.5f; break;
-        case PrimitiveShape::Cylinder: extent = 1.1181f; break;
-        case PrimitiveShape::Capsule: extent = 1.0f; break;
-        case PrimitiveShape::Plane: extent = 7.0711f; break;
+        case PrimitiveShape::Box: return 0.8661f;
+        case PrimitiveShape::Sphere: return 0.5f;
+        case PrimitiveShape::Cylinder: return 1.1181f;
+        case PrimitiveShape::Capsule: return 1.0f;
+        case PrimitiveShape::Plane: return 7.0711f;
     }
+    return 0.8661f;
+}
+
+float MeshRenderer::boundingRadius() const {
     const glm::vec3 s = glm::abs(transform().lossyScale());
-    return extent * std::max({s.x, s.y, s.z});
+    return unitRadius(shape) * std::max({s.x, s.y, s.z});
 }
 
 Camera* Camera::active(const Scene& scene) {
@@ -199,6 +202,7 @@ MECHDRIVE_CLASS(MeshRenderer) {
     cls.field("shape", &MeshRenderer::shape)
         .field("material", &MeshRenderer::material)
         .field("isVisible", &MeshRenderer::isVisible)
+        .field("occludes", &MeshRenderer::occludes)
         .op("SetColor", &MeshRenderer::setColor)
         .op("SetEmission", &MeshRenderer::setEmission)
         .op("SetTextureOffset", &MeshRenderer::setTextureOffset)

@@ -50,8 +50,12 @@ class MeshRenderer : public Component {
 public:
     PrimitiveShape shape = PrimitiveShape::Box;
     Material material;
-    // Whether the last rendered frame's camera could see it.
+    // Whether the last rendered frame's camera could see it: in its view,
+    // whether or not something nearer hides it.
     bool isVisible = false;
+    // A big solid box (a building) the renderer may leave what it hides out
+    // behind; only opaque boxes count.
+    bool occludes = false;
 
     void setColor(float r, float g, float b, float a) { material.color = {r, g, b, a}; }
     void setEmission(float r, float g, float b) {
@@ -66,6 +70,8 @@ public:
     // World-space bounding sphere, for culling.
     glm::vec4 boundingSphere() const;
     float boundingRadius() const;
+    // The radius of a shape's unit primitive's bounding sphere.
+    static float unitRadius(PrimitiveShape shape);
 
 private:
     // The last sphere worked out, kept while the transform and shape stay.

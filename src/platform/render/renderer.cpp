@@ -99,6 +99,25 @@ Placed place(const MeshRenderer& mr) {
     return {model, mr.boundingSphere()};
 }
 
+// A bounding radius that holds however the parents' scales and turns
+// combine: the transform's own sphere assumes each axis keeps its scale,
+// which a turned child of a stretched parent breaks, and hiding needs the
+// bound to hold where culling at the screen's edge gets away with less.
+float coveringRadius(const MeshRenderer& mr, const Placed& p) {
+    const glm::mat3 m(p.model);
+    const float a = glm::length(m[0]), b = glm::length(m[1]), c = glm::length(m[2]);
+    const float tolerance = 1e-3f;
+    const bool square = std::abs(glm::dot(m[0], m[1])) <= tolerance * a * b &&
+                        std::abs(glm::dot(m[0], m[2])) <= tolerance * a * c &&
+                        std::abs(glm::dot(m[1], m[2])) <= tolerance * b * c;
+    const float stretch = square ? std::max({a, b, c}) : std::sqrt(a * a + b * b + c * c);
+    return std::max(p.sphere.w, MeshRenderer::unitRadius(mr.shape) * stretch);
+}
+
+bool occluder(const MeshRenderer& mr) {
+    return mr.occludes && mr.shape == PrimitiveShape::Box && mr.material.color.a >= 0.999f;
+}
+
 glm::mat3 normalMatrix(const glm::mat4& model) {
     const glm::mat3 m(model);
     // A flattened object has no normals of its own; any will do, it covers no pixel.
@@ -129,6 +148,7 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
     for (auto& v : out.transparent) v.clear();
     out.particles.clear();
     out.culled = 0;
+    out.occluded = 0;
 
     Camera* cam = Camera::active(scene);
     out.haveCamera = cam != nullptr;
@@ -161,16 +181,35 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
     const auto planes = frustumPlanes(out.projection * out.view);
     // Pixels one unit covers at a depth of one unit.
     const float pixelsPerUnit = out.projection[1][1] * 0.5f * std::max(viewportHeight, 1.0f);
+    // What is in view, and the occluders among it drawn into a coarse depth
+    // picture, before anything is tested against them.
+    struct InView {
+        MeshRenderer* renderer;
+        Placed placed;
+    };
+    thread_local std::vector<InView> inView;
+    inView.clear();
+    out.occluders.begin(out.view, out.projection, aspect);
     for (MeshRenderer* mr : scene.findAll<MeshRenderer>(true)) {
         mr->isVisible = false;
         if (!cam || !mr->isActiveAndEnabled()) continue;
         const Placed p = place(*mr);
-        const glm::vec3 centre(p.sphere);
-        if (!inFrustum(planes, centre, p.sphere.w)) {
+        if (!inFrustum(planes, glm::vec3(p.sphere), p.sphere.w)) {
             ++out.culled;
             continue;
         }
         mr->isVisible = true;
+        if (occluder(*mr)) out.occluders.addBox(p.model);
+        inView.push_back({mr, p});
+    }
+    for (const InView& seen : inView) {
+        MeshRenderer* mr = seen.renderer;
+        const Placed& p = seen.placed;
+        const glm::vec3 centre(p.sphere);
+        if (out.occluders.hides(centre, coveringRadius(*mr, p))) {
+            ++out.occluded;
+            continue;
+        }
         int detail = 0;
         if (detailLevels(mr->shape) > 1) {
             const float depth = glm::dot(centre - out.cameraPosition, forward);
@@ -218,6 +257,10 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
         const glm::vec3 centre{p.x, b->groundHeight + 0.03f, p.z};
         if (!inFrustum(planes, centre, r)) {
             ++out.culled;
+            continue;
+        }
+        if (out.occluders.hides(centre, r)) {
+            ++out.occluded;
             continue;
         }
         glm::mat4 model = glm::translate(glm::mat4(1.0f), centre);

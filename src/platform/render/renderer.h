@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/render/components.h"
 #include "platform/render/image.h"
+#include "platform/render/occlusion.h"
 
 namespace platform {
 
@@ -57,12 +58,17 @@ struct DrawList {
     glm::vec3 lightDirection{0, -1, 0};  // the way the light travels
     glm::vec3 lightColor{0.0f};
     int culled = 0;
+    // In view but wholly behind a nearer occluder (MeshRenderer::occludes),
+    // so not drawn; their isVisible stays set.
+    int occluded = 0;
+    OcclusionGrid occluders;
 
     size_t instanceCount() const;
 };
 
 // Fills `out` from the scene as its active camera sees it at `aspect`, and
-// marks each renderer's isVisible. Blob shadows join the transparent
+// marks each renderer's isVisible. What lies wholly behind the occluders in
+// view is left out (and counted in `occluded`). Blob shadows join the transparent
 // cylinders as flat unlit discs, so they cost no draw call of their own.
 // Round shapes take the level of detail their size on a screen
 // `viewportHeight` pixels high needs.
