@@ -231,7 +231,6 @@ void runDrawn(benchmark::State& state, const DrawnRun& run) {
                     };
                     while (seconds(start) < kFpsSeconds) frame();
                     window.finish();
-                    if (const char* dir = std::getenv("SHOTDIR")) writePng(renderer.readPixels(), std::string(dir) + "/" + run.name + ".png");
                     const double fps = frames / seconds(start);
                     // Every thread's CPU a frame, the rasteriser's too: steadier than
                     // the frame rate on a machine that other work shares.

@@ -67,23 +67,12 @@ public:
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        if(!std::getenv("NOUI")) m_painter.draw(m_ui, *ImGui::GetBackgroundDrawList(), {-1.0f, -1.0f});
+        m_painter.draw(m_ui, *ImGui::GetBackgroundDrawList(), {-1.0f, -1.0f});
         platform::runGuiPass(scene);
         ImGui::Render();
         ImDrawData* data = ImGui::GetDrawData();
         ImGui_ImplOpenGL3_RenderDrawData(data);
         uiDrawCalls = 0;
-        if (std::getenv("UISTAT") && ++m_n % 120 == 0) {
-            double area = 0; int tris = 0;
-            for (int i = 0; i < data->CmdListsCount; ++i) {
-                const ImDrawList* l = data->CmdLists[i];
-                for (int k = 0; k + 2 < l->IdxBuffer.Size; k += 3) {
-                    const ImVec2 a = l->VtxBuffer[l->IdxBuffer[k]].pos, b = l->VtxBuffer[l->IdxBuffer[k+1]].pos, c = l->VtxBuffer[l->IdxBuffer[k+2]].pos;
-                    area += std::abs((b.x-a.x)*(c.y-a.y)-(c.x-a.x)*(b.y-a.y))*0.5; ++tris;
-                }
-            }
-            std::fprintf(stderr, "ui area %.2f screens, %d triangles, %d lists\n", area / (1280.0*720.0), tris, data->CmdListsCount);
-        }
         for (int i = 0; i < data->CmdListsCount; ++i) uiDrawCalls += data->CmdLists[i]->CmdBuffer.Size;
         // As the game's window does: at most two frames queued in the driver.
         // A run's figure ends with GlWindow::finish, so every frame it counts was drawn.
@@ -96,7 +85,6 @@ private:
     platform::GlWindow& m_window;
     platform::UiSystem& m_ui;
     platform::UiPainter m_painter;
-    int m_n = 0;
 };
 
 // Takes the systems out as a scene change would, then off the engine.
