@@ -36,6 +36,9 @@
 using namespace platform;
 using content::CityBlock;
 using content::CityPlan;
+using content::lit;
+using content::part;
+using content::pivot;
 
 namespace {
 
@@ -49,23 +52,6 @@ constexpr glm::vec4 kOrange{1.0f, 0.5f, 0.08f, 1.0f};
 // m/s at most that one neighbour close by pushes a walker (person, dog, hen)
 // aside; under their pace, so it never cancels their walk.
 constexpr float kWalkerSeparation = 0.5f;
-
-// The stage's part builder, in this file's argument order.
-Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
-             glm::vec3 angles = glm::vec3(0.0f)) {
-    return content::part(parent.scene(), name, parent, shape, at, size, colour, angles);
-}
-
-Object& lit(Object& o, const glm::vec4& c) {
-    if (auto* mesh = o.getComponent<MeshRenderer>()) mesh->setEmission(c.r, c.g, c.b);
-    return o;
-}
-
-Object& pivot(Object& parent, const char* name, glm::vec3 at) {
-    Object& o = parent.scene().createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
 
 std::shared_ptr<const AnimatorController> share(AnimatorController c) {
     return std::make_shared<const AnimatorController>(std::move(c));
@@ -109,7 +95,8 @@ const Template& carExplosion() {
 
 const Template& carWreck() {
     static const Template t{"TrafficWreck", [](Object& root) {
-                                part(root, "Hull", PrimitiveShape::Box, {0, 0.45f, 0}, {1.8f, 0.8f, 4.0f}, {0.1f, 0.09f, 0.08f, 1.0f},
+                                Scene& scene = root.scene();
+                                part(scene, "Hull", root, PrimitiveShape::Box, {0, 0.45f, 0}, {1.8f, 0.8f, 4.0f}, {0.1f, 0.09f, 0.08f, 1.0f},
                                      {4.0f, 12.0f, -5.0f});
                                 root.addComponent<Expire>().seconds = 8.0f;
                             }};
@@ -117,20 +104,23 @@ const Template& carWreck() {
 }
 
 void trafficCar(Object& root, const glm::vec4& paint, bool taxi) {
+    Scene& scene = root.scene();
     root.setTag("Vehicle");
-    Object& body = pivot(root, "Model", {0, 0, 0});
-    part(body, "Body", PrimitiveShape::Box, {0, 0.6f, 0}, {1.8f, 0.65f, 4.1f}, paint);
-    part(body, "Cabin", PrimitiveShape::Box, {0, 1.15f, -0.25f}, {1.6f, 0.5f, 2.1f}, paint);
-    part(body, "Windscreen", PrimitiveShape::Box, {0, 1.15f, 0.82f}, {1.5f, 0.42f, 0.05f}, kGlass, {-20, 0, 0});
-    part(body, "Windows", PrimitiveShape::Box, {0, 1.18f, -0.25f}, {1.62f, 0.34f, 1.8f}, kGlass);
-    part(body, "Bumper", PrimitiveShape::Box, {0, 0.38f, 2.07f}, {1.85f, 0.18f, 0.1f}, {0.2f, 0.2f, 0.22f, 1.0f});
+    Object& body = pivot(scene, "Model", root);
+    part(scene, "Body", body, PrimitiveShape::Box, {0, 0.6f, 0}, {1.8f, 0.65f, 4.1f}, paint);
+    part(scene, "Cabin", body, PrimitiveShape::Box, {0, 1.15f, -0.25f}, {1.6f, 0.5f, 2.1f}, paint);
+    part(scene, "Windscreen", body, PrimitiveShape::Box, {0, 1.15f, 0.82f}, {1.5f, 0.42f, 0.05f}, kGlass, {-20, 0, 0});
+    part(scene, "Windows", body, PrimitiveShape::Box, {0, 1.18f, -0.25f}, {1.62f, 0.34f, 1.8f}, kGlass);
+    part(scene, "Bumper", body, PrimitiveShape::Box, {0, 0.38f, 2.07f}, {1.85f, 0.18f, 0.1f}, {0.2f, 0.2f, 0.22f, 1.0f});
     for (float x : {-0.62f, 0.62f}) {
-        lit(part(body, "HeadLamp", PrimitiveShape::Box, {x, 0.7f, 2.06f}, {0.38f, 0.16f, 0.04f}, kHeadLamp), kHeadLamp);
-        lit(part(body, "TailLamp", PrimitiveShape::Box, {x, 0.7f, -2.06f}, {0.34f, 0.14f, 0.04f}, kTailLamp), kTailLamp);
+        lit(part(scene, "HeadLamp", body, PrimitiveShape::Box, {x, 0.7f, 2.06f}, {0.38f, 0.16f, 0.04f}, kHeadLamp), kHeadLamp);
+        lit(part(scene, "TailLamp", body, PrimitiveShape::Box, {x, 0.7f, -2.06f}, {0.34f, 0.14f, 0.04f}, kTailLamp), kTailLamp);
     }
-    if (taxi) lit(part(body, "Sign", PrimitiveShape::Box, {0, 1.48f, -0.3f}, {0.6f, 0.18f, 0.25f}, kWhite), {0.8f, 0.8f, 0.5f, 1});
+    if (taxi)
+        lit(part(scene, "Sign", body, PrimitiveShape::Box, {0, 1.48f, -0.3f}, {0.6f, 0.18f, 0.25f}, kWhite), {0.8f, 0.8f, 0.5f, 1});
     for (float x : {-0.9f, 0.9f})
-        for (float z : {-1.3f, 1.3f}) part(body, "Wheel", PrimitiveShape::Cylinder, {x, 0.34f, z}, {0.66f, 0.12f, 0.66f}, kTyre, {0, 0, 90});
+        for (float z : {-1.3f, 1.3f})
+            part(scene, "Wheel", body, PrimitiveShape::Cylinder, {x, 0.34f, z}, {0.66f, 0.12f, 0.66f}, kTyre, {0, 0, 90});
     auto& box = root.addComponent<BoxCollider>();
     box.size = {1.9f, 1.5f, 4.2f};
     box.center = {0.0f, 0.75f, 0.0f};
@@ -202,18 +192,19 @@ struct PersonLook {
 // A figure 1.75 m tall on its own "Model" (which carries the animator), legs
 // and arms hung from pivots at the hips and shoulders.
 Object& figure(Object& root, const PersonLook& look) {
-    Object& model = pivot(root, "Model", {0, 0, 0});
-    part(model, "Torso", PrimitiveShape::Box, {0, 1.18f, 0}, {0.5f, 0.6f, 0.28f}, look.shirt);
-    part(model, "Head", PrimitiveShape::Sphere, {0, 1.65f, 0}, glm::vec3(0.27f), look.skin);
-    part(model, "Hair", PrimitiveShape::Sphere, {0, 1.72f, -0.03f}, {0.28f, 0.16f, 0.28f}, look.hair);
+    Scene& scene = root.scene();
+    Object& model = pivot(scene, "Model", root);
+    part(scene, "Torso", model, PrimitiveShape::Box, {0, 1.18f, 0}, {0.5f, 0.6f, 0.28f}, look.shirt);
+    part(scene, "Head", model, PrimitiveShape::Sphere, {0, 1.65f, 0}, glm::vec3(0.27f), look.skin);
+    part(scene, "Hair", model, PrimitiveShape::Sphere, {0, 1.72f, -0.03f}, {0.28f, 0.16f, 0.28f}, look.hair);
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -0.13f : 0.13f;
-        Object& leg = pivot(model, side == 0 ? "LegL" : "LegR", {x, 0.88f, 0});
-        part(leg, "Leg", PrimitiveShape::Box, {0, -0.44f, 0}, {0.2f, 0.88f, 0.22f}, look.trousers);
-        part(leg, "Shoe", PrimitiveShape::Box, {0, -0.85f, 0.05f}, {0.2f, 0.08f, 0.3f}, {0.1f, 0.08f, 0.07f, 1});
-        Object& arm = pivot(model, side == 0 ? "ArmL" : "ArmR", {x * 2.3f, 1.45f, 0});
-        part(arm, "Arm", PrimitiveShape::Box, {0, -0.3f, 0}, {0.13f, 0.6f, 0.15f}, look.shirt);
-        part(arm, "Hand", PrimitiveShape::Sphere, {0, -0.64f, 0}, glm::vec3(0.11f), look.skin);
+        Object& leg = pivot(scene, side == 0 ? "LegL" : "LegR", model, {x, 0.88f, 0});
+        part(scene, "Leg", leg, PrimitiveShape::Box, {0, -0.44f, 0}, {0.2f, 0.88f, 0.22f}, look.trousers);
+        part(scene, "Shoe", leg, PrimitiveShape::Box, {0, -0.85f, 0.05f}, {0.2f, 0.08f, 0.3f}, {0.1f, 0.08f, 0.07f, 1});
+        Object& arm = pivot(scene, side == 0 ? "ArmL" : "ArmR", model, {x * 2.3f, 1.45f, 0});
+        part(scene, "Arm", arm, PrimitiveShape::Box, {0, -0.3f, 0}, {0.13f, 0.6f, 0.15f}, look.shirt);
+        part(scene, "Hand", arm, PrimitiveShape::Sphere, {0, -0.64f, 0}, glm::vec3(0.11f), look.skin);
     }
     return model;
 }
@@ -290,21 +281,21 @@ Object& buildDog(Scene& scene, Object& parent, const glm::vec3& at, const glm::v
                  float speed, int n) {
     Object& dog = scene.createObject("Dog" + std::to_string(n), &parent);
     dog.transform().setPosition(at);
-    Object& model = pivot(dog, "Model", {0, 0, 0});
-    part(model, "Body", PrimitiveShape::Box, {0, 0.5f, 0}, {0.35f, 0.32f, 0.8f}, coat);
-    part(model, "Head", PrimitiveShape::Box, {0, 0.72f, 0.48f}, {0.26f, 0.26f, 0.3f}, coat);
-    part(model, "Snout", PrimitiveShape::Box, {0, 0.66f, 0.66f}, {0.14f, 0.12f, 0.14f}, {0.1f, 0.08f, 0.07f, 1});
-    part(model, "EarL", PrimitiveShape::Box, {-0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
-    part(model, "EarR", PrimitiveShape::Box, {0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
+    Object& model = pivot(scene, "Model", dog);
+    part(scene, "Body", model, PrimitiveShape::Box, {0, 0.5f, 0}, {0.35f, 0.32f, 0.8f}, coat);
+    part(scene, "Head", model, PrimitiveShape::Box, {0, 0.72f, 0.48f}, {0.26f, 0.26f, 0.3f}, coat);
+    part(scene, "Snout", model, PrimitiveShape::Box, {0, 0.66f, 0.66f}, {0.14f, 0.12f, 0.14f}, {0.1f, 0.08f, 0.07f, 1});
+    part(scene, "EarL", model, PrimitiveShape::Box, {-0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
+    part(scene, "EarR", model, PrimitiveShape::Box, {0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
     for (const char* leg : {"LegFL", "LegFR", "LegBL", "LegBR"}) {
         const float x = leg[4] == 'L' ? -0.12f : 0.12f, z = leg[3] == 'F' ? 0.3f : -0.3f;
-        Object& p = pivot(model, leg, {x, 0.38f, z});
-        part(p, "Leg", PrimitiveShape::Box, {0, -0.19f, 0}, {0.09f, 0.38f, 0.09f}, coat);
+        Object& p = pivot(scene, leg, model, {x, 0.38f, z});
+        part(scene, "Leg", p, PrimitiveShape::Box, {0, -0.19f, 0}, {0.09f, 0.38f, 0.09f}, coat);
     }
-    Object& tail = pivot(model, "Tail", {0, 0.6f, -0.4f});
-    part(tail, "Tuft", PrimitiveShape::Box, {0, 0.0f, -0.15f}, {0.06f, 0.06f, 0.3f}, coat);
+    Object& tail = pivot(scene, "Tail", model, {0, 0.6f, -0.4f});
+    part(scene, "Tuft", tail, PrimitiveShape::Box, {0, 0.0f, -0.15f}, {0.06f, 0.06f, 0.3f}, coat);
     model.addComponent<Animator>().setController(trot());
-    Object& smoke = pivot(dog, "Smoke", {0, 0.6f, 0});
+    Object& smoke = pivot(scene, "Smoke", dog, {0, 0.6f, 0});
     auto& puff = smoke.addComponent<ParticleSystem>();
     puff.startColor = {0.9f, 0.9f, 0.9f, 0.8f};
     puff.endColor = {0.7f, 0.7f, 0.7f, 0.0f};
@@ -406,27 +397,28 @@ Object& buildStoryCharacter(Scene& scene, Object& parent, const glm::vec3& at, f
     capsule.center = {0.0f, 0.88f, 0.0f};
     Object* arm = model.findChild("ArmR");
     if (sweeper) {
-        Object& broom = pivot(*arm, "Broom", {0, -0.6f, 0.1f});
-        part(broom, "Handle", PrimitiveShape::Cylinder, {0, -0.2f, 0.2f}, {0.05f, 0.7f, 0.05f}, {0.55f, 0.4f, 0.2f, 1}, {30, 0, 0});
-        part(broom, "Brush", PrimitiveShape::Box, {0, -0.8f, 0.55f}, {0.4f, 0.15f, 0.12f}, {0.85f, 0.75f, 0.3f, 1});
-        Object& sword = pivot(*arm, "Sword", {0, -0.6f, 0.1f});
-        lit(part(sword, "Blade", PrimitiveShape::Box, {0, -0.1f, 0.55f}, {0.06f, 0.05f, 1.1f}, {0.8f, 0.85f, 0.95f, 1}), {0.3f, 0.35f, 0.5f, 1});
-        part(sword, "Guard", PrimitiveShape::Box, {0, -0.1f, 0.0f}, {0.3f, 0.06f, 0.06f}, {0.6f, 0.5f, 0.1f, 1});
+        Object& broom = pivot(scene, "Broom", *arm, {0, -0.6f, 0.1f});
+        part(scene, "Handle", broom, PrimitiveShape::Cylinder, {0, -0.2f, 0.2f}, {0.05f, 0.7f, 0.05f}, {0.55f, 0.4f, 0.2f, 1}, {30, 0, 0});
+        part(scene, "Brush", broom, PrimitiveShape::Box, {0, -0.8f, 0.55f}, {0.4f, 0.15f, 0.12f}, {0.85f, 0.75f, 0.3f, 1});
+        Object& sword = pivot(scene, "Sword", *arm, {0, -0.6f, 0.1f});
+        lit(part(scene, "Blade", sword, PrimitiveShape::Box, {0, -0.1f, 0.55f}, {0.06f, 0.05f, 1.1f}, {0.8f, 0.85f, 0.95f, 1}),
+            {0.3f, 0.35f, 0.5f, 1});
+        part(scene, "Guard", sword, PrimitiveShape::Box, {0, -0.1f, 0.0f}, {0.3f, 0.06f, 0.06f}, {0.6f, 0.5f, 0.1f, 1});
         sword.setActive(false);
         npc.sweeper = true;
         npc.broom = Ref<Object>(&broom);
         npc.sword = Ref<Object>(&sword);
         npc.clip = "laser";
     } else {
-        Object& guitar = pivot(model, "Guitar", {0.05f, 1.1f, 0.22f});
-        part(guitar, "GuitarBody", PrimitiveShape::Sphere, {0, -0.05f, 0}, {0.42f, 0.5f, 0.12f}, {0.75f, 0.35f, 0.1f, 1});
-        part(guitar, "Neck", PrimitiveShape::Box, {-0.35f, 0.2f, 0}, {0.6f, 0.06f, 0.04f}, {0.3f, 0.2f, 0.1f, 1}, {0, 0, 30});
+        Object& guitar = pivot(scene, "Guitar", model, {0.05f, 1.1f, 0.22f});
+        part(scene, "GuitarBody", guitar, PrimitiveShape::Sphere, {0, -0.05f, 0}, {0.42f, 0.5f, 0.12f}, {0.75f, 0.35f, 0.1f, 1});
+        part(scene, "Neck", guitar, PrimitiveShape::Box, {-0.35f, 0.2f, 0}, {0.6f, 0.06f, 0.04f}, {0.3f, 0.2f, 0.1f, 1}, {0, 0, 30});
         npc.isGuitar = true;
         npc.guitar = Ref<Object>(&guitar);
         npc.clip = "powerup";
     }
     npc.playDialog = true;
-    Object& dust = pivot(o, "StompDust", {0, 0.1f, 0});
+    Object& dust = pivot(scene, "StompDust", o, {0, 0.1f, 0});
     stompDust(dust, npc);
     auto& voice = o.addComponent<AudioSource>();
     voice.volume = 0.8f;
@@ -608,11 +600,11 @@ void buildRoosters(Scene& scene, const glm::vec3& levelStart) {
     for (size_t i = 0; i < 5; ++i) {
         Object& rooster = scene.createObject("Rooster" + std::to_string(i), &group);
         rooster.transform().setPosition(points[i % points.size()] + glm::vec3(0.8f * static_cast<float>(i), 0, 0));
-        part(rooster, "Body", PrimitiveShape::Sphere, {0, 0.4f, 0}, {0.45f, 0.45f, 0.6f}, {0.6f, 0.25f, 0.1f, 1});
-        part(rooster, "Tail", PrimitiveShape::Box, {0, 0.6f, -0.3f}, {0.1f, 0.4f, 0.25f}, {0.1f, 0.35f, 0.2f, 1}, {-30, 0, 0});
-        part(rooster, "Head", PrimitiveShape::Sphere, {0, 0.75f, 0.25f}, glm::vec3(0.22f), {0.7f, 0.3f, 0.1f, 1});
-        part(rooster, "Comb", PrimitiveShape::Box, {0, 0.9f, 0.25f}, {0.05f, 0.14f, 0.18f}, kRed);
-        part(rooster, "Beak", PrimitiveShape::Box, {0, 0.72f, 0.38f}, {0.07f, 0.05f, 0.1f}, kOrange);
+        part(scene, "Body", rooster, PrimitiveShape::Sphere, {0, 0.4f, 0}, {0.45f, 0.45f, 0.6f}, {0.6f, 0.25f, 0.1f, 1});
+        part(scene, "Tail", rooster, PrimitiveShape::Box, {0, 0.6f, -0.3f}, {0.1f, 0.4f, 0.25f}, {0.1f, 0.35f, 0.2f, 1}, {-30, 0, 0});
+        part(scene, "Head", rooster, PrimitiveShape::Sphere, {0, 0.75f, 0.25f}, glm::vec3(0.22f), {0.7f, 0.3f, 0.1f, 1});
+        part(scene, "Comb", rooster, PrimitiveShape::Box, {0, 0.9f, 0.25f}, {0.05f, 0.14f, 0.18f}, kRed);
+        part(scene, "Beak", rooster, PrimitiveShape::Box, {0, 0.72f, 0.38f}, {0.07f, 0.05f, 0.1f}, kOrange);
         auto& agent = rooster.addComponent<NavMeshAgent>();
         agent.speed = 1.2f;
         agent.radius = 0.25f;
@@ -626,11 +618,12 @@ void buildRoosters(Scene& scene, const glm::vec3& levelStart) {
 
 const Template& henTemplate() {
     static const Template hen{"Hen", [](Object& root) {
-                                  Object& gfx = pivot(root, "Model", {0, 0, 0});
-                                  part(gfx, "Body", PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kWhite);
-                                  part(gfx, "Head", PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kWhite);
-                                  part(gfx, "Comb", PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kRed);
-                                  part(gfx, "Beak", PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kOrange);
+                                  Scene& scene = root.scene();
+                                  Object& gfx = pivot(scene, "Model", root);
+                                  part(scene, "Body", gfx, PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kWhite);
+                                  part(scene, "Head", gfx, PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kWhite);
+                                  part(scene, "Comb", gfx, PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kRed);
+                                  part(scene, "Beak", gfx, PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kOrange);
                                   gfx.setActive(false);
                                   auto& feathers = root.addComponent<ParticleSystem>();
                                   feathers.startColor = {1, 1, 1, 1};
