@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,36 @@ constexpr glm::vec4 kOrange{1.0f, 0.5f, 0.08f, 1.0f};
 // m/s at most that one neighbour close by pushes a walker (person, dog, hen)
 // aside; under their pace, so it never cancels their walk.
 constexpr float kWalkerSeparation = 0.5f;
+
+// Where a walker's hits find it: a capsule of `radius` and `height` on its
+// feet, its middle `centre` above them.
+struct WalkerCapsule {
+    float radius, height, centre;
+};
+
+// A walker (person, dog, rooster): an agent of `radius` and `height` at
+// `speed` on the one navigation crowd and, where it can be hit, its
+// capsule on a kinematic body, carried by the agent rather than by forces.
+NavMeshAgent& walkerBody(Object& root, float radius, float height, float speed, std::optional<WalkerCapsule> solid = {}) {
+    if (solid) {
+        auto& capsule = root.addComponent<CapsuleCollider>();
+        capsule.radius = solid->radius;
+        capsule.height = solid->height;
+        capsule.center = {0.0f, solid->centre, 0.0f};
+        auto& rb = root.addComponent<Rigidbody>();
+        rb.isKinematic = true;
+        rb.useGravity = false;
+    }
+    auto& agent = root.addComponent<NavMeshAgent>();
+    agent.speed = speed;
+    agent.radius = radius;
+    agent.height = height;
+    // Kept well under the walking pace: pushed off at full strength by a
+    // robot coming the other way, a walker stands still in its path at a
+    // corner and the two hold each other there.
+    agent.separationWeight = kWalkerSeparation;
+    return agent;
+}
 
 std::shared_ptr<const AnimatorController> share(AnimatorController c) {
     return std::make_shared<const AnimatorController>(std::move(c));
@@ -211,23 +242,9 @@ Object& figure(Object& root, const PersonLook& look) {
 
 void personBody(Object& root, float speed) {
     root.setTag("Human");
-    auto& capsule = root.addComponent<CapsuleCollider>();
-    capsule.radius = 0.3f;
-    capsule.height = 1.75f;
-    capsule.center = {0.0f, 0.88f, 0.0f};
-    auto& rb = root.addComponent<Rigidbody>();
-    rb.isKinematic = true;
-    rb.useGravity = false;
-    auto& agent = root.addComponent<NavMeshAgent>();
-    agent.speed = speed;
-    agent.radius = 0.3f;
-    agent.height = 1.75f;
+    auto& agent = walkerBody(root, 0.3f, 1.75f, speed, WalkerCapsule{0.3f, 1.75f, 0.88f});
     agent.acceleration = 6.0f;
     agent.angularSpeed = 360.0f;
-    // Kept well under the walking pace: pushed off at full strength by a
-    // robot coming the other way, a walker stands still in its path at a
-    // corner and the two hold each other there.
-    agent.separationWeight = kWalkerSeparation;
 }
 
 constexpr std::array<PersonLook, 4> kPeople{{
@@ -305,20 +322,9 @@ Object& buildDog(Scene& scene, Object& parent, const glm::vec3& at, const glm::v
     puff.spread = 180.0f;
     puff.emissionRate = 30.0f;
     smoke.setActive(false);
-    auto& capsule = dog.addComponent<CapsuleCollider>();
-    capsule.radius = 0.25f;
-    capsule.height = 0.9f;
-    capsule.center = {0.0f, 0.5f, 0.0f};
-    auto& rb = dog.addComponent<Rigidbody>();
-    rb.isKinematic = true;
-    rb.useGravity = false;
-    auto& agent = dog.addComponent<NavMeshAgent>();
-    agent.speed = speed;
-    agent.radius = 0.3f;
-    agent.height = 0.9f;
+    auto& agent = walkerBody(dog, 0.3f, 0.9f, speed, WalkerCapsule{0.25f, 0.9f, 0.5f});
     agent.stoppingDistance = 0.6f;
     agent.angularSpeed = 360.0f;
-    agent.separationWeight = kWalkerSeparation;  // as a walker: never pinned
     auto& bark = dog.addComponent<AudioSource>();
     bark.clip = "jump";
     bark.volume = 0.6f;
@@ -605,11 +611,7 @@ void buildRoosters(Scene& scene, const glm::vec3& levelStart) {
         part(scene, "Head", rooster, PrimitiveShape::Sphere, {0, 0.75f, 0.25f}, glm::vec3(0.22f), {0.7f, 0.3f, 0.1f, 1});
         part(scene, "Comb", rooster, PrimitiveShape::Box, {0, 0.9f, 0.25f}, {0.05f, 0.14f, 0.18f}, kRed);
         part(scene, "Beak", rooster, PrimitiveShape::Box, {0, 0.72f, 0.38f}, {0.07f, 0.05f, 0.1f}, kOrange);
-        auto& agent = rooster.addComponent<NavMeshAgent>();
-        agent.speed = 1.2f;
-        agent.radius = 0.25f;
-        agent.height = 0.9f;
-        agent.separationWeight = kWalkerSeparation;  // as a walker: never pinned
+        walkerBody(rooster, 0.25f, 0.9f, 1.2f);
         auto& walk = rooster.addComponent<Movement_Navmesh>();
         walk.points = {Ref<Object>(goals.child((i + 2) % goals.childCount()))};
     }
