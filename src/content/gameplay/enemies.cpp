@@ -23,6 +23,7 @@
 #include "combat/director/make_ai.h"
 #include "combat/zombies/zombie_handler.h"
 #include "combat/spawners/destroy_and_respawn.h"
+#include "content/effects.h"
 #include "content/gameplay/chase_active_player.h"
 #include "content/gameplay/city_plan.h"
 #include "content/gameplay/drop_in.h"
@@ -125,18 +126,9 @@ Slider& sliderBar(Object& root, float height) {
 
 // A short burst: a fraction of a second of heavy emission as it appears.
 void burst(Object& root, glm::vec4 from, glm::vec4 to, int count, float speed, float size, float life) {
-    auto& p = root.addComponent<ParticleSystem>();
-    p.startColor = from;
-    p.endColor = to;
-    p.startSpeed = speed;
-    p.startSize = size;
-    p.startLifetime = life;
-    p.spread = 180.0f;
-    p.gravity = 2.0f;
-    p.duration = 0.15f;
-    p.emissionRate = static_cast<float>(count) / p.duration;
-    p.maxParticles = count * 2;
-    p.playOnAwake = true;
+    content::addEffect(root, content::Effect{.startColor = from, .endColor = to, .startSpeed = speed, .startSize = size,
+                                             .startLifetime = life, .spread = 180.0f, .gravity = 2.0f, .duration = 0.15f}
+                                 .burst(count));
 }
 
 const Template kExplosion{"EnemyExplosion", [](Object& root) {
@@ -161,15 +153,8 @@ const Template kHitSpark{"EnemyHitSpark", [](Object& root) {
 void burning(Object& wreck) {
     Scene& scene = wreck.scene();
     Object& fire = pivot(scene, "Fire", wreck, {0, 1.2f, 0});
-    auto& p = fire.addComponent<ParticleSystem>();
-    p.startColor = {1.0f, 0.6f, 0.1f, 1.0f};
-    p.endColor = {0.2f, 0.2f, 0.2f, 0.0f};
-    p.startSpeed = 2.5f;
-    p.startSize = 0.8f;
-    p.startLifetime = 1.4f;
-    p.spread = 20.0f;
-    p.gravity = -1.0f;
-    p.emissionRate = 25.0f;
+    content::addEffect(fire, {.startColor = {1.0f, 0.6f, 0.1f, 1.0f}, .endColor = {0.2f, 0.2f, 0.2f, 0.0f}, .startSpeed = 2.5f,
+                              .startSize = 0.8f, .startLifetime = 1.4f, .spread = 20.0f, .gravity = -1.0f, .emissionRate = 25.0f});
 }
 
 const Template kWreck{"EnemyWreck", [](Object& root) {

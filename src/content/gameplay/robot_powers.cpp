@@ -10,6 +10,7 @@
 
 #include "combat/damage/damage_counter.h"
 #include "combat/damage/my_damage.h"
+#include "content/effects.h"
 #include "content/gameplay/button_shortcut.h"
 #include "content/gameplay/enemies.h"
 #include "content/gameplay/expire.h"
@@ -43,26 +44,10 @@ constexpr float kMoveH = 66.0f;
 // The floor is at 0 and the spikes stand at 5.2: below their origin by that much.
 constexpr float kSpikesDrop = SuperPowerScript::kSpikesHeight;
 
-ParticleSystem& particles(Object& o, glm::vec4 from, glm::vec4 to, float rate, float speed, float size, float life,
-                          float spread, bool onAwake) {
-    auto& p = o.addComponent<ParticleSystem>();
-    p.startColor = from;
-    p.endColor = to;
-    p.emissionRate = rate;
-    p.startSpeed = speed;
-    p.startSize = size;
-    p.startLifetime = life;
-    p.spread = spread;
-    p.playOnAwake = onAwake;
-    return p;
-}
-
 ParticleSystem& shortBurst(Object& o, glm::vec4 from, glm::vec4 to, int count, float speed, float size, float life) {
-    auto& p = particles(o, from, to, 0.0f, speed, size, life, 180.0f, true);
-    p.duration = 0.2f;
-    p.emissionRate = static_cast<float>(count) / p.duration;
-    p.maxParticles = count * 2;
-    return p;
+    return content::addEffect(o, content::Effect{.startColor = from, .endColor = to, .startSpeed = speed, .startSize = size,
+                                                 .startLifetime = life, .spread = 180.0f, .duration = 0.2f}
+                                     .burst(count));
 }
 
 // ---- the effects the moves spawn ---------------------------------------------------
@@ -135,8 +120,9 @@ const Template kCrouchBurst{"CrouchBurst", [](Object& root) {
 const Template kMagicBall{"MagicBall", [](Object& root) {
                               Scene& scene = root.scene();
                               lit(part(scene, "Orb", root, PrimitiveShape::Sphere, {0, 0, 0}, glm::vec3(0.8f), kBallViolet), kBallViolet);
-                              particles(root, {0.85f, 0.5f, 1.0f, 1.0f}, {0.4f, 0.1f, 0.8f, 0.0f}, 60.0f, 0.8f, 0.35f, 0.4f, 180.0f,
-                                        true);
+                              content::addEffect(root, {.startColor = {0.85f, 0.5f, 1.0f, 1.0f}, .endColor = {0.4f, 0.1f, 0.8f, 0.0f},
+                                                        .startSpeed = 0.8f, .startSize = 0.35f, .startLifetime = 0.4f,
+                                                        .spread = 180.0f, .emissionRate = 60.0f});
                               root.setLayer(fight_layers::kRam);
                               auto& body = root.addComponent<Rigidbody>();
                               body.useGravity = false;
@@ -263,10 +249,8 @@ Object& hitObject(Object& robot, const char* name, glm::vec3 at, float radius) {
     return o;
 }
 
-ParticleSystem& effectOn(Object& robot, const char* name, glm::vec3 at) {
-    Object& o = robot.scene().createObject(name, &robot);
-    o.transform().setLocalPosition(at);
-    return o.addComponent<ParticleSystem>();
+ParticleSystem& effectOn(Object& robot, const char* name, glm::vec3 at, const content::Effect& effect) {
+    return content::addEffect(content::pivot(robot.scene(), name, robot, at), effect);
 }
 
 Object& groundGlow(Object& robot, const char* name, const glm::vec4& colour) {
@@ -304,40 +288,19 @@ void arm(Object& robot, const Ref<kits::CameraEarthquake>& quake) {
     damage.setActive(false);
     powers.damageObj = Ref<Object>(&damage);
 
-    ParticleSystem& nova = effectOn(robot, "NovaBlue", {0.0f, 0.3f, 0.3f});
-    nova.startColor = {0.5f, 0.8f, 1.0f, 1.0f};
-    nova.endColor = {0.1f, 0.3f, 1.0f, 0.0f};
-    nova.spread = 180.0f;
-    nova.startSpeed = 5.0f;
-    nova.startSize = 0.5f;
-    nova.startLifetime = 0.7f;
-    nova.duration = 0.4f;
-    nova.emissionRate = 200.0f;
-    nova.playOnAwake = false;
-    powers.novaBlue = Ref<ParticleSystem>(&nova);
-    ParticleSystem& ring = effectOn(robot, "NovaBlue2", {0.0f, -0.8f, 0.0f});
-    ring.startColor = {0.6f, 0.9f, 1.0f, 1.0f};
-    ring.endColor = {0.3f, 0.5f, 1.0f, 0.0f};
-    ring.spread = 90.0f;
-    ring.startSpeed = 12.0f;
-    ring.startSize = 0.8f;
-    ring.startLifetime = 0.8f;
-    ring.gravity = 0.5f;
-    ring.duration = 0.3f;
-    ring.emissionRate = 400.0f;
-    ring.playOnAwake = false;
-    powers.novaBlue2 = Ref<ParticleSystem>(&ring);
-    ParticleSystem& bolts = effectOn(robot, "Lightning", {0.0f, 0.5f, 0.0f});
-    bolts.startColor = {0.9f, 0.95f, 1.0f, 1.0f};
-    bolts.endColor = {0.4f, 0.6f, 1.0f, 0.0f};
-    bolts.spread = 25.0f;
-    bolts.startSpeed = 18.0f;
-    bolts.startSize = 0.25f;
-    bolts.startLifetime = 0.3f;
-    bolts.gravity = -2.0f;
-    bolts.emissionRate = 150.0f;
-    bolts.playOnAwake = false;
-    powers.lightning = Ref<ParticleSystem>(&bolts);
+    powers.novaBlue = Ref<ParticleSystem>(
+        &effectOn(robot, "NovaBlue", {0.0f, 0.3f, 0.3f},
+                  {.startColor = {0.5f, 0.8f, 1.0f, 1.0f}, .endColor = {0.1f, 0.3f, 1.0f, 0.0f}, .startSpeed = 5.0f, .startSize = 0.5f,
+                   .startLifetime = 0.7f, .spread = 180.0f, .duration = 0.4f, .emissionRate = 200.0f, .playOnAwake = false}));
+    powers.novaBlue2 = Ref<ParticleSystem>(
+        &effectOn(robot, "NovaBlue2", {0.0f, -0.8f, 0.0f},
+                  {.startColor = {0.6f, 0.9f, 1.0f, 1.0f}, .endColor = {0.3f, 0.5f, 1.0f, 0.0f}, .startSpeed = 12.0f, .startSize = 0.8f,
+                   .startLifetime = 0.8f, .spread = 90.0f, .gravity = 0.5f, .duration = 0.3f, .emissionRate = 400.0f,
+                   .playOnAwake = false}));
+    powers.lightning = Ref<ParticleSystem>(
+        &effectOn(robot, "Lightning", {0.0f, 0.5f, 0.0f},
+                  {.startColor = {0.9f, 0.95f, 1.0f, 1.0f}, .endColor = {0.4f, 0.6f, 1.0f, 0.0f}, .startSpeed = 18.0f, .startSize = 0.25f,
+                   .startLifetime = 0.3f, .spread = 25.0f, .gravity = -2.0f, .emissionRate = 150.0f, .playOnAwake = false}));
 
     Object& voice = scene.createObject("PowerSounds", &robot);
     auto& source = voice.addComponent<AudioSource>();

@@ -24,6 +24,7 @@
 #include "combat/traffic/traffic_spawners.h"
 #include "combat/traffic/traffic_tuning.h"
 #include "content/gameplay/city_plan.h"
+#include "content/effects.h"
 #include "content/gameplay/expire.h"
 #include "content/stage.h"
 #include "kits/character_ai/civilian_ai.h"
@@ -104,17 +105,10 @@ AnimTrack topple() {
 
 const Template& carExplosion() {
     static const Template t{"TrafficExplosion", [](Object& root) {
-                                auto& p = root.addComponent<ParticleSystem>();
-                                p.startColor = {1.0f, 0.8f, 0.3f, 1.0f};
-                                p.endColor = {0.2f, 0.2f, 0.2f, 0.0f};
-                                p.startSpeed = 7.0f;
-                                p.startSize = 1.0f;
-                                p.startLifetime = 1.0f;
-                                p.spread = 180.0f;
-                                p.duration = 0.15f;
-                                p.emissionRate = 400.0f;
-                                p.maxParticles = 120;
-                                p.playOnAwake = true;
+                                content::addEffect(root, {.startColor = {1.0f, 0.8f, 0.3f, 1.0f},
+                                                          .endColor = {0.2f, 0.2f, 0.2f, 0.0f}, .startSpeed = 7.0f,
+                                                          .startSize = 1.0f, .startLifetime = 1.0f, .spread = 180.0f,
+                                                          .duration = 0.15f, .emissionRate = 400.0f, .maxParticles = 120});
                                 auto& a = root.addComponent<AudioSource>();
                                 a.clip = "explosion";
                                 a.volume = 0.8f;
@@ -313,14 +307,8 @@ Object& buildDog(Scene& scene, Object& parent, const glm::vec3& at, const glm::v
     part(scene, "Tuft", tail, PrimitiveShape::Box, {0, 0.0f, -0.15f}, {0.06f, 0.06f, 0.3f}, coat);
     model.addComponent<Animator>().setController(trot());
     Object& smoke = pivot(scene, "Smoke", dog, {0, 0.6f, 0});
-    auto& puff = smoke.addComponent<ParticleSystem>();
-    puff.startColor = {0.9f, 0.9f, 0.9f, 0.8f};
-    puff.endColor = {0.7f, 0.7f, 0.7f, 0.0f};
-    puff.startSpeed = 1.5f;
-    puff.startSize = 0.4f;
-    puff.startLifetime = 0.8f;
-    puff.spread = 180.0f;
-    puff.emissionRate = 30.0f;
+    content::addEffect(smoke, {.startColor = {0.9f, 0.9f, 0.9f, 0.8f}, .endColor = {0.7f, 0.7f, 0.7f, 0.0f}, .startSpeed = 1.5f,
+                               .startSize = 0.4f, .startLifetime = 0.8f, .spread = 180.0f, .emissionRate = 30.0f});
     smoke.setActive(false);
     auto& agent = walkerBody(dog, 0.3f, 0.9f, speed, WalkerCapsule{0.25f, 0.9f, 0.5f});
     agent.stoppingDistance = 0.6f;
@@ -374,17 +362,9 @@ std::shared_ptr<const AnimatorController> storyMoves(bool sweeper) {
 }
 
 void stompDust(Object& at, NpcHandler& npc) {
-    auto& dust = at.addComponent<ParticleSystem>();
-    dust.startColor = {0.8f, 0.7f, 0.55f, 0.9f};
-    dust.endColor = {0.6f, 0.55f, 0.45f, 0.0f};
-    dust.startSpeed = 6.0f;
-    dust.startSize = 0.7f;
-    dust.startLifetime = 0.7f;
-    dust.spread = 90.0f;
-    dust.duration = 0.2f;
-    dust.emissionRate = 200.0f;
-    dust.maxParticles = 60;
-    dust.playOnAwake = false;
+    auto& dust = content::addEffect(at, {.startColor = {0.8f, 0.7f, 0.55f, 0.9f}, .endColor = {0.6f, 0.55f, 0.45f, 0.0f},
+                                         .startSpeed = 6.0f, .startSize = 0.7f, .startLifetime = 0.7f, .spread = 90.0f,
+                                         .duration = 0.2f, .emissionRate = 200.0f, .maxParticles = 60, .playOnAwake = false});
     npc.stompParticle = Ref<ParticleSystem>(&dust);
 }
 
@@ -627,17 +607,10 @@ const Template& henTemplate() {
                                   part(scene, "Comb", gfx, PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kRed);
                                   part(scene, "Beak", gfx, PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kOrange);
                                   gfx.setActive(false);
-                                  auto& feathers = root.addComponent<ParticleSystem>();
-                                  feathers.startColor = {1, 1, 1, 1};
-                                  feathers.endColor = {1, 1, 1, 0};
-                                  feathers.startSpeed = 3.0f;
-                                  feathers.startSize = 0.2f;
-                                  feathers.startLifetime = 0.8f;
-                                  feathers.spread = 180.0f;
-                                  feathers.duration = 0.2f;
-                                  feathers.emissionRate = 150.0f;
-                                  feathers.maxParticles = 40;
-                                  feathers.playOnAwake = true;
+                                  content::addEffect(root, {.startColor = {1, 1, 1, 1}, .endColor = {1, 1, 1, 0},
+                                                            .startSpeed = 3.0f, .startSize = 0.2f, .startLifetime = 0.8f,
+                                                            .spread = 180.0f, .duration = 0.2f, .emissionRate = 150.0f,
+                                                            .maxParticles = 40});
                                   auto& ball = root.addComponent<SphereCollider>();
                                   ball.radius = 0.3f;
                                   ball.center = {0.0f, 0.3f, 0.0f};
