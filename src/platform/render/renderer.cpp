@@ -386,13 +386,16 @@ void main() {
 
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
-// The far plane's point under each pixel, as homogeneous coordinates: an
-// affine function of the screen position, so the rasteriser's interpolation
-// gives each pixel its own exactly and the fragments need no matrix.
-out vec4 vFar;
+uniform vec3 uCameraPos;
+// The way from the eye to the far plane's point under each pixel, scaled by
+// that point's homogeneous w: an affine function of the screen position, so
+// the rasteriser's interpolation gives each pixel its own exactly and the
+// fragments need no matrix and no division. w keeps one sign over the screen.
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = (far.xyz - uCameraPos * far.w) * sign(far.w);
     // On the far plane: drawn after the opaque meshes, it shades only the
     // pixels they left uncovered.
     gl_Position = vec4(p, 1.0, 1.0);
@@ -400,8 +403,7 @@ void main() {
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec4 vFar;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -409,7 +411,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float t = dir.y;
     // One power for either half of the sky (both sides of a choice are worked out).
     bool up = t > 0.0;
