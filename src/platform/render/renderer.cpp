@@ -200,7 +200,9 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
             continue;
         }
         mr->isVisible = true;
-        if (occluder(*mr)) out.occluders.addBox(p.model);
+        // A box round the eye draws with the ground, pushed a little deeper,
+        // so it is not trusted to hide what is just behind it.
+        if (occluder(*mr) && glm::distance(glm::vec3(p.sphere), out.cameraPosition) >= p.sphere.w) out.occluders.addBox(p.model);
         inView.push_back({mr, p});
     }
     for (const InView& seen : inView) {

@@ -92,8 +92,9 @@ TEST_F(Occlusion, WhatIsWhollyBehindAWallIsLeftOutAndAllElseDrawn) {
 }
 
 // The same wall hides nothing when it is not marked as an occluder, when it
-// is see-through, when it is not a box, or when the camera stands so close
-// that the near plane cuts it open.
+// is see-through, when it is not a box, when the camera stands so close
+// that the near plane cuts it open, or when it is drawn with the ground
+// (its bounding sphere holds the eye), a little deeper than it is.
 TEST_F(Occlusion, OnlyAnOpaqueMarkedBoxWhollyBeforeTheNearPlaneHides) {
     const struct {
         const char* what;
@@ -101,18 +102,20 @@ TEST_F(Occlusion, OnlyAnOpaqueMarkedBoxWhollyBeforeTheNearPlaneHides) {
         float alpha;
         PrimitiveShape shape;
         float cameraZ;
+        float side;
         int occluded;
     } cases[] = {
-        {"an opaque marked box", true, 1.0f, PrimitiveShape::Box, 0.0f, 1},
-        {"unmarked", false, 1.0f, PrimitiveShape::Box, 0.0f, 0},
-        {"see-through", true, 0.6f, PrimitiveShape::Box, 0.0f, 0},
-        {"a cylinder", true, 1.0f, PrimitiveShape::Cylinder, 0.0f, 0},
-        {"cut by the near plane", true, 1.0f, PrimitiveShape::Box, 19.4f, 0},
+        {"an opaque marked box", true, 1.0f, PrimitiveShape::Box, 0.0f, 16.0f, 1},
+        {"unmarked", false, 1.0f, PrimitiveShape::Box, 0.0f, 16.0f, 0},
+        {"see-through", true, 0.6f, PrimitiveShape::Box, 0.0f, 16.0f, 0},
+        {"a cylinder", true, 1.0f, PrimitiveShape::Cylinder, 0.0f, 16.0f, 0},
+        {"cut by the near plane", true, 1.0f, PrimitiveShape::Box, 19.4f, 16.0f, 0},
+        {"so big its bounding sphere holds the eye", true, 1.0f, PrimitiveShape::Box, 0.0f, 30.0f, 0},
     };
     for (const auto& c : cases) {
         addScene(c.what, [&c](Scene& s) {
             s.createObject("Cam").addComponent<Camera>().transform().setPosition({0, 0, c.cameraZ});
-            Object& wall = prop(s, "Wall", {0, 0, 20}, c.shape, {30, 30, 1});
+            Object& wall = prop(s, "Wall", {0, 0, 20}, c.shape, {c.side, c.side, 1});
             auto& mr = *wall.getComponent<MeshRenderer>();
             mr.occludes = c.occludes;
             mr.material.color.a = c.alpha;
