@@ -21,7 +21,7 @@ namespace platform {
 
 size_t DrawList::instanceCount() const {
     size_t n = 0;
-    for (size_t i = 0; i < static_cast<size_t>(kBatches); ++i) n += opaque[i].size() + transparent[i].size();
+    for (size_t i = 0; i < static_cast<size_t>(kBatches); ++i) n += opaque[i].size() + underlay[i].size() + transparent[i].size();
     return n;
 }
 
@@ -126,6 +126,7 @@ void markVisible(const Scene& scene, float aspect) {
 
 void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewportHeight) {
     for (auto& v : out.opaque) v.clear();
+    for (auto& v : out.underlay) v.clear();
     for (auto& v : out.transparent) v.clear();
     out.particles.clear();
     out.culled = 0;
@@ -188,7 +189,9 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
                                 glm::vec4(n[1], 0.0f),
                                 glm::vec4(n[2], 0.0f)};
         const size_t batch = DrawList::batchIndex(DrawList::meshIndex(mr->shape, detail), layer >= 0);
-        (m.color.a < 0.999f ? out.transparent : out.opaque)[batch].push_back(inst);
+        const bool opaque = m.color.a >= 0.999f;
+        const bool underlay = opaque && glm::distance(centre, out.cameraPosition) < p.sphere.w;
+        (!opaque ? out.transparent : underlay ? out.underlay : out.opaque)[batch].push_back(inst);
     }
 
     // Nearest first: the depth test then turns away the hidden fragments of
@@ -203,6 +206,14 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
             std::sort(batch.begin(), batch.end(), [&distance](const DrawList::Instance& a, const DrawList::Instance& b) {
                 return distance(a) < distance(b);
             });
+        }
+        // By the model's axes: the longer they are, the bigger the shape.
+        auto size = [](const DrawList::Instance& i) {
+            return glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])) + glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])) +
+                   glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]));
+        };
+        for (auto& batch : out.underlay) {
+            std::sort(batch.begin(), batch.end(), [&size](const DrawList::Instance& a, const DrawList::Instance& b) { return size(a) < size(b); });
         }
     }
 
@@ -802,7 +813,13 @@ void Renderer::render(Scene& scene, const Frame&) {
         ++m_stats.drawCalls;
     };
     glDisable(GL_BLEND);
-    for (size_t b = 0; b < DrawList::kBatches; ++b) drawBatch(b, d.opaque[b]);
+    for (size_t i = 0; i < DrawList::kBatches; ++i) drawBatch(DrawList::drawOrder(i), d.opaque[DrawList::drawOrder(i)]);
+    // Pushed a little deeper, so what lies on them (markings, kerbs) wins
+    // the near ties that far away depth cannot tell apart.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    for (size_t i = 0; i < DrawList::kBatches; ++i) drawBatch(DrawList::drawOrder(i), d.underlay[DrawList::drawOrder(i)]);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     if (d.haveSky) {
         // After the opaque meshes and before the blended ones, so a software
         // rasteriser runs the sky's shader only where the sky shows.
