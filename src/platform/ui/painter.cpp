@@ -67,7 +67,55 @@ void drawFill(ImDrawList& dl, const ScreenRect& r, const Image& img, glm::vec4 c
     dl.AddRectFilled(iv(r.min), iv(max), c, rounding);
 }
 
+// Whether the object draws anything besides its image: a control's face or
+// marks, or text.
+bool drawsBesidesImage(const Object& o) {
+    const Image* image = o.getComponent<Image>();
+    const bool hasImage = image && image->enabled();
+    if (const Button* b = o.getComponent<Button>(); b && b->enabled() && !hasImage) return true;
+    if (const Text* t = o.getComponent<Text>(); t && t->enabled() && !t->text.empty() && (t->color.a > 0.0f || t->outline.a > 0.0f)) return true;
+    const auto on = [](const Component* c) { return c && c->enabled(); };
+    if (on(o.getComponent<Slider>()) || on(o.getComponent<Toggle>()) || on(o.getComponent<InputField>()) ||
+        on(o.getComponent<Dropdown>()) || on(o.getComponent<VirtualJoystick>()) || on(o.getComponent<TouchPad>())) {
+        return true;
+    }
+    return on(o.getComponent<VirtualButton>()) && !hasImage;
+}
+
+// Whether the object puts nothing on the screen (a clear press catcher, a
+// bare container): between two shades it leaves them blending in a row.
+bool drawsNothing(const Object& o) {
+    const Image* image = o.getComponent<Image>();
+    if (image && image->enabled() && (image->color.a > 0.0f || image->background.a > 0.0f)) return false;
+    return !drawsBesidesImage(o);
+}
+
+// The plain rectangles an object blends over the whole screen (its track,
+// then its fill), when that is all it draws; nothing when it draws anything
+// else or leaves part of the screen alone.
+bool shadeLayers(const UiSystem::Element& e, glm::vec2 screen, glm::vec4 layers[2], int& count) {
+    const Object& o = *e.object;
+    const Image* image = o.getComponent<Image>();
+    if (!image || !image->enabled() || !image->sprite.empty() || o.getComponent<Button>()) return false;
+    if (!(e.rect.min.x <= 0.0f && e.rect.min.y <= 0.0f && e.rect.max.x >= screen.x && e.rect.max.y >= screen.y)) return false;
+    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    if (fill > 0.0f && fill < 1.0f && image->color.a > 0.0f) return false;
+    // Whatever else the object shows goes over its image, so it ends the run.
+    if (drawsBesidesImage(o)) return false;
+    count = 0;
+    if (image->background.a > 0.0f) layers[count++] = image->background;
+    if (fill >= 1.0f && image->color.a > 0.0f) layers[count++] = image->color;
+    return true;
+}
+
 }  // namespace
+
+glm::vec4 combineShades(const glm::vec4& under, const glm::vec4& over) {
+    const float a = 1.0f - (1.0f - under.a) * (1.0f - over.a);
+    if (a <= 0.0f) return glm::vec4(0.0f);
+    const glm::vec3 c = (glm::vec3(over) * over.a + glm::vec3(under) * under.a * (1.0f - over.a)) / a;
+    return glm::vec4(c, a);
+}
 
 bool UiPainter::loadFont() {
     ImGuiIO& io = ImGui::GetIO();
@@ -111,10 +159,35 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
     // Whatever lies under an opaque panel over the whole screen cannot show:
     // blending it costs a software rasteriser a screen of pixels apiece.
     const auto& elements = ui.elements();
+    const glm::vec2 screen = ui.screenSize();
+    // Plain shades over the whole screen that blend in a row with nothing
+    // drawn between them go on as one rectangle of their combined colour:
+    // the same picture for one screen of blended pixels instead of several.
+    glm::vec4 shade{0.0f};
+    int shades = 0;
+    ScreenRect shadeRect;
+    const auto flushShade = [&] {
+        if (shades > 0 && shade.a > 0.0f) {
+            dl.AddRectFilled(iv(shades == 1 ? shadeRect.min : glm::vec2(0.0f)), iv(shades == 1 ? shadeRect.max : screen), rgba(shade));
+        }
+        shade = glm::vec4(0.0f);
+        shades = 0;
+    };
     for (size_t i = opaqueCover(ui).value_or(0); i < elements.size(); ++i) {
         const auto& e = elements[i];
         Object* o = e.object.get();
         if (!o || !o->activeInHierarchy()) continue;
+        glm::vec4 layers[2];
+        int count = 0;
+        if (shadeLayers(e, screen, layers, count)) {
+            for (int k = 0; k < count; ++k) {
+                if (shades++ == 0) shadeRect = e.rect;
+                shade = shades == 1 ? layers[k] : combineShades(shade, layers[k]);
+            }
+            continue;
+        }
+        if (drawsNothing(*o)) continue;
+        flushShade();
         const ScreenRect& r = e.rect;
         const float s = e.scale;
         const float rounding = 10.0f * s;
@@ -251,6 +324,7 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             }
         }
     }
+    flushShade();
     drawFocusRing(ui, dl);
     drawOpenList(ui, dl, font, pointer);
 }

@@ -37,6 +37,10 @@ private:
 // the drawing order: it hides everything drawn before it, the 3D scene too.
 std::optional<size_t> opaqueCover(const UiSystem& ui);
 
+// One shade that blends over anything as `under` and then `over` would, in
+// one pass: alpha 1-(1-a1)(1-a2), colour weighted by what each contributes.
+glm::vec4 combineShades(const glm::vec4& under, const glm::vec4& over);
+
 // Greedy word wrap: the text in lines no wider than `width` by `measure`,
 // broken at spaces and at its own new lines; a word wider than the width
 // keeps a line of its own rather than being cut.

@@ -267,3 +267,75 @@ TEST(Painter, WhatAnOpaqueFullScreenPanelHidesIsNotPainted) {
         EXPECT_GT(spanOf(list, kOver).vertices, 0);
     }
 }
+
+// One shade of the combined colour blends over any backdrop as the two in
+// turn would, 8-bit rounding aside.
+TEST(Painter, CombinedShadesBlendAsTheTwoInTurn) {
+    const auto over = [](glm::vec3 dst, glm::vec4 src) { return glm::vec3(src) * src.a + dst * (1.0f - src.a); };
+    const glm::vec4 pairs[][2] = {
+        {{0.02f, 0.03f, 0.06f, 0.78f}, {0.02f, 0.03f, 0.06f, 0.78f}},
+        {{0.9f, 0.1f, 0.1f, 0.5f}, {0.1f, 0.2f, 0.9f, 0.3f}},
+        {{0.5f, 0.5f, 0.5f, 0.0f}, {0.1f, 0.7f, 0.2f, 0.6f}},
+        {{0.1f, 0.7f, 0.2f, 0.6f}, {0.3f, 0.3f, 0.3f, 1.0f}},
+    };
+    for (const auto& p : pairs) {
+        const glm::vec4 one = combineShades(p[0], p[1]);
+        for (const glm::vec3 backdrop : {glm::vec3(0.0f), glm::vec3(1.0f), glm::vec3(0.2f, 0.8f, 0.5f)}) {
+            const glm::vec3 inTurn = over(over(backdrop, p[0]), p[1]), once = over(backdrop, one);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(once[c], inTurn[c], 1e-5f) << "shades " << p[0].a << " then " << p[1].a << ", channel " << c;
+            }
+        }
+    }
+}
+
+// Full-screen plain shades that blend in a row go on as one rectangle;
+// anything drawn between them, or a shade that leaves part of the screen,
+// keeps them apart.
+TEST(Painter, ShadesInARowArePaintedAsOne) {
+    constexpr glm::vec4 kFirst{0.02f, 0.03f, 0.06f, 0.78f}, kSecond{0.2f, 0.1f, 0.05f, 0.5f}, kBetween{0.9f, 0.8f, 0.1f, 1.0f};
+    const struct Case {
+        const char* what;
+        const char* between;  // "", "clear" (a press catcher), "card", "text"
+        float secondWidth;
+        bool merged;
+    } cases[] = {
+        {"two in a row", "", 1920.0f, true},
+        {"a clear press catcher between", "clear", 1920.0f, true},
+        {"a card between", "card", 1920.0f, false},
+        {"a label between", "text", 1920.0f, false},
+        {"the second short of the screen", "", 1900.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintWorld world;
+        world.add("Under", 100, 100, 400, 400).addComponent<Image>().color = kBetween;
+        world.add("First", 0, 0, 1920, 1080).addComponent<Image>().color = kFirst;
+        const std::string between = c.between;
+        if (between == "clear") world.add("Catch", 0, 0, 1920, 1080).addComponent<Image>().color = glm::vec4(0.0f);
+        if (between == "card") world.add("Card", 300, 300, 200, 200).addComponent<Image>().color = kBetween;
+        if (between == "text") {
+            auto& t = world.add("Label", 300, 300, 400, 100).addComponent<Text>();
+            t.text = "Paused";
+            t.color = kBetween;
+        }
+        world.add("Second", 0, 0, c.secondWidth, 1080).addComponent<Image>().color = kSecond;
+        const ImDrawList& list = world.paint();
+        const Span one = spanOf(list, combineShades(kFirst, kSecond));
+        if (c.merged) {
+            EXPECT_EQ(spanOf(list, kFirst).vertices, 0);
+            EXPECT_EQ(spanOf(list, kSecond).vertices, 0);
+            ASSERT_EQ(one.vertices, 4) << "one rectangle";
+            EXPECT_LE(one.min.x, 0.0f);
+            EXPECT_LE(one.min.y, 0.0f);
+            EXPECT_GE(one.max.x, 1920.0f);
+            EXPECT_GE(one.max.y, 1080.0f);
+        } else {
+            EXPECT_EQ(spanOf(list, kFirst).vertices, 4);
+            EXPECT_EQ(spanOf(list, kSecond).vertices, 4);
+            EXPECT_EQ(one.vertices, 0);
+        }
+        // What lies under the shades is still painted, before them.
+        EXPECT_GT(spanOf(list, kBetween).vertices, 0);
+    }
+}
