@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "platform/log.h"
 #include "platform/object.h"
@@ -82,14 +83,6 @@ bool drawsBesidesImage(const Object& o) {
     return on(o.getComponent<VirtualButton>()) && !hasImage;
 }
 
-// Whether the object puts nothing on the screen (a clear press catcher, a
-// bare container): between two shades it leaves them blending in a row.
-bool drawsNothing(const Object& o) {
-    const Image* image = o.getComponent<Image>();
-    if (image && image->enabled() && (image->color.a > 0.0f || image->background.a > 0.0f)) return false;
-    return !drawsBesidesImage(o);
-}
-
 // The plain rectangles an object blends over the whole screen (its track,
 // then its fill), when that is all it draws; nothing when it draws anything
 // else or leaves part of the screen alone.
@@ -107,6 +100,80 @@ bool shadeLayers(const UiSystem::Element& e, glm::vec2 screen, glm::vec4 layers[
     if (fill >= 1.0f && image->color.a > 0.0f) layers[count++] = image->color;
     return true;
 }
+
+// The full-screen shades painted last, kept open so that the next one folds
+// into them. Nothing drawn since: the open rectangles take the combined
+// colour, and the new shade costs no pixels. Something drawn since: the first
+// shade shrinks to the box round it, the second goes over that box alone, and
+// the rest of the screen takes the combined colour once. Every pixel ends as
+// the two shades in turn would leave it, for one screen of blending instead
+// of two.
+class ShadeRun {
+public:
+    ShadeRun(ImDrawList& dl, glm::vec2 screen) : m_dl(dl), m_screen(screen) {}
+
+    void add(const glm::vec4& colour, const ScreenRect& rect) {
+        const int end = m_dl.VtxBuffer.Size;
+        if (!m_pieces.empty() && end == m_mark) {
+            for (Piece& p : m_pieces) recolour(p, combineShades(p.colour, colour));
+            return;
+        }
+        if (m_pieces.size() == 1) {
+            glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+            for (int i = m_mark; i < end; ++i) {
+                lo = glm::min(lo, glm::vec2(m_dl.VtxBuffer[i].pos.x, m_dl.VtxBuffer[i].pos.y));
+                hi = glm::max(hi, glm::vec2(m_dl.VtxBuffer[i].pos.x, m_dl.VtxBuffer[i].pos.y));
+            }
+            // Whole pixels, so the box holds every pixel centre what was drawn covers.
+            lo = glm::clamp(glm::floor(lo), glm::vec2(0.0f), m_screen);
+            hi = glm::clamp(glm::ceil(hi), lo, m_screen);
+            const Piece under = m_pieces.front();
+            m_pieces.clear();
+            reshape(under, lo, hi);
+            emit(lo, hi, colour);
+            const glm::vec4 both = combineShades(under.colour, colour);
+            const float w = m_screen.x, h = m_screen.y;
+            emit({0.0f, 0.0f}, {w, lo.y}, both);
+            emit({0.0f, hi.y}, {w, h}, both);
+            emit({0.0f, lo.y}, {lo.x, hi.y}, both);
+            emit({hi.x, lo.y}, {w, hi.y}, both);
+        } else {
+            m_pieces.clear();
+            emit(rect.min, rect.max, colour);
+        }
+        m_mark = m_dl.VtxBuffer.Size;
+    }
+
+private:
+    struct Piece {
+        int vertex;  // the first of its four
+        glm::vec4 colour;
+    };
+    void emit(glm::vec2 a, glm::vec2 b, const glm::vec4& colour) {
+        if (b.x <= a.x || b.y <= a.y) return;
+        const int at = m_dl.VtxBuffer.Size;
+        m_dl.AddRectFilled(iv(a), iv(b), rgba(colour));
+        if (m_dl.VtxBuffer.Size == at + 4) m_pieces.push_back({at, colour});
+    }
+    void recolour(Piece& p, const glm::vec4& colour) {
+        p.colour = colour;
+        const ImU32 c = rgba(colour);
+        for (int k = 0; k < 4; ++k) m_dl.VtxBuffer[p.vertex + k].col = c;
+    }
+    // A rectangle's corners in the order the draw list wrote them.
+    void reshape(const Piece& p, glm::vec2 a, glm::vec2 b) {
+        ImDrawVert* v = &m_dl.VtxBuffer[p.vertex];
+        v[0].pos = ImVec2(a.x, a.y);
+        v[1].pos = ImVec2(b.x, a.y);
+        v[2].pos = ImVec2(b.x, b.y);
+        v[3].pos = ImVec2(a.x, b.y);
+    }
+
+    ImDrawList& m_dl;
+    glm::vec2 m_screen;
+    std::vector<Piece> m_pieces;
+    int m_mark = -1;  // the vertex count when the open shades were painted
+};
 
 }  // namespace
 
@@ -160,19 +227,7 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
     // blending it costs a software rasteriser a screen of pixels apiece.
     const auto& elements = ui.elements();
     const glm::vec2 screen = ui.screenSize();
-    // Plain shades over the whole screen that blend in a row with nothing
-    // drawn between them go on as one rectangle of their combined colour:
-    // the same picture for one screen of blended pixels instead of several.
-    glm::vec4 shade{0.0f};
-    int shades = 0;
-    ScreenRect shadeRect;
-    const auto flushShade = [&] {
-        if (shades > 0 && shade.a > 0.0f) {
-            dl.AddRectFilled(iv(shades == 1 ? shadeRect.min : glm::vec2(0.0f)), iv(shades == 1 ? shadeRect.max : screen), rgba(shade));
-        }
-        shade = glm::vec4(0.0f);
-        shades = 0;
-    };
+    ShadeRun shades(dl, screen);
     for (size_t i = opaqueCover(ui).value_or(0); i < elements.size(); ++i) {
         const auto& e = elements[i];
         Object* o = e.object.get();
@@ -180,14 +235,9 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
         glm::vec4 layers[2];
         int count = 0;
         if (shadeLayers(e, screen, layers, count)) {
-            for (int k = 0; k < count; ++k) {
-                if (shades++ == 0) shadeRect = e.rect;
-                shade = shades == 1 ? layers[k] : combineShades(shade, layers[k]);
-            }
+            for (int k = 0; k < count; ++k) shades.add(layers[k], e.rect);
             continue;
         }
-        if (drawsNothing(*o)) continue;
-        flushShade();
         const ScreenRect& r = e.rect;
         const float s = e.scale;
         const float rounding = 10.0f * s;
@@ -282,18 +332,11 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
         if (auto* text = o->getComponent<Text>(); text && text->enabled() && !text->text.empty()) {
             const float size = std::max(static_cast<float>(text->fontSize) * s, 1.0f);
             // A box with room for two lines or more takes a long text in lines, each aligned on its own.
-            std::vector<std::string> lines{text->text};
-            if (r.size().y >= 2.4f * size) {
-                lines = wrapText(text->text, r.size().x, [&](std::string_view t) {
-                    return font->CalcTextSizeA(size, 1e9f, 0.0f, t.data(), t.data() + t.size()).x;
-                });
-            }
+            const WrappedText* wrapped = r.size().y >= 2.4f * size ? &wrap(font, text->text, size, r.size().x) : nullptr;
+            const size_t count = wrapped ? wrapped->lines.size() : 1;
             const float lineHeight = font->CalcTextSizeA(size, 1e9f, 0.0f, "Ag").y;
-            ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text->text.c_str());
-            if (lines.size() > 1) {
-                extent = ImVec2(0.0f, lineHeight * static_cast<float>(lines.size()));
-                for (const std::string& line : lines) extent.x = std::max(extent.x, font->CalcTextSizeA(size, 1e9f, 0.0f, line.c_str()).x);
-            }
+            const ImVec2 extent = count > 1 ? ImVec2(wrapped->width, lineHeight * static_cast<float>(count))
+                                            : font->CalcTextSizeA(size, 1e9f, 0.0f, text->text.c_str());
             float x = r.min.x, y = r.min.y;
             using A = Text::Alignment;
             const A a = text->alignment;
@@ -301,32 +344,56 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             if (a == A::MiddleRight) x = r.max.x - extent.x;
             if (a == A::MiddleLeft || a == A::MiddleCenter || a == A::MiddleRight) y = (r.min.y + r.max.y - extent.y) * 0.5f;
             if (a == A::LowerCenter) y = r.max.y - extent.y;
-            for (size_t i = 0; i < lines.size(); ++i) {
-                const char* line = lines[i].c_str();
+            for (size_t i = 0; i < count; ++i) {
+                const char* line = count > 1 ? wrapped->lines[i].c_str() : text->text.c_str();
                 float lx = x;
-                if (lines.size() > 1) {
-                    const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, line).x;
+                if (count > 1) {
+                    const float w = wrapped->widths[i];
                     if (a == A::UpperCenter || a == A::MiddleCenter || a == A::LowerCenter) lx = (r.min.x + r.max.x - w) * 0.5f;
                     if (a == A::MiddleRight) lx = r.max.x - w;
                 }
                 const ImVec2 at(std::round(lx), std::round(y + lineHeight * static_cast<float>(i)));
                 if (text->outline.a > 0.0f) {
-                    // Eight copies pushed out around the glyphs make an even rim.
+                    // Four copies pushed out diagonally make an even rim: each
+                    // side of a stroke is reached by two of them, so the four
+                    // straight copies would only blend the same pixels again.
                     const float w = std::max(1.0f, std::round(size / 18.0f));
                     const ImU32 rim = rgba(text->outline);
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            if (dx || dy) dl.AddText(font, size, ImVec2(at.x + dx * w, at.y + dy * w), rim, line);
-                        }
+                    for (const float dy : {-w, w}) {
+                        for (const float dx : {-w, w}) dl.AddText(font, size, ImVec2(at.x + dx, at.y + dy), rim, line);
                     }
                 }
                 dl.AddText(font, size, at, rgba(text->color), line);
             }
         }
     }
-    flushShade();
     drawFocusRing(ui, dl);
     drawOpenList(ui, dl, font, pointer);
+    // Texts not shown for a while (a clock's past seconds) leave the cache.
+    if (++m_frame % kWrapKeepFrames == 0) {
+        for (auto it = m_wrapped.begin(); it != m_wrapped.end();) {
+            it = m_frame - it->second.used > kWrapKeepFrames ? m_wrapped.erase(it) : std::next(it);
+        }
+    }
+}
+
+const UiPainter::WrappedText& UiPainter::wrap(ImFont* font, const std::string& text, float size, float width) const {
+    std::string key = text;
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(reinterpret_cast<const char*>(&width), sizeof width);
+    auto [it, added] = m_wrapped.try_emplace(std::move(key));
+    WrappedText& w = it->second;
+    w.used = m_frame;
+    if (added) {
+        const auto measure = [&](std::string_view t) { return font->CalcTextSizeA(size, 1e9f, 0.0f, t.data(), t.data() + t.size()).x; };
+        w.lines = wrapText(text, width, measure);
+        for (const std::string& line : w.lines) {
+            w.widths.push_back(measure(line));
+            w.width = std::max(w.width, w.widths.back());
+        }
+    }
+    return w;
 }
 
 void UiPainter::drawFocusRing(const UiSystem& ui, ImDrawList& dl) const {

@@ -62,9 +62,15 @@ struct PaintWorld {
         ImGui::NewFrame();
         inFrame = true;
         ImDrawList* list = ImGui::GetBackgroundDrawList();
-        UiPainter().draw(ui, *list, {-1.0f, -1.0f});
+        painter.draw(ui, *list, {-1.0f, -1.0f});
         return *list;
     }
+    // Ends the frame paint() began, so the next paint() starts a new one.
+    void endFrame() {
+        ImGui::EndFrame();
+        inFrame = false;
+    }
+    UiPainter painter;
 };
 
 struct Span {
@@ -160,7 +166,7 @@ TEST(Painter, ATextOutlineRimsEveryGlyphOnAllSides) {
             EXPECT_EQ(edge.vertices, 0);
             continue;
         }
-        EXPECT_EQ(edge.vertices, glyphs.vertices * 8);
+        EXPECT_EQ(edge.vertices, glyphs.vertices * 4) << "four copies round the glyphs";
         // The rim reaches past the glyphs by the same width on every side.
         const float w = glyphs.min.x - edge.min.x;
         EXPECT_GE(w, 1.0f);
@@ -213,14 +219,38 @@ TEST(Painter, ALongTextInATallBoxStaysInsideItsWidth) {
     }
 }
 
+// The lines a long text breaks into are kept from frame to frame, yet a new
+// text or a resized box is wrapped afresh.
+TEST(Painter, AWrappedTextFollowsItsTextAndItsBox) {
+    constexpr glm::vec4 ink{0.9f, 0.95f, 1.0f, 1.0f};
+    PaintWorld world;
+    Object& o = world.add("Mission", 100, 100, 500, 600);
+    auto& text = o.addComponent<Text>();
+    text.text = "Clear two waypoints downtown against the clock.";
+    text.fontSize = 40;
+    text.color = ink;
+    text.alignment = Text::Alignment::UpperCenter;
+    const auto height = [&] {
+        const Span glyphs = spanOf(world.paint(), ink);
+        world.endFrame();
+        return glyphs.max.y - glyphs.min.y;
+    };
+    const float twoLines = height();
+    EXPECT_EQ(height(), twoLines) << "the same text, the same lines";
+    text.text = "Transform, drive, fight: clear two waypoints downtown against the clock, then the harbour.";
+    const float more = height();
+    EXPECT_GT(more, twoLines + 30.0f) << "a longer text takes more lines";
+    o.getComponent<RectLayout>()->setSize(1500, 600);
+    EXPECT_LT(height(), more - 30.0f) << "a wider box takes fewer";
+}
+
 TEST(Painter, TheFocusRingRimsTheFocusedControlAndNothingElse) {
     PaintWorld world;
     Object& play = world.add("Play", 100, 100, 300, 100);
     play.addComponent<Button>();
     world.add("Shop", 600, 100, 300, 100).addComponent<Button>();
     EXPECT_EQ(spanOf(world.paint(), UiPainter::kFocusRing).vertices, 0) << "no ring before a key is used";
-    ImGui::EndFrame();
-    world.inFrame = false;
+    world.endFrame();
 
     ASSERT_TRUE(world.ui.focusControl(play));
     const ScreenRect r = world.rectOf(play);
@@ -289,53 +319,77 @@ TEST(Painter, CombinedShadesBlendAsTheTwoInTurn) {
     }
 }
 
-// Full-screen plain shades that blend in a row go on as one rectangle;
-// anything drawn between them, or a shade that leaves part of the screen,
-// keeps them apart.
-TEST(Painter, ShadesInARowArePaintedAsOne) {
-    constexpr glm::vec4 kFirst{0.02f, 0.03f, 0.06f, 0.78f}, kSecond{0.2f, 0.1f, 0.05f, 0.5f}, kBetween{0.9f, 0.8f, 0.1f, 1.0f};
+// What the draw list leaves at a pixel centre over a backdrop: every
+// triangle that covers it blended in turn, as GL does (source alpha).
+glm::vec3 colourAt(const ImDrawList& list, glm::vec2 p, glm::vec3 backdrop) {
+    glm::vec3 c = backdrop;
+    for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+        const ImDrawVert& v0 = list.VtxBuffer[list.IdxBuffer[i]];
+        const ImVec2 a = v0.pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos, d = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+        const auto side = [&](ImVec2 u, ImVec2 w) { return (w.x - u.x) * (p.y - u.y) - (w.y - u.y) * (p.x - u.x); };
+        const float s0 = side(a, b), s1 = side(b, d), s2 = side(d, a);
+        if (!((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))) continue;
+        const ImVec4 col = ImGui::ColorConvertU32ToFloat4(v0.col);
+        c = glm::vec3(col.x, col.y, col.z) * col.w + c * (1.0f - col.w);
+    }
+    return c;
+}
+
+float paintedArea(const ImDrawList& list) {
+    float area = 0.0f;
+    for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+        const ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos,
+                     d = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+        area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+// Full-screen shades stacked one over another blend each pixel once where
+// nothing lies between them, and every pixel still ends as the shades in
+// turn would leave it: over the card between them and round it alike.
+TEST(Painter, StackedShadesBlendOnceWhereNothingLiesBetween) {
+    constexpr glm::vec4 kFirst{0.02f, 0.03f, 0.06f, 0.78f}, kSecond{0.6f, 0.3f, 0.1f, 0.5f}, kCard{0.9f, 0.8f, 0.1f, 0.8f};
+    constexpr glm::vec3 kBackdrop{0.3f, 0.7f, 0.9f};
+    const auto over = [](glm::vec3 dst, glm::vec4 src) { return glm::vec3(src) * src.a + dst * (1.0f - src.a); };
     const struct Case {
         const char* what;
-        const char* between;  // "", "clear" (a press catcher), "card", "text"
+        const char* between;  // "", "clear" (a press catcher), "card"
         float secondWidth;
-        bool merged;
+        float mostArea;  // of the screen, what is painted at most
     } cases[] = {
-        {"two in a row", "", 1920.0f, true},
-        {"a clear press catcher between", "clear", 1920.0f, true},
-        {"a card between", "card", 1920.0f, false},
-        {"a label between", "text", 1920.0f, false},
-        {"the second short of the screen", "", 1900.0f, false},
+        {"two in a row", "", 1920.0f, 1.0f},
+        {"a clear press catcher between", "clear", 1920.0f, 1.0f},
+        {"a card between", "card", 1920.0f, 1.1f},
+        {"the second short of the screen", "", 1800.0f, 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PaintWorld world;
-        world.add("Under", 100, 100, 400, 400).addComponent<Image>().color = kBetween;
         world.add("First", 0, 0, 1920, 1080).addComponent<Image>().color = kFirst;
         const std::string between = c.between;
         if (between == "clear") world.add("Catch", 0, 0, 1920, 1080).addComponent<Image>().color = glm::vec4(0.0f);
-        if (between == "card") world.add("Card", 300, 300, 200, 200).addComponent<Image>().color = kBetween;
-        if (between == "text") {
-            auto& t = world.add("Label", 300, 300, 400, 100).addComponent<Text>();
-            t.text = "Paused";
-            t.color = kBetween;
+        if (between == "card") {
+            auto& card = world.add("Card", 300, 300, 200, 200).addComponent<Image>();
+            card.color = kCard;
+            card.sprite = "Rounded";
         }
         world.add("Second", 0, 0, c.secondWidth, 1080).addComponent<Image>().color = kSecond;
         const ImDrawList& list = world.paint();
-        const Span one = spanOf(list, combineShades(kFirst, kSecond));
-        if (c.merged) {
-            EXPECT_EQ(spanOf(list, kFirst).vertices, 0);
-            EXPECT_EQ(spanOf(list, kSecond).vertices, 0);
-            ASSERT_EQ(one.vertices, 4) << "one rectangle";
-            EXPECT_LE(one.min.x, 0.0f);
-            EXPECT_LE(one.min.y, 0.0f);
-            EXPECT_GE(one.max.x, 1920.0f);
-            EXPECT_GE(one.max.y, 1080.0f);
-        } else {
-            EXPECT_EQ(spanOf(list, kFirst).vertices, 4);
-            EXPECT_EQ(spanOf(list, kSecond).vertices, 4);
-            EXPECT_EQ(one.vertices, 0);
+        EXPECT_LE(paintedArea(list), c.mostArea * 1920.0f * 1080.0f + 1.0f);
+        const struct Probe {
+            glm::vec2 at;
+            bool onCard;
+        } probes[] = {{{407.5f, 391.5f}, true}, {{1000.5f, 800.5f}, false}, {{0.5f, 0.5f}, false},
+                      {{299.5f, 400.5f}, false}, {{500.5f, 400.5f}, false}, {{400.5f, 500.5f}, false}, {{1900.5f, 50.5f}, false}};
+        for (const Probe& probe : probes) {
+            glm::vec3 want = over(kBackdrop, kFirst);
+            if (probe.onCard && between == "card") want = over(want, kCard);
+            if (probe.at.x < c.secondWidth) want = over(want, kSecond);
+            const glm::vec3 got = colourAt(list, probe.at, kBackdrop);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(got[k], want[k], 2.5f / 255.0f) << "at " << probe.at.x << "," << probe.at.y << " channel " << k;
+            }
         }
-        // What lies under the shades is still painted, before them.
-        EXPECT_GT(spanOf(list, kBetween).vertices, 0);
     }
 }
