@@ -68,6 +68,19 @@ void drawFill(ImDrawList& dl, const ScreenRect& r, const Image& img, glm::vec4 c
     dl.AddRectFilled(iv(r.min), iv(max), c, rounding);
 }
 
+// Text in a box that may be too narrow for it. A text that stays inside
+// draws without a clip rectangle, as every clip rectangle splits the draw call.
+// Returns the text's width.
+float addBoxedText(ImDrawList& dl, ImFont* font, float size, ImVec2 at, ImU32 colour, const char* text, const ScreenRect& box) {
+    const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, text).x;
+    // A glyph may reach a little past its advance; the caret goes just after it.
+    const bool inside = at.x >= box.min.x && at.y >= box.min.y && at.x + w + size * 0.25f <= box.max.x && at.y + size <= box.max.y;
+    if (!inside) dl.PushClipRect(iv(box.min), iv(box.max), true);
+    dl.AddText(font, size, at, colour, text);
+    if (!inside) dl.PopClipRect();
+    return w;
+}
+
 // Whether the object draws anything besides its image: a control's face or
 // marks, or text.
 bool drawsBesidesImage(const Object& o) {
@@ -83,14 +96,12 @@ bool drawsBesidesImage(const Object& o) {
     return on(o.getComponent<VirtualButton>()) && !hasImage;
 }
 
-// The plain rectangles an object blends over the whole screen (its track,
-// then its fill), when that is all it draws; nothing when it draws anything
-// else or leaves part of the screen alone.
-bool shadeLayers(const UiSystem::Element& e, glm::vec2 screen, glm::vec4 layers[2], int& count) {
+// The plain rectangles an object blends over its rectangle (its track, then
+// its fill), when that is all it draws.
+bool plainLayers(const UiSystem::Element& e, glm::vec4 layers[2], int& count) {
     const Object& o = *e.object;
     const Image* image = o.getComponent<Image>();
     if (!image || !image->enabled() || !image->sprite.empty() || o.getComponent<Button>()) return false;
-    if (!(e.rect.min.x <= 0.0f && e.rect.min.y <= 0.0f && e.rect.max.x >= screen.x && e.rect.max.y >= screen.y)) return false;
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
     if (fill > 0.0f && fill < 1.0f && image->color.a > 0.0f) return false;
     // Whatever else the object shows goes over its image, so it ends the run.
@@ -112,6 +123,29 @@ class ShadeRun {
 public:
     ShadeRun(ImDrawList& dl, glm::vec2 screen) : m_dl(dl), m_screen(screen) {}
 
+    // A plain rectangle over part of the screen, straight after the open
+    // shades: it goes into the open rectangle that holds it, which takes the
+    // two colours combined there and keeps its own round it. False when no
+    // open rectangle holds it or something was drawn since; it is then the
+    // caller's to draw.
+    bool fold(const glm::vec4& colour, const ScreenRect& rect) {
+        if (m_dl.VtxBuffer.Size != m_mark) return false;
+        const glm::vec2 lo = glm::clamp(rect.min, glm::vec2(0.0f), m_screen), hi = glm::clamp(rect.max, lo, m_screen);
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            const Piece p = m_pieces[i];
+            if (lo.x < p.min.x || lo.y < p.min.y || hi.x > p.max.x || hi.y > p.max.y) continue;
+            reshape(m_pieces[i], lo, hi);
+            recolour(m_pieces[i], combineShades(p.colour, colour));
+            emit(p.min, {p.max.x, lo.y}, p.colour);
+            emit({p.min.x, hi.y}, p.max, p.colour);
+            emit({p.min.x, lo.y}, {lo.x, hi.y}, p.colour);
+            emit({hi.x, lo.y}, {p.max.x, hi.y}, p.colour);
+            m_mark = m_dl.VtxBuffer.Size;
+            return true;
+        }
+        return false;
+    }
+
     void add(const glm::vec4& colour, const ScreenRect& rect) {
         const int end = m_dl.VtxBuffer.Size;
         if (!m_pieces.empty() && end == m_mark) {
@@ -127,7 +161,7 @@ public:
             // Whole pixels, so the box holds every pixel centre what was drawn covers.
             lo = glm::clamp(glm::floor(lo), glm::vec2(0.0f), m_screen);
             hi = glm::clamp(glm::ceil(hi), lo, m_screen);
-            const Piece under = m_pieces.front();
+            Piece under = m_pieces.front();
             m_pieces.clear();
             reshape(under, lo, hi);
             emit(lo, hi, colour);
@@ -148,12 +182,13 @@ private:
     struct Piece {
         int vertex;  // the first of its four
         glm::vec4 colour;
+        glm::vec2 min, max;
     };
     void emit(glm::vec2 a, glm::vec2 b, const glm::vec4& colour) {
         if (b.x <= a.x || b.y <= a.y) return;
         const int at = m_dl.VtxBuffer.Size;
         m_dl.AddRectFilled(iv(a), iv(b), rgba(colour));
-        if (m_dl.VtxBuffer.Size == at + 4) m_pieces.push_back({at, colour});
+        if (m_dl.VtxBuffer.Size == at + 4) m_pieces.push_back({at, colour, a, b});
     }
     void recolour(Piece& p, const glm::vec4& colour) {
         p.colour = colour;
@@ -161,7 +196,9 @@ private:
         for (int k = 0; k < 4; ++k) m_dl.VtxBuffer[p.vertex + k].col = c;
     }
     // A rectangle's corners in the order the draw list wrote them.
-    void reshape(const Piece& p, glm::vec2 a, glm::vec2 b) {
+    void reshape(Piece& p, glm::vec2 a, glm::vec2 b) {
+        p.min = a;
+        p.max = b;
         ImDrawVert* v = &m_dl.VtxBuffer[p.vertex];
         v[0].pos = ImVec2(a.x, a.y);
         v[1].pos = ImVec2(b.x, a.y);
@@ -234,9 +271,13 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
         if (!o || !o->activeInHierarchy()) continue;
         glm::vec4 layers[2];
         int count = 0;
-        if (shadeLayers(e, screen, layers, count)) {
-            for (int k = 0; k < count; ++k) shades.add(layers[k], e.rect);
-            continue;
+        if (plainLayers(e, layers, count)) {
+            const ScreenRect& r = e.rect;
+            if (r.min.x <= 0.0f && r.min.y <= 0.0f && r.max.x >= screen.x && r.max.y >= screen.y) {
+                for (int k = 0; k < count; ++k) shades.add(layers[k], r);
+                continue;
+            }
+            if (count == 0 || (count == 1 && shades.fold(layers[0], r))) continue;
         }
         const ScreenRect& r = e.rect;
         const float s = e.scale;
@@ -286,13 +327,10 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             dl.AddRect(iv(r.min), iv(r.max), rgba(focus ? glm::vec4(0.2f, 0.5f, 0.95f, 1.0f) : glm::vec4(0.5f, 0.5f, 0.55f, 1.0f)), 6.0f * s, 0, 3.0f * s);
             const float size = r.size().y * 0.55f;
             const ImVec2 at(r.min.x + 12.0f * s, (r.min.y + r.max.y) * 0.5f - size * 0.5f);
-            dl.PushClipRect(iv(r.min), iv(r.max), true);
-            dl.AddText(font, size, at, rgba({0.1f, 0.1f, 0.12f, 1.0f}), field->text.c_str());
-            if (focus) {
-                const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, field->text.c_str()).x;
+            const float w = addBoxedText(dl, font, size, at, rgba({0.1f, 0.1f, 0.12f, 1.0f}), field->text.c_str(), r);
+            if (focus && at.x + w + 2 + 2.0f * s <= r.max.x) {
                 dl.AddLine(ImVec2(at.x + w + 2, at.y), ImVec2(at.x + w + 2, at.y + size), rgba({0.1f, 0.1f, 0.12f, 1.0f}), 2.0f * s);
             }
-            dl.PopClipRect();
         }
         if (auto* drop = o->getComponent<Dropdown>(); drop && drop->enabled()) {
             if (!image) {
@@ -302,10 +340,8 @@ void UiPainter::draw(const UiSystem& ui, ImDrawList& dl, glm::vec2 pointer) cons
             // The caption object shows the choice when there is one; else the box does.
             const float size = r.size().y * 0.5f;
             if (!drop->captionText) {
-                dl.PushClipRect(iv(r.min), iv(r.max), true);
                 const std::string label = drop->selectedText();
-                dl.AddText(font, size, ImVec2(r.min.x + 12.0f * s, (r.min.y + r.max.y - size) * 0.5f), rgba({0.1f, 0.1f, 0.12f, 1.0f}), label.c_str());
-                dl.PopClipRect();
+                addBoxedText(dl, font, size, ImVec2(r.min.x + 12.0f * s, (r.min.y + r.max.y - size) * 0.5f), rgba({0.1f, 0.1f, 0.12f, 1.0f}), label.c_str(), r);
             }
             const float a = size * 0.4f, cx = r.max.x - size, cy = (r.min.y + r.max.y) * 0.5f;
             const bool open = ui.openDropdown() == drop;
@@ -420,10 +456,8 @@ void UiPainter::drawOpenList(const UiSystem& ui, ImDrawList& dl, ImFont* font, g
         dl.AddRectFilled(iv(r.min), iv(r.max), rgba(fill));
         dl.AddLine(ImVec2(r.min.x, r.max.y), iv(r.max), rgba({0.8f, 0.8f, 0.82f, 1.0f}), 1.0f * s);
         const float size = r.size().y * 0.5f;
-        dl.PushClipRect(iv(r.min), iv(r.max), true);
-        dl.AddText(font, size, ImVec2(r.min.x + 12.0f * s, (r.min.y + r.max.y - size) * 0.5f), rgba({0.1f, 0.1f, 0.12f, 1.0f}),
-                   drop->options[static_cast<size_t>(i)].c_str());
-        dl.PopClipRect();
+        addBoxedText(dl, font, size, ImVec2(r.min.x + 12.0f * s, (r.min.y + r.max.y - size) * 0.5f), rgba({0.1f, 0.1f, 0.12f, 1.0f}),
+                     drop->options[static_cast<size_t>(i)].c_str(), r);
     }
     if (!drop->options.empty()) {
         const ScreenRect first = ui.optionRect(0), last = ui.optionRect(static_cast<int>(drop->options.size()) - 1);

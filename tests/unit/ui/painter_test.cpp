@@ -354,13 +354,14 @@ TEST(Painter, StackedShadesBlendOnceWhereNothingLiesBetween) {
     const auto over = [](glm::vec3 dst, glm::vec4 src) { return glm::vec3(src) * src.a + dst * (1.0f - src.a); };
     const struct Case {
         const char* what;
-        const char* between;  // "", "clear" (a press catcher), "card"
+        const char* between;  // "", "clear" (a press catcher), "card", "band" (a plain rectangle)
         float secondWidth;
         float mostArea;  // of the screen, what is painted at most
     } cases[] = {
         {"two in a row", "", 1920.0f, 1.0f},
         {"a clear press catcher between", "clear", 1920.0f, 1.0f},
         {"a card between", "card", 1920.0f, 1.1f},
+        {"a plain band on the first", "band", 1920.0f, 1.0f},
         {"the second short of the screen", "", 1800.0f, 2.0f},
     };
     for (const Case& c : cases) {
@@ -374,22 +375,45 @@ TEST(Painter, StackedShadesBlendOnceWhereNothingLiesBetween) {
             card.color = kCard;
             card.sprite = "Rounded";
         }
+        if (between == "band") world.add("Band", 250, 350, 1450, 400).addComponent<Image>().color = kCard;
         world.add("Second", 0, 0, c.secondWidth, 1080).addComponent<Image>().color = kSecond;
         const ImDrawList& list = world.paint();
         EXPECT_LE(paintedArea(list), c.mostArea * 1920.0f * 1080.0f + 1.0f);
-        const struct Probe {
-            glm::vec2 at;
-            bool onCard;
-        } probes[] = {{{407.5f, 391.5f}, true}, {{1000.5f, 800.5f}, false}, {{0.5f, 0.5f}, false},
-                      {{299.5f, 400.5f}, false}, {{500.5f, 400.5f}, false}, {{400.5f, 500.5f}, false}, {{1900.5f, 50.5f}, false}};
-        for (const Probe& probe : probes) {
+        const auto inside = [](glm::vec2 p, glm::vec2 lo, glm::vec2 hi) { return p.x > lo.x && p.y > lo.y && p.x < hi.x && p.y < hi.y; };
+        for (const glm::vec2 at : {glm::vec2(407.5f, 391.5f), glm::vec2(1000.5f, 800.5f), glm::vec2(0.5f, 0.5f), glm::vec2(299.5f, 400.5f),
+                                   glm::vec2(500.5f, 400.5f), glm::vec2(400.5f, 500.5f), glm::vec2(1900.5f, 50.5f), glm::vec2(1699.5f, 749.5f)}) {
             glm::vec3 want = over(kBackdrop, kFirst);
-            if (probe.onCard && between == "card") want = over(want, kCard);
-            if (probe.at.x < c.secondWidth) want = over(want, kSecond);
-            const glm::vec3 got = colourAt(list, probe.at, kBackdrop);
+            if (between == "card" && inside(at, {300, 300}, {500, 500})) want = over(want, kCard);
+            if (between == "band" && inside(at, {250, 350}, {1700, 750})) want = over(want, kCard);
+            if (at.x < c.secondWidth) want = over(want, kSecond);
+            const glm::vec3 got = colourAt(list, at, kBackdrop);
             for (int k = 0; k < 3; ++k) {
-                EXPECT_NEAR(got[k], want[k], 2.5f / 255.0f) << "at " << probe.at.x << "," << probe.at.y << " channel " << k;
+                EXPECT_NEAR(got[k], want[k], 2.5f / 255.0f) << "at " << at.x << "," << at.y << " channel " << k;
             }
+        }
+    }
+}
+
+// A field's text that fits draws in the same call as everything else; one
+// too long for the field is cut at its edge.
+TEST(Painter, OnlyTextThatOverflowsItsFieldIsClipped) {
+    for (const bool overflows : {false, true}) {
+        SCOPED_TRACE(overflows ? "too long: clipped" : "fits: one draw call");
+        PaintWorld world;
+        Object& o = world.add("Name", 100, 100, 600, 90);
+        o.addComponent<InputField>().text = overflows ? "Commander of the twelfth mechanised harbour division" : "Ace";
+        const ScreenRect r = world.rectOf(o);
+        const ImDrawList& list = world.paint();
+        int calls = 0;
+        bool cutAtTheField = false;
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.ElemCount == 0) continue;
+            ++calls;
+            cutAtTheField |= cmd.ClipRect.x == r.min.x && cmd.ClipRect.y == r.min.y && cmd.ClipRect.z == r.max.x && cmd.ClipRect.w == r.max.y;
+        }
+        EXPECT_EQ(cutAtTheField, overflows);
+        if (!overflows) {
+            EXPECT_EQ(calls, 1);
         }
     }
 }
