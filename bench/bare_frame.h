@@ -72,7 +72,11 @@ public:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, m_gl.textures);
         glDisable(GL_BLEND);
-        for (size_t b = 0; b < platform::DrawList::kBatches; ++b) batch(b, d.opaque[b]);
+        for (size_t i = 0; i < platform::DrawList::kBatches; ++i) batch(platform::DrawList::drawOrder(i), d.opaque[platform::DrawList::drawOrder(i)]);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+        for (size_t i = 0; i < platform::DrawList::kBatches; ++i) batch(platform::DrawList::drawOrder(i), d.underlay[platform::DrawList::drawOrder(i)]);
+        glDisable(GL_POLYGON_OFFSET_FILL);
         // The sky on the far plane where the opaque meshes left it showing.
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);

@@ -27,12 +27,23 @@ MeshRenderer& addMesh(Object& o, PrimitiveShape shape, const glm::vec4& colour) 
 
 Object& part(Scene& scene, const std::string& name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
              const glm::vec4& colour, glm::vec3 angles) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
+    Object& o = pivot(scene, name, parent, at);
     o.transform().setLocalEulerAngles(angles);
     o.transform().setLocalScale(size);
     addMesh(o, shape, colour);
     return o;
+}
+
+Object& pivot(Scene& scene, const std::string& name, Object& parent, glm::vec3 at) {
+    Object& o = scene.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    return o;
+}
+
+Object& lit(Object& part, const glm::vec4& colour, float strength) {
+    if (auto* mesh = part.getComponent<MeshRenderer>())
+        mesh->setEmission(colour.r * strength, colour.g * strength, colour.b * strength);
+    return part;
 }
 
 Text& addLabel(Object& o, const std::string& text, int size, Text::Alignment alignment) {

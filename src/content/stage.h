@@ -31,6 +31,15 @@ platform::Object& part(platform::Scene& scene, const std::string& name, platform
                        platform::PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
                        glm::vec3 angles = glm::vec3(0.0f));
 
+// An empty joint of a model, for parts to hang from and turn with (a hip,
+// a turret, a muzzle): a child of `parent` at `at` (local).
+platform::Object& pivot(platform::Scene& scene, const std::string& name, platform::Object& parent,
+                        glm::vec3 at = glm::vec3(0.0f));
+
+// Lights a part up from within in `colour` (times `strength`), so a lamp,
+// an eye or a visor reads in any light.
+platform::Object& lit(platform::Object& part, const glm::vec4& colour, float strength = 1.0f);
+
 platform::Text& addLabel(platform::Object& o, const std::string& text, int size,
                          platform::Text::Alignment alignment = platform::Text::Alignment::MiddleCenter);
 

@@ -33,8 +33,9 @@ size_t Object::siblingIndex() const {
 
 void Object::setTag(std::string tag) {
     if (tag == m_tag) return;
+    m_scene.touchTag(m_tag);
     m_tag = std::move(tag);
-    m_scene.touchStructure();
+    m_scene.touchTag(m_tag);
 }
 
 void Object::setActive(bool active) {
@@ -51,7 +52,7 @@ void Object::propagateActive(bool parentActive) {
     const bool now = parentActive && m_activeSelf;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
-    m_scene.touchStructure();
+    m_scene.touchObject(*this, false);
     if (m_scene.building()) {
         for (auto& c : m_children) c->propagateActive(now);
         return;
@@ -121,7 +122,7 @@ void Object::attachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.m_object = this;
     m_components.push_back(std::move(c));
-    m_scene.touchStructure();
+    m_scene.touchComponent(ref);
     if (!m_scene.building() && m_activeInHierarchy) m_scene.componentActivated(ref);
 }
 

@@ -31,7 +31,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
 }
 
 std::unique_ptr<Object> Scene::detach(Object& o) {
-    touchStructure();
+    touchObject(o, true);
     auto& list = o.m_parent ? o.m_parent->m_children : m_roots;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &o) {
@@ -46,7 +46,7 @@ std::unique_ptr<Object> Scene::detach(Object& o) {
 }
 
 void Scene::adopt(std::unique_ptr<Object> o, Object* parent, size_t index) {
-    touchStructure();
+    touchObject(*o, true);
     o->m_parent = parent;
     o->transform().touched();
     auto& list = parent ? parent->m_children : m_roots;
@@ -66,7 +66,7 @@ void Scene::endBuild(Object* onlyTree) {
 
 void Scene::activateTree(Object& o) {
     Ref<Object> self(&o);
-    touchStructure();
+    touchObject(o, false);
     o.m_activeInHierarchy = o.m_activeSelf && (!o.m_parent || o.m_parent->m_activeInHierarchy);
     if (!o.m_activeInHierarchy) return;
     for (size_t i = 0; i < o.m_components.size() && self && o.m_activeInHierarchy; ++i) {
@@ -217,14 +217,14 @@ void Scene::destroy(Object& object, float delay) {
         return;
     }
     if (object.m_destroying) return;
-    touchStructure();
+    touchObject(object, true);
     object.visit([](Object& o) { o.m_destroying = true; });
     m_destroyQueue.emplace_back(&object);
 }
 
 void Scene::destroy(Component& component) {
     if (component.m_removed) return;
-    touchStructure();
+    touchComponent(component);
     component.m_removed = true;
     m_removeQueue.emplace_back(&component);
 }
@@ -275,7 +275,7 @@ void Scene::processDestroys() {
             }
             if (c->m_awoken) c->onDestroy();
             if (!r) continue;
-            touchStructure();
+            touchComponent(*c);
             auto& list = c->m_object->m_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -355,11 +355,41 @@ Object* Scene::findPath(std::string_view path) const {
     return nullptr;
 }
 
+void Scene::touchComponent(const Component& c) {
+    for (auto& [key, q] : m_kindQueries) {
+        if (q.version == m_structure && q.matches && q.matches(c)) q.version = 0;
+    }
+}
+
+void Scene::touchTag(std::string_view tag) {
+    if (m_tagQueries.empty()) return;
+    if (auto it = m_tagQueries.find(std::string(tag)); it != m_tagQueries.end()) it->second.version = 0;
+}
+
+void Scene::touchObject(Object& o, bool subtree) {
+    // Past a few dozen objects (a level's whole tree coming up), asking
+    // every query of every component costs more than walking again.
+    constexpr size_t kMostObjects = 64;
+    size_t seen = 0;
+    auto one = [&](Object& x) {
+        if (++seen > kMostObjects) return;
+        for (const auto& c : x.m_components) touchComponent(*c);
+        touchTag(x.tag());
+    };
+    if (subtree) {
+        o.visit(one, true);
+    } else {
+        one(o);
+    }
+    if (seen > kMostObjects) touchStructure();
+}
+
 const std::vector<Object*>& Scene::tagQuery(std::string_view tag) const {
     auto it = m_tagQueries.find(std::string(tag));
     if (it == m_tagQueries.end()) it = m_tagQueries.emplace(std::string(tag), TagQuery{}).first;
     TagQuery& q = it->second;
     if (q.version != m_structure) {
+        ++m_queryWalks;
         q.items.clear();
         visit([&](Object& o) {
             if (o.tag() == tag && !o.destroying()) q.items.push_back(&o);

@@ -97,11 +97,21 @@ public:
     // its last walk instead of walking every object with a cast per component.
     void touchStructure() { ++m_structure; }
     uint64_t structureVersion() const { return m_structure; }
+    // The same for a change to one object (with subtree, to all below it
+    // too) or one component: only the cached queries that change can touch
+    // walk again. A spawned round then leaves the cameras' and canvases'
+    // answers standing.
+    void touchObject(Object& o, bool subtree);
+    void touchComponent(const Component& c);
+    void touchTag(std::string_view tag);
+    // How many whole-scene walks the kind and tag queries have made.
+    uint64_t queryWalks() const { return m_queryWalks; }
 
 private:
     friend class Object;
     struct KindQuery {
         uint64_t version = 0;
+        bool (*matches)(const Component&) = nullptr;  // is it a T?
         std::vector<void*> items;  // each a T* of the query's T, in tree order
     };
     struct KindKey {
@@ -118,6 +128,10 @@ private:
     };
     template <class T>
     const std::vector<void*>& kindQuery(bool includeInactive) const;
+    template <class T>
+    static bool isKind(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
     const std::vector<Object*>& tagQuery(std::string_view tag) const;
 
     // Behaviours with one kind of hook, in listing order; a behaviour taken
@@ -158,6 +172,7 @@ private:
     std::vector<Ref<Component>> m_removeQueue;
     bool m_unloading = false;
     uint64_t m_structure = 1;
+    mutable uint64_t m_queryWalks = 0;
     mutable std::unordered_map<KindKey, KindQuery, KindKeyHash> m_kindQueries;
     mutable std::unordered_map<std::string, TagQuery> m_tagQueries;
 };
@@ -166,6 +181,8 @@ template <class T>
 const std::vector<void*>& Scene::kindQuery(bool includeInactive) const {
     KindQuery& q = m_kindQueries[KindKey{std::type_index(typeid(T)), includeInactive}];
     if (q.version != m_structure) {
+        q.matches = &isKind<T>;
+        ++m_queryWalks;
         q.items.clear();
         visit([&](Object& o) {
             for (auto* c : o.getComponents<T>()) q.items.push_back(static_cast<void*>(c));

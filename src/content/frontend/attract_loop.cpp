@@ -49,15 +49,6 @@ constexpr float kCarRide = 0.8f;
 constexpr float kCarMass = 900.0f;
 constexpr float kJetSpeed = 16.0f;
 
-Object& piece(Scene& scene, Object& parent, const std::string& name, PrimitiveShape shape, glm::vec4 colour,
-              glm::vec3 at, glm::vec3 size) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
-
 Object& point(Scene& scene, Object& parent, const std::string& name, glm::vec3 at) {
     Object& o = scene.createObject(name, &parent);
     o.transform().setPosition(at);
@@ -65,25 +56,25 @@ Object& point(Scene& scene, Object& parent, const std::string& name, glm::vec3 a
 }
 
 void robotParts(Scene& scene, Object& root) {
-    piece(scene, root, "Legs", PrimitiveShape::Box, kFrame, {0.0f, 0.75f, 0.0f}, {0.9f, 1.5f, 0.5f});
-    piece(scene, root, "Torso", PrimitiveShape::Box, kArmour, {0.0f, 2.0f, 0.0f}, {1.5f, 1.2f, 0.8f});
-    piece(scene, root, "Head", PrimitiveShape::Box, kFrame, {0.0f, 2.9f, 0.0f}, {0.6f, 0.5f, 0.55f});
-    piece(scene, root, "Visor", PrimitiveShape::Box, kVisor, {0.0f, 2.95f, 0.26f}, {0.45f, 0.14f, 0.08f});
-    piece(scene, root, "ArmL", PrimitiveShape::Box, kArmour, {-1.0f, 1.9f, 0.0f}, {0.4f, 1.3f, 0.45f});
-    piece(scene, root, "ArmR", PrimitiveShape::Box, kArmour, {1.0f, 1.9f, 0.0f}, {0.4f, 1.3f, 0.45f});
+    part(scene, "Legs", root, PrimitiveShape::Box, {0.0f, 0.75f, 0.0f}, {0.9f, 1.5f, 0.5f}, kFrame);
+    part(scene, "Torso", root, PrimitiveShape::Box, {0.0f, 2.0f, 0.0f}, {1.5f, 1.2f, 0.8f}, kArmour);
+    part(scene, "Head", root, PrimitiveShape::Box, {0.0f, 2.9f, 0.0f}, {0.6f, 0.5f, 0.55f}, kFrame);
+    part(scene, "Visor", root, PrimitiveShape::Box, {0.0f, 2.95f, 0.26f}, {0.45f, 0.14f, 0.08f}, kVisor);
+    part(scene, "ArmL", root, PrimitiveShape::Box, {-1.0f, 1.9f, 0.0f}, {0.4f, 1.3f, 0.45f}, kArmour);
+    part(scene, "ArmR", root, PrimitiveShape::Box, {1.0f, 1.9f, 0.0f}, {0.4f, 1.3f, 0.45f}, kArmour);
 }
 
 void carParts(Scene& scene, Object& root) {
-    piece(scene, root, "Body", PrimitiveShape::Box, kArmour, {0.0f, 0.55f, 0.0f}, {1.9f, 0.6f, 4.2f});
-    piece(scene, root, "Cabin", PrimitiveShape::Box, kGlass, {0.0f, 1.05f, -0.3f}, {1.6f, 0.5f, 2.0f});
-    piece(scene, root, "Stripe", PrimitiveShape::Box, kFrame, {0.0f, 0.87f, 1.3f}, {0.5f, 0.05f, 1.4f});
+    part(scene, "Body", root, PrimitiveShape::Box, {0.0f, 0.55f, 0.0f}, {1.9f, 0.6f, 4.2f}, kArmour);
+    part(scene, "Cabin", root, PrimitiveShape::Box, {0.0f, 1.05f, -0.3f}, {1.6f, 0.5f, 2.0f}, kGlass);
+    part(scene, "Stripe", root, PrimitiveShape::Box, {0.0f, 0.87f, 1.3f}, {0.5f, 0.05f, 1.4f}, kFrame);
     const float xs[] = {-0.95f, 0.95f};
     const float zs[] = {-1.35f, 1.35f};
     int n = 0;
     for (float x : xs) {
         for (float z : zs) {
-            Object& w = piece(scene, root, "Wheel" + std::to_string(n++), PrimitiveShape::Cylinder, kTyre,
-                              {x, 0.4f, z}, {0.8f, 0.14f, 0.8f});
+            Object& w = part(scene, "Wheel" + std::to_string(n++), root, PrimitiveShape::Cylinder, {x, 0.4f, z},
+                             {0.8f, 0.14f, 0.8f}, kTyre);
             w.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
         }
     }
@@ -149,16 +140,16 @@ NextCheckpointEnableMenu& checkpoint(Scene& scene, const std::string& name, glm:
 void scenery(Scene& scene) {
     Object& world = scene.createObject("Scenery");
     // The ground is solid: the lap's car runs on it.
-    piece(scene, world, "Ground", PrimitiveShape::Box, kGround, {0.0f, -0.5f, 0.0f}, {600.0f, 1.0f, 600.0f})
+    part(scene, "Ground", world, PrimitiveShape::Box, {0.0f, -0.5f, 0.0f}, {600.0f, 1.0f, 600.0f}, kGround)
         .addComponent<BoxCollider>();
     // The lap: four straights with a centre line on the near one.
-    piece(scene, world, "RoadNear", PrimitiveShape::Box, kRoad, {0.0f, 0.01f, kLapNear}, {2 * kLapX + 8, 0.02f, 8.0f});
-    piece(scene, world, "RoadFar", PrimitiveShape::Box, kRoad, {0.0f, 0.01f, kLapFar}, {2 * kLapX + 8, 0.02f, 8.0f});
-    piece(scene, world, "RoadEast", PrimitiveShape::Box, kRoad, {kLapX, 0.01f, 0.0f}, {8.0f, 0.02f, kLapFar - kLapNear});
-    piece(scene, world, "RoadWest", PrimitiveShape::Box, kRoad, {-kLapX, 0.01f, 0.0f}, {8.0f, 0.02f, kLapFar - kLapNear});
+    part(scene, "RoadNear", world, PrimitiveShape::Box, {0.0f, 0.01f, kLapNear}, {2 * kLapX + 8, 0.02f, 8.0f}, kRoad);
+    part(scene, "RoadFar", world, PrimitiveShape::Box, {0.0f, 0.01f, kLapFar}, {2 * kLapX + 8, 0.02f, 8.0f}, kRoad);
+    part(scene, "RoadEast", world, PrimitiveShape::Box, {kLapX, 0.01f, 0.0f}, {8.0f, 0.02f, kLapFar - kLapNear}, kRoad);
+    part(scene, "RoadWest", world, PrimitiveShape::Box, {-kLapX, 0.01f, 0.0f}, {8.0f, 0.02f, kLapFar - kLapNear}, kRoad);
     for (int i = 0; i < 10; ++i) {
-        piece(scene, world, "Line" + std::to_string(i), PrimitiveShape::Box, kLine,
-              {-kLapX + 3.0f + static_cast<float>(i) * 6.4f, 0.03f, kLapNear}, {2.4f, 0.02f, 0.25f});
+        part(scene, "Line" + std::to_string(i), world, PrimitiveShape::Box,
+             {-kLapX + 3.0f + static_cast<float>(i) * 6.4f, 0.03f, kLapNear}, {2.4f, 0.02f, 0.25f}, kLine);
     }
     // A skyline beyond the lap.
     const float heights[] = {28, 44, 20, 60, 34, 50, 24, 38, 70, 30, 46, 22};
@@ -166,8 +157,8 @@ void scenery(Scene& scene) {
         const float h = heights[i];
         const float x = -110.0f + static_cast<float>(i) * 20.0f;
         const float z = 70.0f + static_cast<float>(i % 3) * 18.0f;
-        piece(scene, world, "Tower" + std::to_string(i), PrimitiveShape::Box, i % 2 ? kTower : kTowerDark,
-              {x, h * 0.5f, z}, {14.0f, h, 14.0f});
+        part(scene, "Tower" + std::to_string(i), world, PrimitiveShape::Box, {x, h * 0.5f, z}, {14.0f, h, 14.0f},
+             i % 2 ? kTower : kTowerDark);
     }
 }
 
@@ -230,8 +221,8 @@ LiveMainMenu& buildAttractLoop(Scene& scene) {
     jet.transform().setPosition(kJetSpot);
     jet.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
     carParts(scene, jet);
-    piece(scene, jet, "Wings", PrimitiveShape::Box, kWing, {0.0f, 0.8f, -0.2f}, {6.0f, 0.12f, 1.2f});
-    piece(scene, jet, "Fin", PrimitiveShape::Box, kWing, {0.0f, 1.4f, -1.8f}, {0.12f, 1.0f, 0.8f});
+    part(scene, "Wings", jet, PrimitiveShape::Box, {0.0f, 0.8f, -0.2f}, {6.0f, 0.12f, 1.2f}, kWing);
+    part(scene, "Fin", jet, PrimitiveShape::Box, {0.0f, 1.4f, -1.8f}, {0.12f, 1.0f, 0.8f}, kWing);
     kinematicBody(jet, {2.0f, 1.4f, 4.4f}, "Jet");
     auto& flight = path(scene, jet, "FlyingCarPath",
                         {{12.0f, 0.7f, kLapNear}, {26.0f, 5.0f, -14.0f}, {32.0f, 13.0f, 6.0f}, {10.0f, 20.0f, 26.0f},

@@ -11,6 +11,9 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+using content::lit;
+using content::part;
+using content::pivot;
 
 void FillOnShow::onEnable() {
     m_elapsed = 0.0f;
@@ -43,44 +46,25 @@ constexpr glm::vec4 kBeamPink{1.0f, 0.35f, 0.7f, 1.0f};
 constexpr glm::vec4 kBeamTeal{0.2f, 0.9f, 0.85f, 1.0f};
 constexpr glm::vec4 kCoin{1.0f, 0.84f, 0.2f, 1.0f};
 
-Object& group(Scene& scene, const char* name, Object& parent, glm::vec3 at) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
-
-MeshRenderer& part(Scene& scene, const char* name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-                   const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    return addMesh(o, shape, colour);
-}
-
-void glow(MeshRenderer& m, const glm::vec4& c, float strength = 1.0f) {
-    m.setEmission(c.r * strength, c.g * strength, c.b * strength);
-}
-
 // The dancer's joints are empty pivots with the looks hanging off them, so a
 // turn of an arm swings it from the shoulder and a leg from the hip.
 Object& buildDancer(Scene& scene, Object& stage) {
-    Object& dancer = group(scene, "Dancer", stage, {0.0f, 0.0f, 0.0f});
+    Object& dancer = pivot(scene, "Dancer", stage, {0.0f, 0.0f, 0.0f});
     dancer.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});  // faces the camera
-    Object& hips = group(scene, "Hips", dancer, {0.0f, 0.9f, 0.0f});
+    Object& hips = pivot(scene, "Hips", dancer, {0.0f, 0.9f, 0.0f});
     part(scene, "Torso", hips, PrimitiveShape::Box, {0.0f, 0.45f, 0.0f}, {0.9f, 0.9f, 0.55f}, kHull);
     part(scene, "ShoulderL", hips, PrimitiveShape::Box, {-0.55f, 0.85f, 0.0f}, {0.35f, 0.15f, 0.45f}, kArmour);
     part(scene, "ShoulderR", hips, PrimitiveShape::Box, {0.55f, 0.85f, 0.0f}, {0.35f, 0.15f, 0.45f}, kArmour);
-    Object& head = group(scene, "Head", hips, {0.0f, 0.92f, 0.0f});
+    Object& head = pivot(scene, "Head", hips, {0.0f, 0.92f, 0.0f});
     part(scene, "Skull", head, PrimitiveShape::Box, {0.0f, 0.2f, 0.0f}, {0.5f, 0.4f, 0.45f}, kArmour);
-    glow(part(scene, "Visor", head, PrimitiveShape::Box, {0.0f, 0.23f, 0.23f}, {0.4f, 0.12f, 0.05f}, kVisor), kVisor);
+    lit(part(scene, "Visor", head, PrimitiveShape::Box, {0.0f, 0.23f, 0.23f}, {0.4f, 0.12f, 0.05f}, kVisor), kVisor);
     for (const auto& [name, x] : {std::pair{"ArmL", -0.65f}, std::pair{"ArmR", 0.65f}}) {
-        Object& arm = group(scene, name, hips, {x, 0.75f, 0.0f});
+        Object& arm = pivot(scene, name, hips, {x, 0.75f, 0.0f});
         part(scene, "Limb", arm, PrimitiveShape::Capsule, {0.0f, -0.38f, 0.0f}, {0.25f, 0.4f, 0.25f}, kArmour);
         part(scene, "Fist", arm, PrimitiveShape::Sphere, {0.0f, -0.8f, 0.0f}, glm::vec3(0.26f), kHull);
     }
     for (const auto& [name, x] : {std::pair{"LegL", -0.25f}, std::pair{"LegR", 0.25f}}) {
-        Object& leg = group(scene, name, dancer, {x, 0.85f, 0.0f});
+        Object& leg = pivot(scene, name, dancer, {x, 0.85f, 0.0f});
         part(scene, "Limb", leg, PrimitiveShape::Capsule, {0.0f, -0.42f, 0.0f}, {0.3f, 0.42f, 0.3f}, kArmour);
     }
     return dancer;
@@ -146,16 +130,16 @@ std::shared_ptr<const AnimatorController> danceController() {
 void buildStudio(Scene& scene, Object& stage) {
     part(scene, "Floor", stage, PrimitiveShape::Box, {0.0f, -0.05f, 4.0f}, {40.0f, 0.1f, 30.0f}, kFloor);
     part(scene, "Wall", stage, PrimitiveShape::Box, {0.0f, 6.0f, 7.0f}, {40.0f, 14.0f, 0.4f}, kWall);
-    glow(part(scene, "Disc", stage, PrimitiveShape::Cylinder, {0.0f, 0.02f, 0.0f}, {3.0f, 0.05f, 3.0f}, kDisc), kDisc,
+    lit(part(scene, "Disc", stage, PrimitiveShape::Cylinder, {0.0f, 0.02f, 0.0f}, {3.0f, 0.05f, 3.0f}, kDisc), kDisc,
          0.1f);
-    glow(part(scene, "DiscRim", stage, PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.0f}, {3.3f, 0.04f, 3.3f}, kDiscRim),
+    lit(part(scene, "DiscRim", stage, PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.0f}, {3.3f, 0.04f, 3.3f}, kDiscRim),
          kDiscRim, 0.6f);
     // Light beams fanned against the back wall, turning slowly.
     for (int i = 0; i < 4; ++i) {
         const float x = -4.5f + 3.0f * static_cast<float>(i);
         const glm::vec4& c = i % 2 == 0 ? kBeamPink : kBeamTeal;
-        Object& beam = group(scene, ("Beam" + std::to_string(i)).c_str(), stage, {x, 0.0f, 6.6f});
-        glow(part(scene, "Ray", beam, PrimitiveShape::Box, {0.0f, 4.0f, 0.0f}, {0.35f, 8.0f, 0.1f}, c), c, 0.9f);
+        Object& beam = pivot(scene, ("Beam" + std::to_string(i)).c_str(), stage, {x, 0.0f, 6.6f});
+        lit(part(scene, "Ray", beam, PrimitiveShape::Box, {0.0f, 4.0f, 0.0f}, {0.35f, 8.0f, 0.1f}, c), c, 0.9f);
         beam.transform().setLocalEulerAngles({0.0f, 0.0f, i % 2 == 0 ? 18.0f : -18.0f});
         auto& sweep = beam.addComponent<Spinner>();
         sweep.axis = {0.0f, 0.0f, 1.0f};
@@ -165,14 +149,14 @@ void buildStudio(Scene& scene, Object& stage) {
     for (int i = 0; i < 4; ++i) {
         const float x = (i < 2 ? -1.0f : 1.0f) * (2.2f + 0.9f * static_cast<float>(i % 2));
         const float y = 1.4f + 1.1f * static_cast<float>(i % 2);
-        Object& coin = group(scene, ("Coin" + std::to_string(i)).c_str(), stage, {x, y, 0.8f});
-        glow(part(scene, "Face", coin, PrimitiveShape::Cylinder, glm::vec3(0.0f), {0.7f, 0.06f, 0.7f}, kCoin,
+        Object& coin = pivot(scene, ("Coin" + std::to_string(i)).c_str(), stage, {x, y, 0.8f});
+        lit(part(scene, "Face", coin, PrimitiveShape::Cylinder, glm::vec3(0.0f), {0.7f, 0.06f, 0.7f}, kCoin,
                   {90.0f, 0.0f, 0.0f}),
              kCoin, 0.5f);
         auto& turn = coin.addComponent<Spinner>();
         turn.degreesPerSecond = 160.0f + 40.0f * static_cast<float>(i);
     }
-    Object& confetti = group(scene, "Confetti", stage, {0.0f, 5.5f, -0.5f});
+    Object& confetti = pivot(scene, "Confetti", stage, {0.0f, 5.5f, -0.5f});
     confetti.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
     auto& paper = confetti.addComponent<ParticleSystem>();
     paper.spread = 70.0f;
@@ -190,7 +174,7 @@ void buildStudio(Scene& scene, Object& stage) {
 Celebration buildCelebrationStage(Scene& scene) {
     Object& stage = scene.createObject("CelebrationStage");
     stage.transform().setLocalPosition(kStageAt);
-    Object& cam = group(scene, "StageCamera", stage, {0.0f, 2.1f, -7.6f});
+    Object& cam = pivot(scene, "StageCamera", stage, {0.0f, 2.1f, -7.6f});
     cam.transform().setLocalEulerAngles({4.0f, 0.0f, 0.0f});
     auto& camera = cam.addComponent<Camera>();
     camera.depth = 5.0f;  // over the level's cameras while the stage is on show

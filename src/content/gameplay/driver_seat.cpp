@@ -10,6 +10,8 @@
 #include "vehicles/ik_driver.h"
 
 using namespace platform;
+using content::part;
+using content::pivot;
 
 namespace {
 
@@ -32,21 +34,6 @@ constexpr float kThigh = 0.4f, kShin = 0.4f;
 
 glm::vec4 shade(const glm::vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-Object& node(Scene& scene, const std::string& name, Object& parent, glm::vec3 at) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
-
-Object& mesh(Scene& scene, const std::string& name, Object& parent, PrimitiveShape shape, glm::vec3 at,
-             glm::vec3 size, const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = node(scene, name, parent, at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
-
 struct Limb {
     Object* upper;
     Object* lower;
@@ -55,17 +42,17 @@ struct Limb {
 
 // A limb hanging straight down from its pivot: the upper bone's mesh, then
 // the lower joint at the end of it, and the end joint at the end of that.
-Limb limb(Scene& scene, Object& body, const std::string& side, const char* names[3], glm::vec3 pivot, float upperLength,
+Limb limb(Scene& scene, Object& body, const std::string& side, const char* names[3], glm::vec3 at, float upperLength,
           float lowerLength) {
-    Object& upper = node(scene, names[0] + side, body, pivot);
-    Object& lower = node(scene, names[1] + side, upper, {0.0f, -upperLength, 0.0f});
-    Object& end = node(scene, names[2] + side, lower, {0.0f, -lowerLength, 0.0f});
+    Object& upper = pivot(scene, names[0] + side, body, at);
+    Object& lower = pivot(scene, names[1] + side, upper, {0.0f, -upperLength, 0.0f});
+    Object& end = pivot(scene, names[2] + side, lower, {0.0f, -lowerLength, 0.0f});
     return {&upper, &lower, &end};
 }
 
 void boneMesh(Scene& scene, const std::string& name, Object& joint, float length, float thickness,
               const glm::vec4& colour) {
-    mesh(scene, name, joint, PrimitiveShape::Capsule, {0.0f, -0.5f * length, 0.0f},
+    part(scene, name, joint, PrimitiveShape::Capsule, {0.0f, -0.5f * length, 0.0f},
          {thickness, 0.5f * length, thickness}, colour);
 }
 
@@ -73,55 +60,55 @@ void boneMesh(Scene& scene, const std::string& name, Object& joint, float length
 
 IKDriver& buildSeatedDriver(Scene& scene, Object& frame, const glm::vec4& colour) {
     // The seat and the wheel belong to the car; the figure sits on them.
-    mesh(scene, "Seat", frame, PrimitiveShape::Box, kSeat + glm::vec3(0.0f, -0.02f, -0.02f), {0.5f, 0.08f, 0.5f},
+    part(scene, "Seat", frame, PrimitiveShape::Box, kSeat + glm::vec3(0.0f, -0.02f, -0.02f), {0.5f, 0.08f, 0.5f},
          kSeatColour);
-    mesh(scene, "SeatBack", frame, PrimitiveShape::Box, kSeat + glm::vec3(0.0f, 0.3f, -0.22f), {0.5f, 0.6f, 0.08f},
+    part(scene, "SeatBack", frame, PrimitiveShape::Box, kSeat + glm::vec3(0.0f, 0.3f, -0.22f), {0.5f, 0.6f, 0.08f},
          kSeatColour, {-12.0f, 0.0f, 0.0f});
-    Object& wheel = node(scene, "SteeringWheel", frame, kSeat + kWheelFromSeat);
+    Object& wheel = pivot(scene, "SteeringWheel", frame, kSeat + kWheelFromSeat);
     wheel.transform().setLocalEulerAngles(kWheelTilt);
     // A ring of short pieces, open in the middle, and bright spokes from
     // the hub to a quarter to three and to six, so the turn reads at a glance.
     constexpr int kRimPieces = 16;
     for (int i = 0; i < kRimPieces; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / kRimPieces;
-        mesh(scene, "Rim", wheel, PrimitiveShape::Box, {kRim * std::cos(a), kRim * std::sin(a), 0.0f},
+        part(scene, "Rim", wheel, PrimitiveShape::Box, {kRim * std::cos(a), kRim * std::sin(a), 0.0f},
              {0.035f, 2.0f * kRim * std::sin(glm::pi<float>() / kRimPieces) + 0.01f, 0.035f}, kWheelColour,
              {0.0f, 0.0f, glm::degrees(a)});
     }
-    mesh(scene, "Spoke", wheel, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {2.0f * kRim, 0.03f, 0.02f}, kSpokeColour);
-    mesh(scene, "Spoke", wheel, PrimitiveShape::Box, {0.0f, -0.5f * kRim, 0.0f}, {0.03f, kRim, 0.02f}, kSpokeColour);
-    mesh(scene, "Hub", wheel, PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.0f}, {0.07f, 0.02f, 0.07f}, kWheelColour,
+    part(scene, "Spoke", wheel, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {2.0f * kRim, 0.03f, 0.02f}, kSpokeColour);
+    part(scene, "Spoke", wheel, PrimitiveShape::Box, {0.0f, -0.5f * kRim, 0.0f}, {0.03f, kRim, 0.02f}, kSpokeColour);
+    part(scene, "Hub", wheel, PrimitiveShape::Cylinder, {0.0f, 0.0f, 0.0f}, {0.07f, 0.02f, 0.07f}, kWheelColour,
          {90.0f, 0.0f, 0.0f});
-    mesh(scene, "Column", frame, PrimitiveShape::Cylinder, kSeat + kWheelFromSeat + glm::vec3(0.0f, -0.08f, 0.2f),
+    part(scene, "Column", frame, PrimitiveShape::Cylinder, kSeat + kWheelFromSeat + glm::vec3(0.0f, -0.08f, 0.2f),
          {0.04f, 0.12f, 0.04f}, kWheelColour, {70.0f, 0.0f, 0.0f});
-    Object& hands = node(scene, "HandsParent", frame, kSeat + kWheelFromSeat);
+    Object& hands = pivot(scene, "HandsParent", frame, kSeat + kWheelFromSeat);
     hands.transform().setLocalEulerAngles(kWheelTilt);
     // At a quarter to three on the rim, a little towards the driver.
-    Object& leftHand = node(scene, "LeftHandMarker", hands, {-kRim, 0.0f, -0.02f});
-    Object& rightHand = node(scene, "RightHandMarker", hands, {kRim, 0.0f, -0.02f});
-    Object& leftFoot = node(scene, "LeftFootMarker", frame, kSeat + glm::vec3(-0.12f, -0.12f, 0.74f));
-    Object& rightFoot = node(scene, "RightFootMarker", frame, kSeat + glm::vec3(0.12f, -0.12f, 0.74f));
+    Object& leftHand = pivot(scene, "LeftHandMarker", hands, {-kRim, 0.0f, -0.02f});
+    Object& rightHand = pivot(scene, "RightHandMarker", hands, {kRim, 0.0f, -0.02f});
+    Object& leftFoot = pivot(scene, "LeftFootMarker", frame, kSeat + glm::vec3(-0.12f, -0.12f, 0.74f));
+    Object& rightFoot = pivot(scene, "RightFootMarker", frame, kSeat + glm::vec3(0.12f, -0.12f, 0.74f));
     for (Object* pedal : {&leftFoot, &rightFoot})
-        mesh(scene, "Pedal", *pedal, PrimitiveShape::Box, {0.0f, -0.02f, 0.05f}, {0.08f, 0.02f, 0.12f}, kSpokeColour,
+        part(scene, "Pedal", *pedal, PrimitiveShape::Box, {0.0f, -0.02f, 0.05f}, {0.08f, 0.02f, 0.12f}, kSpokeColour,
              {-30.0f, 0.0f, 0.0f});
 
     // The figure. A robot skin paints its first seven parts: body, head,
     // visor, then the armour of the shoulders and the hips, which stay put
     // while the metal limbs under them move.
-    Object& driver = node(scene, "Driver", frame, kSeat);
-    mesh(scene, "Body", driver, PrimitiveShape::Box, {0.0f, 0.28f, -0.05f}, {0.42f, 0.5f, 0.26f}, colour);
-    mesh(scene, "Head", driver, PrimitiveShape::Box, {0.0f, 0.66f, -0.03f}, {0.24f, 0.22f, 0.22f}, shade(colour, 0.9f));
-    mesh(scene, "Visor", driver, PrimitiveShape::Box, {0.0f, 0.67f, 0.08f}, {0.2f, 0.07f, 0.02f}, kVisorColour);
+    Object& driver = pivot(scene, "Driver", frame, kSeat);
+    part(scene, "Body", driver, PrimitiveShape::Box, {0.0f, 0.28f, -0.05f}, {0.42f, 0.5f, 0.26f}, colour);
+    part(scene, "Head", driver, PrimitiveShape::Box, {0.0f, 0.66f, -0.03f}, {0.24f, 0.22f, 0.22f}, shade(colour, 0.9f));
+    part(scene, "Visor", driver, PrimitiveShape::Box, {0.0f, 0.67f, 0.08f}, {0.2f, 0.07f, 0.02f}, kVisorColour);
     const glm::vec3 shoulder{0.26f, 0.48f, -0.05f};
     const glm::vec3 hip{0.11f, 0.02f, 0.0f};
     const glm::vec4 armour = shade(colour, 0.8f);
-    mesh(scene, "ShoulderPadL", driver, PrimitiveShape::Box, {-shoulder.x - 0.02f, shoulder.y + 0.03f, shoulder.z},
+    part(scene, "ShoulderPadL", driver, PrimitiveShape::Box, {-shoulder.x - 0.02f, shoulder.y + 0.03f, shoulder.z},
          {0.16f, 0.09f, 0.2f}, armour);
-    mesh(scene, "ShoulderPadR", driver, PrimitiveShape::Box, {shoulder.x + 0.02f, shoulder.y + 0.03f, shoulder.z},
+    part(scene, "ShoulderPadR", driver, PrimitiveShape::Box, {shoulder.x + 0.02f, shoulder.y + 0.03f, shoulder.z},
          {0.16f, 0.09f, 0.2f}, armour);
-    mesh(scene, "HipPadL", driver, PrimitiveShape::Box, {-hip.x - 0.03f, hip.y + 0.04f, 0.02f}, {0.14f, 0.1f, 0.24f},
+    part(scene, "HipPadL", driver, PrimitiveShape::Box, {-hip.x - 0.03f, hip.y + 0.04f, 0.02f}, {0.14f, 0.1f, 0.24f},
          shade(colour, 0.7f));
-    mesh(scene, "HipPadR", driver, PrimitiveShape::Box, {hip.x + 0.03f, hip.y + 0.04f, 0.02f}, {0.14f, 0.1f, 0.24f},
+    part(scene, "HipPadR", driver, PrimitiveShape::Box, {hip.x + 0.03f, hip.y + 0.04f, 0.02f}, {0.14f, 0.1f, 0.24f},
          shade(colour, 0.7f));
     const char* armNames[] = {"Shoulder", "Elbow", "Wrist"};
     const char* legNames[] = {"Hip", "Knee", "Ankle"};
@@ -132,12 +119,12 @@ IKDriver& buildSeatedDriver(Scene& scene, Object& frame, const glm::vec4& colour
     for (const Limb* arm : {&leftArm, &rightArm}) {
         boneMesh(scene, "UpperArm", *arm->upper, kUpperArm, 0.1f, kLimbColour);
         boneMesh(scene, "Forearm", *arm->lower, kForearm, 0.09f, kLimbColour);
-        mesh(scene, "Hand", *arm->end, PrimitiveShape::Box, {0.0f, -0.03f, 0.0f}, {0.08f, 0.08f, 0.05f}, kGloveColour);
+        part(scene, "Hand", *arm->end, PrimitiveShape::Box, {0.0f, -0.03f, 0.0f}, {0.08f, 0.08f, 0.05f}, kGloveColour);
     }
     for (const Limb* leg : {&leftLeg, &rightLeg}) {
         boneMesh(scene, "Thigh", *leg->upper, kThigh, 0.13f, kLimbColour);
         boneMesh(scene, "Shin", *leg->lower, kShin, 0.11f, kLimbColour);
-        mesh(scene, "Foot", *leg->end, PrimitiveShape::Box, {0.0f, -0.03f, 0.05f}, {0.1f, 0.06f, 0.18f}, kJointColour);
+        part(scene, "Foot", *leg->end, PrimitiveShape::Box, {0.0f, -0.03f, 0.05f}, {0.1f, 0.06f, 0.18f}, kJointColour);
     }
 
     auto& animator = driver.addComponent<Animator>();

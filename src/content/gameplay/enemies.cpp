@@ -23,6 +23,7 @@
 #include "combat/director/make_ai.h"
 #include "combat/zombies/zombie_handler.h"
 #include "combat/spawners/destroy_and_respawn.h"
+#include "content/effects.h"
 #include "content/gameplay/chase_active_player.h"
 #include "content/gameplay/city_plan.h"
 #include "content/gameplay/drop_in.h"
@@ -44,6 +45,9 @@
 #include "platform/widgets.h"
 
 using namespace platform;
+using content::lit;
+using content::part;
+using content::pivot;
 
 namespace {
 
@@ -64,23 +68,6 @@ constexpr glm::vec4 kCarBlack{0.07f, 0.07f, 0.08f, 1.0f};
 constexpr glm::vec4 kFlame{1.0f, 0.45f, 0.05f, 1.0f};
 constexpr glm::vec4 kGlow{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kMarker{1.0f, 0.2f, 0.2f, 1.0f};
-
-// The stage's part builder, in this file's argument order.
-Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
-             glm::vec3 angles = glm::vec3(0.0f)) {
-    return content::part(parent.scene(), name, parent, shape, at, size, colour, angles);
-}
-
-Object& glowing(Object& o) {
-    if (auto* mesh = o.getComponent<MeshRenderer>()) mesh->setEmission(kGlow.r, kGlow.g, kGlow.b);
-    return o;
-}
-
-Object& point(Object& parent, const char* name, glm::vec3 at) {
-    Object& o = parent.scene().createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
 
 // Enemies move by their agents and movers, not by forces: a kinematic body
 // carries their colliders along, so hits land where the enemy is.
@@ -116,10 +103,11 @@ AudioSource& voice(Object& root, const char* clip) {
 // A bar over the enemy's head: a dark back and a red fill that shrinks
 // towards the left as the health the bar's slider or image holds runs down.
 Object& healthBar(Object& root, float height) {
-    Object& bar = point(root, "HealthBar", {0, height, 0});
-    part(bar, "Back", PrimitiveShape::Box, {0, 0, 0}, {1.7f, 0.22f, 0.02f}, {0.05f, 0.05f, 0.06f, 1.0f});
-    Object& fill = part(bar, "Fill", PrimitiveShape::Box, {0, 0, -0.01f}, {1.6f, 0.14f, 0.02f}, kBandRed);
-    if (auto* mesh = fill.getComponent<MeshRenderer>()) mesh->setEmission(0.6f, 0.05f, 0.05f);
+    Scene& scene = root.scene();
+    Object& bar = pivot(scene, "HealthBar", root, {0, height, 0});
+    part(scene, "Back", bar, PrimitiveShape::Box, {0, 0, 0}, {1.7f, 0.22f, 0.02f}, {0.05f, 0.05f, 0.06f, 1.0f});
+    Object& fill = part(scene, "Fill", bar, PrimitiveShape::Box, {0, 0, -0.01f}, {1.6f, 0.14f, 0.02f}, kBandRed);
+    lit(fill, {0.6f, 0.05f, 0.05f, 1.0f});
     auto& shows = bar.addComponent<HealthBar3D>();
     shows.fill = Ref<Object>(&fill);
     return bar;
@@ -138,23 +126,15 @@ Slider& sliderBar(Object& root, float height) {
 
 // A short burst: a fraction of a second of heavy emission as it appears.
 void burst(Object& root, glm::vec4 from, glm::vec4 to, int count, float speed, float size, float life) {
-    auto& p = root.addComponent<ParticleSystem>();
-    p.startColor = from;
-    p.endColor = to;
-    p.startSpeed = speed;
-    p.startSize = size;
-    p.startLifetime = life;
-    p.spread = 180.0f;
-    p.gravity = 2.0f;
-    p.duration = 0.15f;
-    p.emissionRate = static_cast<float>(count) / p.duration;
-    p.maxParticles = count * 2;
-    p.playOnAwake = true;
+    content::addEffect(root, content::Effect{.startColor = from, .endColor = to, .startSpeed = speed, .startSize = size,
+                                             .startLifetime = life, .spread = 180.0f, .gravity = 2.0f, .duration = 0.15f}
+                                 .burst(count));
 }
 
 const Template kExplosion{"EnemyExplosion", [](Object& root) {
+                              Scene& scene = root.scene();
                               burst(root, {1.0f, 0.85f, 0.3f, 1.0f}, {0.3f, 0.1f, 0.05f, 0.0f}, 90, 9.0f, 1.2f, 1.2f);
-                              glowing(part(root, "Fireball", PrimitiveShape::Sphere, {0, 1.2f, 0}, glm::vec3(2.2f), kFlame));
+                              lit(part(scene, "Fireball", root, PrimitiveShape::Sphere, {0, 1.2f, 0}, glm::vec3(2.2f), kFlame), kGlow);
                               root.findChild("Fireball")->addComponent<Expire>().seconds = 0.35f;
                               auto& a = voice(root, "explosion");
                               a.playOnAwake = true;
@@ -171,20 +151,15 @@ const Template kHitSpark{"EnemyHitSpark", [](Object& root) {
 
 // The fire a wreck keeps burning with.
 void burning(Object& wreck) {
-    Object& fire = point(wreck, "Fire", {0, 1.2f, 0});
-    auto& p = fire.addComponent<ParticleSystem>();
-    p.startColor = {1.0f, 0.6f, 0.1f, 1.0f};
-    p.endColor = {0.2f, 0.2f, 0.2f, 0.0f};
-    p.startSpeed = 2.5f;
-    p.startSize = 0.8f;
-    p.startLifetime = 1.4f;
-    p.spread = 20.0f;
-    p.gravity = -1.0f;
-    p.emissionRate = 25.0f;
+    Scene& scene = wreck.scene();
+    Object& fire = pivot(scene, "Fire", wreck, {0, 1.2f, 0});
+    content::addEffect(fire, {.startColor = {1.0f, 0.6f, 0.1f, 1.0f}, .endColor = {0.2f, 0.2f, 0.2f, 0.0f}, .startSpeed = 2.5f,
+                              .startSize = 0.8f, .startLifetime = 1.4f, .spread = 20.0f, .gravity = -1.0f, .emissionRate = 25.0f});
 }
 
 const Template kWreck{"EnemyWreck", [](Object& root) {
-                          part(root, "Hull", PrimitiveShape::Box, {0, 0.5f, 0}, {2.6f, 1.0f, 3.6f}, {0.08f, 0.07f, 0.07f, 1.0f},
+                          Scene& scene = root.scene();
+                          part(scene, "Hull", root, PrimitiveShape::Box, {0, 0.5f, 0}, {2.6f, 1.0f, 3.6f}, {0.08f, 0.07f, 0.07f, 1.0f},
                                {8.0f, 25.0f, -6.0f});
                           burning(root);
                           root.addComponent<EnemyDead>();
@@ -197,9 +172,10 @@ const Template kNova{"EnemyNova", [](Object& root) {
                      }};
 
 const Template kCrocWreck{"CrocodileWreck", [](Object& root) {
-                              part(root, "Body", PrimitiveShape::Capsule, {0, 0.3f, 0}, {0.9f, 1.6f, 0.6f}, {0.1f, 0.2f, 0.08f, 1.0f},
+                              Scene& scene = root.scene();
+                              part(scene, "Body", root, PrimitiveShape::Capsule, {0, 0.3f, 0}, {0.9f, 1.6f, 0.6f}, {0.1f, 0.2f, 0.08f, 1.0f},
                                    {90.0f, 0.0f, 170.0f});
-                              Object& nova = point(root, "Nova", {0, 0.5f, 0});
+                              Object& nova = pivot(scene, "Nova", root, {0, 0.5f, 0});
                               burst(nova, {0.6f, 1.0f, 0.4f, 1.0f}, {0.1f, 0.3f, 0.1f, 0.0f}, 40, 5.0f, 0.5f, 0.8f);
                               nova.setActive(false);
                               root.addComponent<Dino_Ragdoll>().NovaEffect = Ref<Object>(&nova);
@@ -208,10 +184,12 @@ const Template kCrocWreck{"CrocodileWreck", [](Object& root) {
 // ---- rounds ----------------------------------------------------------------
 
 void round(Object& root, float speed, int damage, bool missile, float size, const glm::vec4& colour) {
+    Scene& scene = root.scene();
     root.setTag("EnemyBullet");
     root.setLayer(kEnemyRoundLayer);
-    glowing(part(root, "Round", missile ? PrimitiveShape::Capsule : PrimitiveShape::Sphere, {0, 0, 0},
-                 missile ? glm::vec3(size, size * 1.5f, size) : glm::vec3(size), colour, missile ? glm::vec3(90, 0, 0) : glm::vec3(0.0f)));
+    lit(part(scene, "Round", root, missile ? PrimitiveShape::Capsule : PrimitiveShape::Sphere, {0, 0, 0},
+             missile ? glm::vec3(size, size * 1.5f, size) : glm::vec3(size), colour, missile ? glm::vec3(90, 0, 0) : glm::vec3(0.0f)),
+        kGlow);
     auto& body = root.addComponent<Rigidbody>();
     body.useGravity = false;
     body.mass = 0.1f;
@@ -244,29 +222,30 @@ struct RobotLook {
 };
 
 void shooterRobot(Object& root, const RobotLook& look) {
+    Scene& scene = root.scene();
     root.setTag("Enemy");
     const float s = look.scale;
-    Object& body = point(root, "Model", {0, 0, 0});
+    Object& body = pivot(scene, "Model", root);
     body.transform().setLocalScale(glm::vec3(s));
-    part(body, "Torso", PrimitiveShape::Box, {0, 1.35f, 0}, {0.95f, 0.9f, 0.55f}, look.colour);
-    part(body, "Hips", PrimitiveShape::Box, {0, 0.85f, 0}, {0.7f, 0.25f, 0.45f}, kSteel);
-    part(body, "Head", PrimitiveShape::Box, {0, 2.05f, 0}, {0.5f, 0.42f, 0.45f}, kSteel);
-    glowing(part(body, "Visor", PrimitiveShape::Box, {0, 2.08f, 0.23f}, {0.38f, 0.1f, 0.04f}, kGlow));
-    part(body, "ShoulderL", PrimitiveShape::Sphere, {-0.62f, 1.7f, 0}, glm::vec3(0.38f), look.colour);
-    part(body, "ShoulderR", PrimitiveShape::Sphere, {0.62f, 1.7f, 0}, glm::vec3(0.38f), look.colour);
-    part(body, "ArmL", PrimitiveShape::Box, {-0.65f, 1.25f, 0.1f}, {0.22f, 0.75f, 0.22f}, kSteel);
-    part(body, "Gun", PrimitiveShape::Box, {0.65f, 1.3f, 0.35f}, {0.2f, 0.2f, 0.9f}, kSteel);
+    part(scene, "Torso", body, PrimitiveShape::Box, {0, 1.35f, 0}, {0.95f, 0.9f, 0.55f}, look.colour);
+    part(scene, "Hips", body, PrimitiveShape::Box, {0, 0.85f, 0}, {0.7f, 0.25f, 0.45f}, kSteel);
+    part(scene, "Head", body, PrimitiveShape::Box, {0, 2.05f, 0}, {0.5f, 0.42f, 0.45f}, kSteel);
+    lit(part(scene, "Visor", body, PrimitiveShape::Box, {0, 2.08f, 0.23f}, {0.38f, 0.1f, 0.04f}, kGlow), kGlow);
+    part(scene, "ShoulderL", body, PrimitiveShape::Sphere, {-0.62f, 1.7f, 0}, glm::vec3(0.38f), look.colour);
+    part(scene, "ShoulderR", body, PrimitiveShape::Sphere, {0.62f, 1.7f, 0}, glm::vec3(0.38f), look.colour);
+    part(scene, "ArmL", body, PrimitiveShape::Box, {-0.65f, 1.25f, 0.1f}, {0.22f, 0.75f, 0.22f}, kSteel);
+    part(scene, "Gun", body, PrimitiveShape::Box, {0.65f, 1.3f, 0.35f}, {0.2f, 0.2f, 0.9f}, kSteel);
     if (look.legs) {
         for (int i = 0; i < 6; ++i) {
             const float side = i % 2 == 0 ? -1.0f : 1.0f;
             const float z = -0.4f + 0.4f * static_cast<float>(i / 2);
-            part(body, "Leg", PrimitiveShape::Box, {side * 0.75f, 0.45f, z}, {0.9f, 0.14f, 0.14f}, kSteel, {0, 0, side * 35.0f});
+            part(scene, "Leg", body, PrimitiveShape::Box, {side * 0.75f, 0.45f, z}, {0.9f, 0.14f, 0.14f}, kSteel, {0, 0, side * 35.0f});
         }
     } else {
-        part(body, "LegL", PrimitiveShape::Box, {-0.22f, 0.4f, 0}, {0.25f, 0.8f, 0.3f}, kSteel);
-        part(body, "LegR", PrimitiveShape::Box, {0.22f, 0.4f, 0}, {0.25f, 0.8f, 0.3f}, kSteel);
+        part(scene, "LegL", body, PrimitiveShape::Box, {-0.22f, 0.4f, 0}, {0.25f, 0.8f, 0.3f}, kSteel);
+        part(scene, "LegR", body, PrimitiveShape::Box, {0.22f, 0.4f, 0}, {0.25f, 0.8f, 0.3f}, kSteel);
     }
-    Object& muzzle = point(root, "Muzzle", glm::vec3(0.65f, 1.3f, 0.85f) * s);
+    Object& muzzle = pivot(scene, "Muzzle", root, glm::vec3(0.65f, 1.3f, 0.85f) * s);
 
     auto& hitBox = root.addComponent<CapsuleCollider>();
     hitBox.radius = 0.55f * s;
@@ -393,6 +372,7 @@ std::shared_ptr<const AnimatorController> spiderMoves() {
 // capsule on a kinematic body, an agent, the punch volume, a bar, blood,
 // its death, its groans.
 ZombieHandler& undead(Object& root, float radius, float height, float speed, float barHeight) {
+    Scene& scene = root.scene();
     root.setTag("Zombie");
     auto& capsule = root.addComponent<CapsuleCollider>();
     capsule.radius = radius;
@@ -409,11 +389,11 @@ ZombieHandler& undead(Object& root, float radius, float height, float speed, flo
     auto& own = root.addComponent<AudioSource>();
     own.volume = 0.7f;
     z.audioSource = Ref<AudioSource>(&own);
-    Object& voice = point(root, "Voice", {0, height, 0});
+    Object& voice = pivot(scene, "Voice", root, {0, height, 0});
     auto& groans = voice.addComponent<AudioSource>();
     groans.pitch = 0.9f;
     z.VoSource = Ref<AudioSource>(&groans);
-    Object& punch = point(root, "PunchCollider", {0, height * 0.55f, radius + 0.7f});
+    Object& punch = pivot(scene, "PunchCollider", root, {0, height * 0.55f, radius + 0.7f});
     auto& box = punch.addComponent<BoxCollider>();
     box.size = {1.3f, 1.2f, 1.6f};
     box.isTrigger = true;
@@ -429,74 +409,76 @@ ZombieHandler& undead(Object& root, float radius, float height, float speed, flo
 }
 
 const Template kZombie{"Zombie", [](Object& root) {
-    Object& body = point(root, "Model", {0, 0, 0});
-    part(body, "LegL", PrimitiveShape::Box, {-0.17f, 0.45f, 0}, {0.24f, 0.9f, 0.26f}, kRagsDark);
-    part(body, "LegR", PrimitiveShape::Box, {0.17f, 0.45f, 0}, {0.24f, 0.9f, 0.26f}, kRagsDark);
-    part(body, "ShinTear", PrimitiveShape::Box, {0.17f, 0.25f, 0.135f}, {0.16f, 0.22f, 0.02f}, kZombieSkin);
-    Object& torso = point(body, "Torso", {0, 0.95f, 0});
+    Scene& scene = root.scene();
+    Object& body = pivot(scene, "Model", root);
+    part(scene, "LegL", body, PrimitiveShape::Box, {-0.17f, 0.45f, 0}, {0.24f, 0.9f, 0.26f}, kRagsDark);
+    part(scene, "LegR", body, PrimitiveShape::Box, {0.17f, 0.45f, 0}, {0.24f, 0.9f, 0.26f}, kRagsDark);
+    part(scene, "ShinTear", body, PrimitiveShape::Box, {0.17f, 0.25f, 0.135f}, {0.16f, 0.22f, 0.02f}, kZombieSkin);
+    Object& torso = pivot(scene, "Torso", body, {0, 0.95f, 0});
     torso.transform().setLocalEulerAngles({18.0f, 0.0f, 0.0f});
-    part(torso, "Shirt", PrimitiveShape::Box, {0, 0.38f, 0}, {0.62f, 0.75f, 0.36f}, kRags);
-    part(torso, "Rip", PrimitiveShape::Box, {0.12f, 0.3f, 0.185f}, {0.22f, 0.3f, 0.02f}, kZombieRot, {0, 0, 25});
-    part(torso, "Stain", PrimitiveShape::Box, {-0.15f, 0.55f, 0.185f}, {0.18f, 0.14f, 0.02f}, kOldBlood, {0, 0, -15});
-    part(torso, "Belly", PrimitiveShape::Box, {0.0f, 0.06f, 0.17f}, {0.4f, 0.12f, 0.03f}, kZombieSkin);
-    part(torso, "Collar", PrimitiveShape::Box, {0, 0.74f, 0}, {0.3f, 0.08f, 0.28f}, kZombieSkin);
-    Object& head = point(body, "Head", {0, 1.78f, 0.22f});
-    part(head, "Skull", PrimitiveShape::Box, {0, 0, 0}, {0.36f, 0.4f, 0.36f}, kZombieSkin, {0, 0, 8});
-    part(head, "Jaw", PrimitiveShape::Box, {0, -0.2f, 0.04f}, {0.3f, 0.1f, 0.3f}, kZombieRot, {12, 0, 8});
-    part(head, "Hair", PrimitiveShape::Box, {-0.05f, 0.21f, -0.02f}, {0.3f, 0.06f, 0.3f}, kRagsDark, {0, 0, 14});
-    glowing(part(head, "EyeL", PrimitiveShape::Sphere, {-0.09f, 0.04f, 0.18f}, glm::vec3(0.07f), kDeadEyes));
-    glowing(part(head, "EyeR", PrimitiveShape::Sphere, {0.09f, 0.02f, 0.18f}, glm::vec3(0.06f), kDeadEyes));
+    part(scene, "Shirt", torso, PrimitiveShape::Box, {0, 0.38f, 0}, {0.62f, 0.75f, 0.36f}, kRags);
+    part(scene, "Rip", torso, PrimitiveShape::Box, {0.12f, 0.3f, 0.185f}, {0.22f, 0.3f, 0.02f}, kZombieRot, {0, 0, 25});
+    part(scene, "Stain", torso, PrimitiveShape::Box, {-0.15f, 0.55f, 0.185f}, {0.18f, 0.14f, 0.02f}, kOldBlood, {0, 0, -15});
+    part(scene, "Belly", torso, PrimitiveShape::Box, {0.0f, 0.06f, 0.17f}, {0.4f, 0.12f, 0.03f}, kZombieSkin);
+    part(scene, "Collar", torso, PrimitiveShape::Box, {0, 0.74f, 0}, {0.3f, 0.08f, 0.28f}, kZombieSkin);
+    Object& head = pivot(scene, "Head", body, {0, 1.78f, 0.22f});
+    part(scene, "Skull", head, PrimitiveShape::Box, {0, 0, 0}, {0.36f, 0.4f, 0.36f}, kZombieSkin, {0, 0, 8});
+    part(scene, "Jaw", head, PrimitiveShape::Box, {0, -0.2f, 0.04f}, {0.3f, 0.1f, 0.3f}, kZombieRot, {12, 0, 8});
+    part(scene, "Hair", head, PrimitiveShape::Box, {-0.05f, 0.21f, -0.02f}, {0.3f, 0.06f, 0.3f}, kRagsDark, {0, 0, 14});
+    lit(part(scene, "EyeL", head, PrimitiveShape::Sphere, {-0.09f, 0.04f, 0.18f}, glm::vec3(0.07f), kDeadEyes), kGlow);
+    lit(part(scene, "EyeR", head, PrimitiveShape::Sphere, {0.09f, 0.02f, 0.18f}, glm::vec3(0.06f), kDeadEyes), kGlow);
     // Arms held out in front, reaching.
-    Object& armL = point(body, "ArmL", {-0.4f, 1.55f, 0.15f});
+    Object& armL = pivot(scene, "ArmL", body, {-0.4f, 1.55f, 0.15f});
     armL.transform().setLocalEulerAngles({-80.0f, 0.0f, 0.0f});
-    part(armL, "Sleeve", PrimitiveShape::Box, {0, -0.18f, 0}, {0.18f, 0.36f, 0.18f}, kRags);
-    part(armL, "Forearm", PrimitiveShape::Box, {0, -0.52f, 0}, {0.14f, 0.36f, 0.14f}, kZombieSkin);
-    Object& armR = point(body, "ArmR", {0.4f, 1.55f, 0.15f});
+    part(scene, "Sleeve", armL, PrimitiveShape::Box, {0, -0.18f, 0}, {0.18f, 0.36f, 0.18f}, kRags);
+    part(scene, "Forearm", armL, PrimitiveShape::Box, {0, -0.52f, 0}, {0.14f, 0.36f, 0.14f}, kZombieSkin);
+    Object& armR = pivot(scene, "ArmR", body, {0.4f, 1.55f, 0.15f});
     armR.transform().setLocalEulerAngles({-75.0f, 0.0f, 0.0f});
-    part(armR, "Sleeve", PrimitiveShape::Box, {0, -0.18f, 0}, {0.18f, 0.36f, 0.18f}, kRagsDark);
-    part(armR, "Forearm", PrimitiveShape::Box, {0, -0.52f, 0}, {0.14f, 0.36f, 0.14f}, kZombieRot);
-    part(armR, "Bone", PrimitiveShape::Box, {0.03f, -0.72f, 0.02f}, {0.05f, 0.12f, 0.05f}, {0.9f, 0.88f, 0.8f, 1.0f});
+    part(scene, "Sleeve", armR, PrimitiveShape::Box, {0, -0.18f, 0}, {0.18f, 0.36f, 0.18f}, kRagsDark);
+    part(scene, "Forearm", armR, PrimitiveShape::Box, {0, -0.52f, 0}, {0.14f, 0.36f, 0.14f}, kZombieRot);
+    part(scene, "Bone", armR, PrimitiveShape::Box, {0.03f, -0.72f, 0.02f}, {0.05f, 0.12f, 0.05f}, {0.9f, 0.88f, 0.8f, 1.0f});
 
     ZombieHandler& z = undead(root, 0.4f, 1.9f, 3.6f, 2.3f);
     z.maxRange = 2.3f * 2.3f;
     z.AttackSound = "hit";
     z.VoClips = {"groan", "groan2"};
     root.getComponent<Animator>()->setController(zombieMoves());
-    Object& blood = point(root, "Blood", {0, 1.4f, 0});
+    Object& blood = pivot(scene, "Blood", root, {0, 1.4f, 0});
     burst(blood, {0.7f, 0.02f, 0.02f, 1.0f}, {0.3f, 0.0f, 0.0f, 0.0f}, 30, 3.5f, 0.22f, 0.6f);
     blood.setActive(false);
     z.bloodEffect = Ref<Object>(&blood);
-    Object& rot = point(root, "DieEffect", {0, 0.6f, 0});
+    Object& rot = pivot(scene, "DieEffect", root, {0, 0.6f, 0});
     burst(rot, {0.35f, 0.5f, 0.2f, 0.9f}, {0.1f, 0.12f, 0.08f, 0.0f}, 45, 2.5f, 0.7f, 1.4f);
     rot.setActive(false);
     z.DieEffect = Ref<Object>(&rot);
 }};
 
 const Template kTitanSpider{"TitanSpider", [](Object& root) {
-    Object& model = point(root, "Model", {0, 0, 0});
-    Object& body = point(model, "Body", {0, 1.1f, 0});
-    part(body, "Thorax", PrimitiveShape::Sphere, {0, 0, 0.5f}, {1.5f, 0.9f, 1.5f}, kTitanBronze);
-    part(body, "Abdomen", PrimitiveShape::Sphere, {0, 0.2f, -1.1f}, {2.0f, 1.4f, 2.4f}, {0.55f, 0.34f, 0.12f, 1.0f});
-    part(body, "Stripe", PrimitiveShape::Box, {0, 0.85f, -1.1f}, {0.3f, 0.1f, 1.8f}, kSteel);
-    part(body, "Head", PrimitiveShape::Sphere, {0, 0.05f, 1.35f}, {0.9f, 0.7f, 0.8f}, kSteel);
+    Scene& scene = root.scene();
+    Object& model = pivot(scene, "Model", root);
+    Object& body = pivot(scene, "Body", model, {0, 1.1f, 0});
+    part(scene, "Thorax", body, PrimitiveShape::Sphere, {0, 0, 0.5f}, {1.5f, 0.9f, 1.5f}, kTitanBronze);
+    part(scene, "Abdomen", body, PrimitiveShape::Sphere, {0, 0.2f, -1.1f}, {2.0f, 1.4f, 2.4f}, {0.55f, 0.34f, 0.12f, 1.0f});
+    part(scene, "Stripe", body, PrimitiveShape::Box, {0, 0.85f, -1.1f}, {0.3f, 0.1f, 1.8f}, kSteel);
+    part(scene, "Head", body, PrimitiveShape::Sphere, {0, 0.05f, 1.35f}, {0.9f, 0.7f, 0.8f}, kSteel);
     for (float x : {-0.22f, 0.22f}) {
-        glowing(part(body, "Eye", PrimitiveShape::Sphere, {x, 0.18f, 1.7f}, glm::vec3(0.18f), kSpiderEyes));
-        glowing(part(body, "Eye", PrimitiveShape::Sphere, {x * 1.6f, 0.28f, 1.55f}, glm::vec3(0.11f), kSpiderEyes));
+        lit(part(scene, "Eye", body, PrimitiveShape::Sphere, {x, 0.18f, 1.7f}, glm::vec3(0.18f), kSpiderEyes), kGlow);
+        lit(part(scene, "Eye", body, PrimitiveShape::Sphere, {x * 1.6f, 0.28f, 1.55f}, glm::vec3(0.11f), kSpiderEyes), kGlow);
     }
-    Object& cannon = point(body, "Cannon", {0, 0.55f, 0.3f});
-    part(cannon, "Mount", PrimitiveShape::Box, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, kSteel);
-    part(cannon, "Barrel", PrimitiveShape::Cylinder, {0, 0.05f, 0.6f}, {0.2f, 0.5f, 0.2f}, kSteel, {90, 0, 0});
-    Object& muzzle = point(cannon, "Muzzle", {0, 0.05f, 1.15f});
+    Object& cannon = pivot(scene, "Cannon", body, {0, 0.55f, 0.3f});
+    part(scene, "Mount", cannon, PrimitiveShape::Box, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, kSteel);
+    part(scene, "Barrel", cannon, PrimitiveShape::Cylinder, {0, 0.05f, 0.6f}, {0.2f, 0.5f, 0.2f}, kSteel, {90, 0, 0});
+    Object& muzzle = pivot(scene, "Muzzle", cannon, {0, 0.05f, 1.15f});
     muzzle.addComponent<AimAtActivePlayer>();
     // Eight bronze legs, four a side, each a thigh up and a shin down to the street.
     for (int i = 0; i < 8; ++i) {
         const float side = i < 4 ? -1.0f : 1.0f;
         const float z = 1.0f - 0.65f * static_cast<float>(i % 4);
-        Object& leg = point(model, ("Leg" + std::to_string(i)).c_str(), {side * 0.55f, 1.15f, z});
+        Object& leg = pivot(scene, "Leg" + std::to_string(i), model, {side * 0.55f, 1.15f, z});
         leg.transform().setLocalEulerAngles({0.0f, side * (60.0f - 40.0f * static_cast<float>(i % 4)), side * 30.0f});
-        part(leg, "Thigh", PrimitiveShape::Box, {side * 0.75f, 0.0f, 0.0f}, {1.5f, 0.16f, 0.16f}, kTitanBronze);
-        part(leg, "Knee", PrimitiveShape::Sphere, {side * 1.5f, 0.0f, 0.0f}, glm::vec3(0.24f), kSteel);
-        part(leg, "Shin", PrimitiveShape::Box, {side * 1.75f, -0.6f, 0.0f}, {0.14f, 1.4f, 0.14f}, kTitanBronze, {0, 0, side * -20.0f});
+        part(scene, "Thigh", leg, PrimitiveShape::Box, {side * 0.75f, 0.0f, 0.0f}, {1.5f, 0.16f, 0.16f}, kTitanBronze);
+        part(scene, "Knee", leg, PrimitiveShape::Sphere, {side * 1.5f, 0.0f, 0.0f}, glm::vec3(0.24f), kSteel);
+        part(scene, "Shin", leg, PrimitiveShape::Box, {side * 1.75f, -0.6f, 0.0f}, {0.14f, 1.4f, 0.14f}, kTitanBronze, {0, 0, side * -20.0f});
     }
     ZombieHandler& z = undead(root, 1.3f, 2.4f, 4.5f, 3.3f);
     z.IsThisSpider = true;
@@ -507,7 +489,7 @@ const Template kTitanSpider{"TitanSpider", [](Object& root) {
     z.AttackSound = "laser";
     z.VoClips = {"screech"};
     root.getComponent<Animator>()->setController(spiderMoves());
-    Object& wreck = point(root, "DieEffect", {0, 1.0f, 0});
+    Object& wreck = pivot(scene, "DieEffect", root, {0, 1.0f, 0});
     burst(wreck, {1.0f, 0.75f, 0.3f, 1.0f}, {0.35f, 0.15f, 0.05f, 0.0f}, 90, 8.0f, 1.1f, 1.1f);
     auto& boom = voice(wreck, "explosion");
     boom.playOnAwake = true;
@@ -528,22 +510,23 @@ void armouredReceiver(Object& root, bool croc) {
 }
 
 const Template kCrocodile{"Crocodile", [](Object& root) {
+                              Scene& scene = root.scene();
                               root.setTag("raptor");
-                              Object& body = point(root, "Model", {0, 0, 0});
-                              part(body, "Body", PrimitiveShape::Capsule, {0, 0.55f, 0}, {1.0f, 1.4f, 0.7f}, kCrocGreen, {90, 0, 0});
-                              part(body, "Belly", PrimitiveShape::Box, {0, 0.3f, 0}, {0.8f, 0.15f, 2.2f}, kCrocBelly);
-                              part(body, "Snout", PrimitiveShape::Box, {0, 0.5f, 1.9f}, {0.6f, 0.35f, 1.3f}, kCrocGreen);
-                              part(body, "Jaw", PrimitiveShape::Box, {0, 0.3f, 1.8f}, {0.55f, 0.12f, 1.2f}, kCrocBelly);
-                              glowing(part(body, "EyeL", PrimitiveShape::Sphere, {-0.25f, 0.85f, 1.35f}, glm::vec3(0.18f), kGlow));
-                              glowing(part(body, "EyeR", PrimitiveShape::Sphere, {0.25f, 0.85f, 1.35f}, glm::vec3(0.18f), kGlow));
-                              part(body, "Tail", PrimitiveShape::Box, {0, 0.45f, -2.2f}, {0.45f, 0.3f, 2.0f}, kCrocGreen, {-4, 0, 0});
+                              Object& body = pivot(scene, "Model", root);
+                              part(scene, "Body", body, PrimitiveShape::Capsule, {0, 0.55f, 0}, {1.0f, 1.4f, 0.7f}, kCrocGreen, {90, 0, 0});
+                              part(scene, "Belly", body, PrimitiveShape::Box, {0, 0.3f, 0}, {0.8f, 0.15f, 2.2f}, kCrocBelly);
+                              part(scene, "Snout", body, PrimitiveShape::Box, {0, 0.5f, 1.9f}, {0.6f, 0.35f, 1.3f}, kCrocGreen);
+                              part(scene, "Jaw", body, PrimitiveShape::Box, {0, 0.3f, 1.8f}, {0.55f, 0.12f, 1.2f}, kCrocBelly);
+                              lit(part(scene, "EyeL", body, PrimitiveShape::Sphere, {-0.25f, 0.85f, 1.35f}, glm::vec3(0.18f), kGlow), kGlow);
+                              lit(part(scene, "EyeR", body, PrimitiveShape::Sphere, {0.25f, 0.85f, 1.35f}, glm::vec3(0.18f), kGlow), kGlow);
+                              part(scene, "Tail", body, PrimitiveShape::Box, {0, 0.45f, -2.2f}, {0.45f, 0.3f, 2.0f}, kCrocGreen, {-4, 0, 0});
                               for (float x : {-0.55f, 0.55f})
                                   for (float z : {-0.7f, 0.8f})
-                                      part(body, "Leg", PrimitiveShape::Box, {x, 0.18f, z}, {0.3f, 0.36f, 0.35f}, kCrocGreen);
+                                      part(scene, "Leg", body, PrimitiveShape::Box, {x, 0.18f, z}, {0.3f, 0.36f, 0.35f}, kCrocGreen);
                               for (int i = 0; i < 5; ++i)
-                                  part(body, "Ridge", PrimitiveShape::Box, {0, 1.0f, 1.0f - 0.5f * static_cast<float>(i)},
+                                  part(scene, "Ridge", body, PrimitiveShape::Box, {0, 1.0f, 1.0f - 0.5f * static_cast<float>(i)},
                                        {0.12f, 0.18f, 0.25f}, {0.1f, 0.28f, 0.08f, 1.0f});
-                              Object& mouth = point(root, "Mouth", {0, 0.5f, 2.6f});
+                              Object& mouth = pivot(scene, "Mouth", root, {0, 0.5f, 2.6f});
 
                               auto& box = root.addComponent<BoxCollider>();
                               box.size = {1.2f, 1.1f, 4.6f};
@@ -578,21 +561,22 @@ const Template kCrocodile{"Crocodile", [](Object& root) {
                           }};
 
 const Template kTank{"Tank", [](Object& root) {
+                         Scene& scene = root.scene();
                          root.setTag("tank");
-                         Object& body = point(root, "Model", {0, 0, 0});
-                         part(body, "Hull", PrimitiveShape::Box, {0, 0.9f, 0}, {2.6f, 0.9f, 4.2f}, kTankOlive);
-                         part(body, "TrackL", PrimitiveShape::Box, {-1.45f, 0.5f, 0}, {0.6f, 0.9f, 4.5f}, kSteel);
-                         part(body, "TrackR", PrimitiveShape::Box, {1.45f, 0.5f, 0}, {0.6f, 0.9f, 4.5f}, kSteel);
-                         glowing(part(body, "Lamp", PrimitiveShape::Box, {0, 1.0f, 2.12f}, {0.8f, 0.15f, 0.05f}, kGlow));
-                         Object& turret = point(root, "Turret", {0, 1.6f, -0.2f});
-                         part(turret, "Dome", PrimitiveShape::Box, {0, 0.3f, 0}, {1.7f, 0.65f, 2.0f}, kTankOlive);
-                         part(turret, "Barrel", PrimitiveShape::Cylinder, {0, 0.35f, 1.9f}, {0.22f, 1.1f, 0.22f}, kSteel, {90, 0, 0});
-                         part(turret, "Band", PrimitiveShape::Box, {0, 0.66f, 0}, {1.72f, 0.08f, 2.02f}, kBandRed);
-                         Object& muzzle = point(turret, "Muzzle", {0, 0.35f, 3.1f});
+                         Object& body = pivot(scene, "Model", root);
+                         part(scene, "Hull", body, PrimitiveShape::Box, {0, 0.9f, 0}, {2.6f, 0.9f, 4.2f}, kTankOlive);
+                         part(scene, "TrackL", body, PrimitiveShape::Box, {-1.45f, 0.5f, 0}, {0.6f, 0.9f, 4.5f}, kSteel);
+                         part(scene, "TrackR", body, PrimitiveShape::Box, {1.45f, 0.5f, 0}, {0.6f, 0.9f, 4.5f}, kSteel);
+                         lit(part(scene, "Lamp", body, PrimitiveShape::Box, {0, 1.0f, 2.12f}, {0.8f, 0.15f, 0.05f}, kGlow), kGlow);
+                         Object& turret = pivot(scene, "Turret", root, {0, 1.6f, -0.2f});
+                         part(scene, "Dome", turret, PrimitiveShape::Box, {0, 0.3f, 0}, {1.7f, 0.65f, 2.0f}, kTankOlive);
+                         part(scene, "Barrel", turret, PrimitiveShape::Cylinder, {0, 0.35f, 1.9f}, {0.22f, 1.1f, 0.22f}, kSteel, {90, 0, 0});
+                         part(scene, "Band", turret, PrimitiveShape::Box, {0, 0.66f, 0}, {1.72f, 0.08f, 2.02f}, kBandRed);
+                         Object& muzzle = pivot(scene, "Muzzle", turret, {0, 0.35f, 3.1f});
                          std::vector<Ref<Object>> wheels;
                          for (float x : {-1.45f, 1.45f})
                              for (float z : {-1.6f, 0.0f, 1.6f}) {
-                                 Object& w = part(body, "Wheel", PrimitiveShape::Cylinder, {x * 1.05f, 0.45f, z}, {0.7f, 0.1f, 0.7f},
+                                 Object& w = part(scene, "Wheel", body, PrimitiveShape::Cylinder, {x * 1.05f, 0.45f, z}, {0.7f, 0.1f, 0.7f},
                                                   {0.05f, 0.05f, 0.05f, 1.0f}, {0, 0, 90});
                                  wheels.emplace_back(&w);
                              }
@@ -635,21 +619,22 @@ const Template kTank{"Tank", [](Object& root) {
 constexpr float kHeliHeight = 11.0f;
 
 const Template kHelicopter{"EnemyHelicopter", [](Object& root) {
+                               Scene& scene = root.scene();
                                root.setTag("Enemy");
-                               Object& body = point(root, "Model", {0, kHeliHeight, 0});
-                               part(body, "Cabin", PrimitiveShape::Sphere, {0, 0, 0.3f}, {2.2f, 1.8f, 3.4f}, kHeliGrey);
-                               part(body, "Band", PrimitiveShape::Box, {0, 0.1f, 0.3f}, {2.25f, 0.3f, 2.0f}, kBandRed);
-                               glowing(part(body, "Canopy", PrimitiveShape::Sphere, {0, 0.25f, 1.6f}, {1.3f, 0.9f, 1.0f}, kGlow));
-                               part(body, "Boom", PrimitiveShape::Box, {0, 0.3f, -2.8f}, {0.35f, 0.35f, 3.6f}, kHeliGrey);
-                               part(body, "Fin", PrimitiveShape::Box, {0, 0.9f, -4.4f}, {0.1f, 1.2f, 0.7f}, kBandRed);
-                               part(body, "Skids", PrimitiveShape::Box, {0, -1.05f, 0.3f}, {1.8f, 0.1f, 2.8f}, kSteel);
-                               part(body, "GunPodL", PrimitiveShape::Cylinder, {-1.2f, -0.4f, 0.8f}, {0.25f, 0.7f, 0.25f}, kSteel, {90, 0, 0});
-                               part(body, "GunPodR", PrimitiveShape::Cylinder, {1.2f, -0.4f, 0.8f}, {0.25f, 0.7f, 0.25f}, kSteel, {90, 0, 0});
-                               Object& rotor = point(body, "Rotor", {0, 1.1f, 0.3f});
-                               part(rotor, "BladeA", PrimitiveShape::Box, {0, 0, 0}, {9.0f, 0.06f, 0.4f}, kSteel);
-                               part(rotor, "BladeB", PrimitiveShape::Box, {0, 0, 0}, {0.4f, 0.06f, 9.0f}, kSteel);
+                               Object& body = pivot(scene, "Model", root, {0, kHeliHeight, 0});
+                               part(scene, "Cabin", body, PrimitiveShape::Sphere, {0, 0, 0.3f}, {2.2f, 1.8f, 3.4f}, kHeliGrey);
+                               part(scene, "Band", body, PrimitiveShape::Box, {0, 0.1f, 0.3f}, {2.25f, 0.3f, 2.0f}, kBandRed);
+                               lit(part(scene, "Canopy", body, PrimitiveShape::Sphere, {0, 0.25f, 1.6f}, {1.3f, 0.9f, 1.0f}, kGlow), kGlow);
+                               part(scene, "Boom", body, PrimitiveShape::Box, {0, 0.3f, -2.8f}, {0.35f, 0.35f, 3.6f}, kHeliGrey);
+                               part(scene, "Fin", body, PrimitiveShape::Box, {0, 0.9f, -4.4f}, {0.1f, 1.2f, 0.7f}, kBandRed);
+                               part(scene, "Skids", body, PrimitiveShape::Box, {0, -1.05f, 0.3f}, {1.8f, 0.1f, 2.8f}, kSteel);
+                               part(scene, "GunPodL", body, PrimitiveShape::Cylinder, {-1.2f, -0.4f, 0.8f}, {0.25f, 0.7f, 0.25f}, kSteel, {90, 0, 0});
+                               part(scene, "GunPodR", body, PrimitiveShape::Cylinder, {1.2f, -0.4f, 0.8f}, {0.25f, 0.7f, 0.25f}, kSteel, {90, 0, 0});
+                               Object& rotor = pivot(scene, "Rotor", body, {0, 1.1f, 0.3f});
+                               part(scene, "BladeA", rotor, PrimitiveShape::Box, {0, 0, 0}, {9.0f, 0.06f, 0.4f}, kSteel);
+                               part(scene, "BladeB", rotor, PrimitiveShape::Box, {0, 0, 0}, {0.4f, 0.06f, 9.0f}, kSteel);
                                rotor.addComponent<Spinner>().degreesPerSecond = 900.0f;
-                               Object& muzzle = point(body, "Muzzle", {0, -0.4f, 1.8f});
+                               Object& muzzle = pivot(scene, "Muzzle", body, {0, -0.4f, 1.8f});
                                muzzle.addComponent<AimAtActivePlayer>();
                                auto& box = root.addComponent<BoxCollider>();
                                box.size = {3.0f, 2.4f, 6.0f};
@@ -695,19 +680,20 @@ const Template kRouteHelicopter{"RouteHelicopter", [](Object& root) {
                                 }};
 
 const Template kEnemyCar{"EnemyCar", [](Object& root) {
+                             Scene& scene = root.scene();
                              root.setTag("Enemy");
-                             Object& body = point(root, "Model", {0, 0, 0});
-                             part(body, "Body", PrimitiveShape::Box, {0, 0.65f, 0}, {1.9f, 0.7f, 4.2f}, kCarBlack);
-                             part(body, "Cabin", PrimitiveShape::Box, {0, 1.2f, -0.3f}, {1.6f, 0.55f, 2.0f}, kCarBlack);
-                             part(body, "FlameL", PrimitiveShape::Box, {-0.96f, 0.7f, 0.6f}, {0.02f, 0.3f, 2.0f}, kFlame);
-                             part(body, "FlameR", PrimitiveShape::Box, {0.96f, 0.7f, 0.6f}, {0.02f, 0.3f, 2.0f}, kFlame);
-                             glowing(part(body, "Lamps", PrimitiveShape::Box, {0, 0.75f, 2.11f}, {1.6f, 0.12f, 0.03f}, kGlow));
-                             part(body, "Gun", PrimitiveShape::Cylinder, {0, 1.6f, 0.3f}, {0.18f, 0.7f, 0.18f}, kSteel, {90, 0, 0});
+                             Object& body = pivot(scene, "Model", root);
+                             part(scene, "Body", body, PrimitiveShape::Box, {0, 0.65f, 0}, {1.9f, 0.7f, 4.2f}, kCarBlack);
+                             part(scene, "Cabin", body, PrimitiveShape::Box, {0, 1.2f, -0.3f}, {1.6f, 0.55f, 2.0f}, kCarBlack);
+                             part(scene, "FlameL", body, PrimitiveShape::Box, {-0.96f, 0.7f, 0.6f}, {0.02f, 0.3f, 2.0f}, kFlame);
+                             part(scene, "FlameR", body, PrimitiveShape::Box, {0.96f, 0.7f, 0.6f}, {0.02f, 0.3f, 2.0f}, kFlame);
+                             lit(part(scene, "Lamps", body, PrimitiveShape::Box, {0, 0.75f, 2.11f}, {1.6f, 0.12f, 0.03f}, kGlow), kGlow);
+                             part(scene, "Gun", body, PrimitiveShape::Cylinder, {0, 1.6f, 0.3f}, {0.18f, 0.7f, 0.18f}, kSteel, {90, 0, 0});
                              for (float x : {-0.95f, 0.95f})
                                  for (float z : {-1.35f, 1.35f})
-                                     part(body, "Wheel", PrimitiveShape::Cylinder, {x, 0.35f, z}, {0.7f, 0.15f, 0.7f},
+                                     part(scene, "Wheel", body, PrimitiveShape::Cylinder, {x, 0.35f, z}, {0.7f, 0.15f, 0.7f},
                                           {0.03f, 0.03f, 0.03f, 1.0f}, {0, 0, 90});
-                             Object& muzzle = point(root, "Muzzle", {0, 1.6f, 1.1f});
+                             Object& muzzle = pivot(scene, "Muzzle", root, {0, 1.6f, 1.1f});
                              auto& box = root.addComponent<BoxCollider>();
                              box.size = {2.0f, 1.6f, 4.3f};
                              box.center = {0.0f, 0.8f, 0.0f};

@@ -26,6 +26,7 @@
 #include "vehicles/heli_propeller.h"
 
 using namespace platform;
+using content::part;
 
 namespace {
 
@@ -38,16 +39,6 @@ constexpr float kRotorHeight = 1.75f;  // of the model's rotor over its feet
 constexpr float kRotorRadius = 1.6f;
 // Reaches just past the skids, so the solid rotor shows while the helicopter stands.
 constexpr float kRotorGuard = 2.1f;
-
-Object& piece(Scene& scene, const char* name, Object& parent, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-              const glm::vec4& colour, glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
 
 }  // namespace
 
@@ -202,12 +193,12 @@ void fitHelicopter(Scene& scene, Object& heli, Object& looks) {
         blade->transform().setLocalPosition(glm::vec3(0.0f));
         blade->transform().setLocalScale({2.0f * kRotorRadius, 0.04f, 0.2f});
     }
-    piece(scene, "Blade2", solid, PrimitiveShape::Box, glm::vec3(0.0f), {0.2f, 0.04f, 2.0f * kRotorRadius}, kBladeColour);
+    part(scene, "Blade2", solid, PrimitiveShape::Box, glm::vec3(0.0f), {0.2f, 0.04f, 2.0f * kRotorRadius}, kBladeColour);
     Object& blur = scene.createObject("BlurRotor", &hub);
-    piece(scene, "Disc", blur, PrimitiveShape::Cylinder, glm::vec3(0.0f), {2.0f * kRotorRadius, 0.01f, 2.0f * kRotorRadius},
+    part(scene, "Disc", blur, PrimitiveShape::Cylinder, glm::vec3(0.0f), {2.0f * kRotorRadius, 0.01f, 2.0f * kRotorRadius},
           kDiscColour);
     for (int i = 0; i < 3; ++i) {
-        piece(scene, ("Streak" + std::to_string(i)).c_str(), blur, PrimitiveShape::Box, {0.0f, 0.02f, 0.0f},
+        part(scene, ("Streak" + std::to_string(i)).c_str(), blur, PrimitiveShape::Box, {0.0f, 0.02f, 0.0f},
               {0.12f, 0.015f, 2.0f * kRotorRadius}, kStreakColour, {0.0f, 60.0f * static_cast<float>(i), 0.0f});
     }
     auto& spin = hub.addComponent<HeliPropeller>();
@@ -265,7 +256,7 @@ void fitDragon(Scene& scene, Object& dragon, Object& camera) {
         if (!figure) break;
         Object& leg = scene.createObject(l.leg, figure);
         leg.transform().setLocalPosition(l.at);
-        piece(scene, "Shin", leg, PrimitiveShape::Box, {0.0f, -0.35f, 0.0f}, {0.25f, 0.7f, 0.25f}, kDragonColour);
+        part(scene, "Shin", leg, PrimitiveShape::Box, {0.0f, -0.35f, 0.0f}, {0.25f, 0.7f, 0.25f}, kDragonColour);
         Object& foot = scene.createObject(l.foot, &leg);
         foot.transform().setLocalPosition({0.0f, -0.72f, 0.1f});
         c.FootStep.emplace_back(&foot);

@@ -45,6 +45,7 @@
 using namespace platform;
 namespace ui = content::ui;
 using content::part;
+using content::pivot;
 
 namespace {
 
@@ -67,12 +68,6 @@ constexpr float kModelSeconds = 1.0f;
 constexpr int kSkins = 3;
 constexpr const char* kToCar[] = {"Robot2Limo", "RobotToBugati", "RobotToTruck"};
 constexpr const char* kToRobot[] = {"Limo2Robot", "BugatiToRobot", "TruckToRobot"};
-
-Object& group(Scene& scene, const char* name, Object& parent, glm::vec3 at = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
 
 // Child 2 of every form is what a win shows on it.
 void addWinMark(Scene& scene, Object& form) {
@@ -104,7 +99,7 @@ Object& buildRobot(Scene& scene, const char* name) {
     looks.transform().setLocalScale(glm::vec3(0.85f));
     // Every gun the robot gun shop sells, each the shop's model at the robot's scale.
     // Held out by the right hand, clear of the arm, so it reads from the camera behind.
-    Object& guns = group(scene, "Guns", robot, {0.8f, -0.05f, 0.45f});
+    Object& guns = pivot(scene, "Guns", robot, {0.8f, -0.05f, 0.45f});
     auto& weapons = robot.addComponent<kits::WeaponSwitch>();
     for (int i = 0; i < content::kRobotGuns; ++i) {
         Object& gun = *content::buildRobotGunLook(scene, guns, i, "Gun" + std::to_string(i)).root;
@@ -124,7 +119,7 @@ Object& buildRobot(Scene& scene, const char* name) {
 
 Object& dragonFigure(Scene& scene, const char* name, Object* parent, float size) {
     Object& d = scene.createObject(name, parent);
-    Object& body = group(scene, "Body", d);
+    Object& body = pivot(scene, "Body", d);
     body.transform().setLocalScale(glm::vec3(size));
     part(scene, "Torso", body, PrimitiveShape::Capsule, {0.0f, 1.2f, 0.0f}, {1.0f, 1.4f, 1.0f}, kDragonColour,
          {90.0f, 0.0f, 0.0f});
@@ -133,9 +128,9 @@ Object& dragonFigure(Scene& scene, const char* name, Object* parent, float size)
     part(scene, "Head", body, PrimitiveShape::Box, {0.0f, 2.3f, 1.8f}, {0.5f, 0.4f, 0.8f}, kDragonColour);
     part(scene, "Tail", body, PrimitiveShape::Cylinder, {0.0f, 1.0f, -2.0f}, {0.25f, 1.0f, 0.25f}, kDragonColour,
          {-70.0f, 0.0f, 0.0f});
-    Object& left = group(scene, "WingL", body, {-0.5f, 1.6f, 0.2f});
+    Object& left = pivot(scene, "WingL", body, {-0.5f, 1.6f, 0.2f});
     part(scene, "Membrane", left, PrimitiveShape::Box, {-1.4f, 0.0f, 0.0f}, {2.8f, 0.06f, 1.4f}, kDragonWingColour);
-    Object& right = group(scene, "WingR", body, {0.5f, 1.6f, 0.2f});
+    Object& right = pivot(scene, "WingR", body, {0.5f, 1.6f, 0.2f});
     part(scene, "Membrane", right, PrimitiveShape::Box, {1.4f, 0.0f, 0.0f}, {2.8f, 0.06f, 1.4f}, kDragonWingColour);
     return d;
 }
@@ -162,8 +157,8 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     car.addComponent<Rigidbody>().mass = 1200.0f;
     car.addComponent<Vehicle>().addStandardWheels(kCarHalf, kWheelRadius);
 
-    Object& frame = group(scene, "Frame", car);
-    Object& wings = group(scene, "Wings", frame, {0.0f, 0.2f, -0.2f});
+    Object& frame = pivot(scene, "Frame", car);
+    Object& wings = pivot(scene, "Wings", frame, {0.0f, 0.2f, -0.2f});
     part(scene, "WingL", wings, PrimitiveShape::Box, {-2.0f, 0.0f, 0.0f}, {2.4f, 0.08f, 1.2f}, kWingColour);
     part(scene, "WingR", wings, PrimitiveShape::Box, {2.0f, 0.0f, 0.0f}, {2.4f, 0.08f, 1.2f}, kWingColour);
     wings.setActive(false);
@@ -172,7 +167,7 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     looks.transform().setLocalScale({1.8f, 1.6f, 2.0f});
     // The car gun on the roof, and the robot riding inside, whose look
     // follows the robot's skin.
-    Object& roofGun = group(scene, "RoofGun", frame, {0.0f, 0.55f, 0.2f});
+    Object& roofGun = pivot(scene, "RoofGun", frame, {0.0f, 0.55f, 0.2f});
     part(scene, "Mount", roofGun, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {0.35f, 0.2f, 0.35f}, kGunColour);
     part(scene, "Barrel", roofGun, PrimitiveShape::Cylinder, {0.0f, 0.05f, 0.5f}, {0.12f, 0.4f, 0.12f}, kGunColour,
          {90.0f, 0.0f, 0.0f});
@@ -185,7 +180,7 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     wheels.tyre2 = Ref<Object>(looks.findChild("WheelFR"));
     wheels.tyre3 = Ref<Object>(looks.findChild("WheelBL"));
     wheels.tyre4 = Ref<Object>(looks.findChild("WheelBR"));
-    Object& pads = group(scene, "FlightPads", car);
+    Object& pads = pivot(scene, "FlightPads", car);
     Ref<Object>* flight[] = {&wheels.flyTyre1, &wheels.flyTyre2, &wheels.flyTyre3, &wheels.flyTyre4};
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kCarHalf.x + 0.1f);
@@ -197,8 +192,8 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     }
     addWinMark(scene, car);
 
-    Object& gun = group(scene, "CarShoot", car);
-    Object& exhaust = group(scene, "particlesEmmission", gun, {0.0f, 0.0f, -kCarHalf.z});
+    Object& gun = pivot(scene, "CarShoot", car);
+    Object& exhaust = pivot(scene, "particlesEmmission", gun, {0.0f, 0.0f, -kCarHalf.z});
     exhaust.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     auto& jet = exhaust.addComponent<ParticleSystem>();
     jet.startColor = {0.6f, 0.9f, 1.0f, 1.0f};
@@ -206,15 +201,15 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     jet.startLifetime = 0.5f;
     jet.emissionRate = 40.0f;
     exhaust.setActive(false);
-    Object& trails = group(scene, "trails", gun);
+    Object& trails = pivot(scene, "trails", gun);
     part(scene, "TrailL", trails, PrimitiveShape::Box, {-2.8f, 0.2f, -1.2f}, {0.05f, 0.05f, 2.0f}, kCrosshairColour);
     part(scene, "TrailR", trails, PrimitiveShape::Box, {2.8f, 0.2f, -1.2f}, {0.05f, 0.05f, 2.0f}, kCrosshairColour);
     trails.setActive(false);
 
-    Object& flyup = group(scene, "flyup", car);
+    Object& flyup = pivot(scene, "flyup", car);
     flyup.addComponent<AudioSource>().clip = "powerup";
     flyup.getComponent<AudioSource>()->setEnabled(false);
-    Object& engine = group(scene, "EngineSound", car);
+    Object& engine = pivot(scene, "EngineSound", car);
     auto& hum = engine.addComponent<AudioSource>();
     hum.clip = "engine";
     hum.loop = true;
@@ -227,7 +222,7 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     // The road engine is one of the vehicle sounds the take-off silences; the
     // jet and the wind are the flight's own.
     auto loopOn = [&](const char* name, const char* clip) {
-        auto& source = group(scene, name, car).addComponent<AudioSource>();
+        auto& source = pivot(scene, name, car).addComponent<AudioSource>();
         source.clip = clip;
         source.loop = true;
         source.setEnabled(false);
@@ -246,7 +241,7 @@ Object& buildCar(Scene& scene, vehicle_audio_off& sounds, int skin) {
     // The bumper rams: the first enemy it meets each time the car comes out
     // takes an area hit. Enemy rounds pass through it to the car behind.
     PhysicsWorld::of(scene).setLayerCollision(fight_layers::kRam, fight_layers::kEnemyRound, false);
-    Object& ram = group(scene, "RamVolume", car, {0.0f, 0.0f, kCarHalf.z});
+    Object& ram = pivot(scene, "RamVolume", car, {0.0f, 0.0f, kCarHalf.z});
     ram.setLayer(fight_layers::kRam);
     auto& bumper = ram.addComponent<BoxCollider>();
     bumper.isTrigger = true;
@@ -359,7 +354,7 @@ Object& buildHeli(Scene& scene, GameManager& gm) {
     heli.addComponent<Rigidbody>().mass = 900.0f;
     Object& looks = spawnModel(scene, Model::Helicopter, kHeliColour, &heli);
     looks.transform().setLocalPosition({0.0f, -0.9f, 0.0f});
-    Object& extras = group(scene, "HeliObjects", heli, {0.0f, -1.0f, 0.0f});
+    Object& extras = pivot(scene, "HeliObjects", heli, {0.0f, -1.0f, 0.0f});
     extras.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
     auto& wash = extras.addComponent<ParticleSystem>();
     wash.startColor = {0.8f, 0.75f, 0.6f, 0.6f};
@@ -386,7 +381,7 @@ Object& buildDragon(Scene& scene, GameManager& gm) {
     hull.center = {0.0f, 1.2f, 0.0f};
     dragon.addComponent<Rigidbody>().mass = 900.0f;
     // An empty child 1 keeps the win mark at child 2, where a win looks for it on every form.
-    group(scene, "Spare", dragon);
+    pivot(scene, "Spare", dragon);
     addWinMark(scene, dragon);
     Object& extras = scene.createObject("DragonObjects");
     Object& rig = scene.createObject("DragonCamera", &extras);
@@ -516,7 +511,7 @@ void buildForms(Scene& scene, GameManager& gm) {
 
     // The burst that hides a change into a flying form rides on the robot
     // between changes.
-    Object& burst = group(scene, "HidingParticle", *gm.Player1Obj);
+    Object& burst = pivot(scene, "HidingParticle", *gm.Player1Obj);
     auto& particles = burst.addComponent<ParticleSystem>();
     particles.playOnAwake = false;
     particles.duration = 0.4f;
@@ -547,7 +542,7 @@ void buildForms(Scene& scene, GameManager& gm) {
         robot->addComponent<DrawGunOnFire>();
     }
     // The race's celebration rains in front of the robot's camera.
-    Object& confetti = group(scene, "Confetti", robotCamera, {0.0f, 2.0f, 5.0f});
+    Object& confetti = pivot(scene, "Confetti", robotCamera, {0.0f, 2.0f, 5.0f});
     confetti.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
     auto& paper = confetti.addComponent<ParticleSystem>();
     paper.spread = 60.0f;
@@ -573,7 +568,7 @@ void buildForms(Scene& scene, GameManager& gm) {
     // comes after every form's numbered children.
     auto aimPoint = [&](const Ref<Object>& form, float height) {
         if (!form) return;
-        Object& point = group(scene, "TankAimPoint", *form, {0.0f, height, 0.0f});
+        Object& point = pivot(scene, "TankAimPoint", *form, {0.0f, height, 0.0f});
         if (auto* receiver = form->getComponent<DamageManager>()) receiver->tank_look_at_point = Ref<Object>(&point);
     };
     aimPoint(gm.Player1Obj, 1.2f);

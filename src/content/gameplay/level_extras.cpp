@@ -28,6 +28,8 @@
 using namespace platform;
 using content::CityBlock;
 using content::CityPlan;
+using content::lit;
+using content::part;
 
 namespace {
 
@@ -52,19 +54,6 @@ constexpr float kLiftSeconds = 4.0f;
 constexpr float kFlyerHeight = 8.0f;  // the route; the helicopter flies 11 m above it
 constexpr float kFlyerLoop = 50.0f;
 constexpr float kFlyersAhead = 90.0f;  // the flyers' loops lie this far ahead of the start
-
-Object& piece(Scene& scene, Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size,
-              const glm::vec4& colour) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
-
-void glow(Object& o, const glm::vec4& c) {
-    if (auto* mesh = o.getComponent<MeshRenderer>()) mesh->setEmission(c.r, c.g, c.b);
-}
 
 Object& marker(Scene& scene, Object& parent, const char* name, glm::vec3 at) {
     Object& o = scene.createObject(name, &parent);
@@ -104,13 +93,13 @@ void killZoneUnderCity(Scene& scene, Object& level) {
 void deadlyProp(Scene& scene, Object& level, const glm::vec3& at) {
     Object& prop = scene.createObject("HighVoltage", &level);
     prop.transform().setPosition(at);
-    piece(scene, prop, "Housing", PrimitiveShape::Box, {0.0f, 1.1f, 0.0f}, {2.4f, 2.2f, 2.4f}, kSteelGrey);
+    part(scene, "Housing", prop, PrimitiveShape::Box, {0.0f, 1.1f, 0.0f}, {2.4f, 2.2f, 2.4f}, kSteelGrey);
     for (int i = 0; i < 3; ++i)
-        piece(scene, prop, "Stripe", PrimitiveShape::Box, {0.0f, 0.35f + 0.35f * static_cast<float>(i), 0.0f},
+        part(scene, "Stripe", prop, PrimitiveShape::Box, {0.0f, 0.35f + 0.35f * static_cast<float>(i), 0.0f},
               {2.45f, 0.16f, 2.45f}, i % 2 ? kHazardBlack : kHazardYellow);
     for (float x : {-0.6f, 0.6f}) {
-        Object& coil = piece(scene, prop, "Coil", PrimitiveShape::Cylinder, {x, 2.6f, 0.0f}, {0.35f, 0.4f, 0.35f}, kCoilBlue);
-        glow(coil, kCoilBlue);
+        Object& coil = part(scene, "Coil", prop, PrimitiveShape::Cylinder, {x, 2.6f, 0.0f}, {0.35f, 0.4f, 0.35f}, kCoilBlue);
+        lit(coil, kCoilBlue);
     }
     auto& solid = prop.addComponent<BoxCollider>();
     solid.size = {2.4f, 2.8f, 2.4f};
@@ -120,21 +109,21 @@ void deadlyProp(Scene& scene, Object& level, const glm::vec3& at) {
 
 // A deck to look out from and the lift that goes up to it.
 void liftAndDeck(Scene& scene, Object& level, const glm::vec3& plaza) {
-    Object& deck = piece(scene, level, "LookoutDeck", PrimitiveShape::Box, plaza + glm::vec3(0.0f, kDeckHeight * 0.5f, -13.0f),
+    Object& deck = part(scene, "LookoutDeck", level, PrimitiveShape::Box, plaza + glm::vec3(0.0f, kDeckHeight * 0.5f, -13.0f),
                          {6.0f, kDeckHeight, 5.0f}, kConcrete);
     deck.addComponent<BoxCollider>();
     const glm::vec3 bottom = plaza + glm::vec3(0.0f, 0.15f, -8.9f);
     const glm::vec3 top = bottom + glm::vec3(0.0f, kDeckHeight - 0.3f, 0.0f);
     for (float x : {-1.7f, 1.7f})
-        piece(scene, level, "LiftRail", PrimitiveShape::Box, bottom + glm::vec3(x, kDeckHeight * 0.5f, 0.0f),
+        part(scene, "LiftRail", level, PrimitiveShape::Box, bottom + glm::vec3(x, kDeckHeight * 0.5f, 0.0f),
               {0.2f, kDeckHeight + 0.6f, 0.2f}, kHazardYellow);
     Object& low = marker(scene, level, "LiftBottom", bottom);
     Object& high = marker(scene, level, "LiftTop", top);
 
     Object& lift = scene.createObject("Lift", &level);
     lift.transform().setPosition(bottom);
-    piece(scene, lift, "Platform", PrimitiveShape::Box, glm::vec3(0.0f), {3.0f, 0.3f, 3.0f}, kSteelGrey);
-    piece(scene, lift, "Edge", PrimitiveShape::Box, {0.0f, 0.16f, 1.45f}, {3.0f, 0.04f, 0.1f}, kHazardYellow);
+    part(scene, "Platform", lift, PrimitiveShape::Box, glm::vec3(0.0f), {3.0f, 0.3f, 3.0f}, kSteelGrey);
+    part(scene, "Edge", lift, PrimitiveShape::Box, {0.0f, 0.16f, 1.45f}, {3.0f, 0.04f, 0.1f}, kHazardYellow);
     auto& floor = lift.addComponent<BoxCollider>();
     floor.size = {3.0f, 0.3f, 3.0f};
     auto& body = lift.addComponent<Rigidbody>();
@@ -153,11 +142,11 @@ void liftAndDeck(Scene& scene, Object& level, const glm::vec3& plaza) {
 void turningSign(Scene& scene, Object& level, const char* name, const glm::vec3& at, bool pulse) {
     Object& sign = scene.createObject(name, &level);
     sign.transform().setPosition(at);
-    piece(scene, sign, "Pole", PrimitiveShape::Cylinder, {0.0f, 1.6f, 0.0f}, {0.12f, 1.6f, 0.12f}, kSteelGrey);
+    part(scene, "Pole", sign, PrimitiveShape::Cylinder, {0.0f, 1.6f, 0.0f}, {0.12f, 1.6f, 0.12f}, kSteelGrey);
     Object& board = scene.createObject("Board", &sign);
     board.transform().setLocalPosition({0.0f, 3.6f, 0.0f});
-    piece(scene, board, "Face", PrimitiveShape::Box, glm::vec3(0.0f), {1.6f, 1.0f, 0.08f}, kSignRed);
-    piece(scene, board, "Band", PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {1.3f, 0.25f, 0.1f}, kSignWhite);
+    part(scene, "Face", board, PrimitiveShape::Box, glm::vec3(0.0f), {1.6f, 1.0f, 0.08f}, kSignRed);
+    part(scene, "Band", board, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, {1.3f, 0.25f, 0.1f}, kSignWhite);
     auto& effect = sign.addComponent<TweenEffectGenerator>();
     effect.target = Ref<Object>(&board);
     effect.effectType1 = TweenEffectGenerator::kRotate;
@@ -235,22 +224,22 @@ void buildLightBar(Scene& scene, Object& carFrame) {
     Object& bar = scene.createObject("LightBar", &carFrame);
     // On the cabin roof, behind the roof gun.
     bar.transform().setLocalPosition({0.0f, 1.03f, -0.5f});
-    piece(scene, bar, "Bar", PrimitiveShape::Box, glm::vec3(0.0f), {1.3f, 0.1f, 0.28f}, kHazardBlack);
-    piece(scene, bar, "RedDome", PrimitiveShape::Sphere, {-0.42f, 0.08f, 0.0f}, {0.3f, 0.2f, 0.26f}, kSirenRed);
-    piece(scene, bar, "BlueDome", PrimitiveShape::Sphere, {0.42f, 0.08f, 0.0f}, {0.3f, 0.2f, 0.26f}, kSirenBlue);
+    part(scene, "Bar", bar, PrimitiveShape::Box, glm::vec3(0.0f), {1.3f, 0.1f, 0.28f}, kHazardBlack);
+    part(scene, "RedDome", bar, PrimitiveShape::Sphere, {-0.42f, 0.08f, 0.0f}, {0.3f, 0.2f, 0.26f}, kSirenRed);
+    part(scene, "BlueDome", bar, PrimitiveShape::Sphere, {0.42f, 0.08f, 0.0f}, {0.3f, 0.2f, 0.26f}, kSirenBlue);
     Object& lamps = scene.createObject("Lamps", &bar);
     constexpr glm::vec4 red{1.0f, 0.1f, 0.08f, 1.0f};
     constexpr glm::vec4 blue{0.15f, 0.35f, 1.0f, 1.0f};
-    Object& redLamp = piece(scene, lamps, "RedLamp", PrimitiveShape::Sphere, {-0.42f, 0.09f, 0.0f}, {0.32f, 0.22f, 0.28f}, red);
-    glow(redLamp, red);
+    Object& redLamp = part(scene, "RedLamp", lamps, PrimitiveShape::Sphere, {-0.42f, 0.09f, 0.0f}, {0.32f, 0.22f, 0.28f}, red);
+    lit(redLamp, red);
     // The red beacon's beam sweeps round; the blue lamp blinks in the fast mode.
     Object& beam = scene.createObject("Beam", &lamps);
     beam.transform().setLocalPosition({-0.42f, 0.1f, 0.0f});
-    Object& ray = piece(scene, beam, "Ray", PrimitiveShape::Box, {0.0f, 0.0f, 0.45f}, {0.06f, 0.06f, 0.9f}, red);
-    glow(ray, red);
+    Object& ray = part(scene, "Ray", beam, PrimitiveShape::Box, {0.0f, 0.0f, 0.45f}, {0.06f, 0.06f, 0.9f}, red);
+    lit(ray, red);
     beam.addComponent<CopLight>().rotation = true;
-    Object& blueLamp = piece(scene, lamps, "BlueLamp", PrimitiveShape::Sphere, {0.42f, 0.09f, 0.0f}, {0.32f, 0.22f, 0.28f}, blue);
-    glow(blueLamp, blue);
+    Object& blueLamp = part(scene, "BlueLamp", lamps, PrimitiveShape::Sphere, {0.42f, 0.09f, 0.0f}, {0.32f, 0.22f, 0.28f}, blue);
+    lit(blueLamp, blue);
     blueLamp.addComponent<CopLight>().flickering = true;
     auto& horn = bar.addComponent<AudioSource>();
     horn.clip = "horn";

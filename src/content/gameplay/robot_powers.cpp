@@ -10,6 +10,7 @@
 
 #include "combat/damage/damage_counter.h"
 #include "combat/damage/my_damage.h"
+#include "content/effects.h"
 #include "content/gameplay/button_shortcut.h"
 #include "content/gameplay/enemies.h"
 #include "content/gameplay/expire.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+using content::lit;
+using content::part;
 
 namespace {
 
@@ -41,41 +44,10 @@ constexpr float kMoveH = 66.0f;
 // The floor is at 0 and the spikes stand at 5.2: below their origin by that much.
 constexpr float kSpikesDrop = SuperPowerScript::kSpikesHeight;
 
-Object& piece(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
-              glm::vec3 angles = glm::vec3(0.0f)) {
-    Object& o = parent.scene().createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(angles);
-    o.transform().setLocalScale(size);
-    content::addMesh(o, shape, colour);
-    return o;
-}
-
-Object& glow(Object& o, const glm::vec4& c, float strength = 1.0f) {
-    if (auto* mesh = o.getComponent<MeshRenderer>()) mesh->setEmission(c.r * strength, c.g * strength, c.b * strength);
-    return o;
-}
-
-ParticleSystem& particles(Object& o, glm::vec4 from, glm::vec4 to, float rate, float speed, float size, float life,
-                          float spread, bool onAwake) {
-    auto& p = o.addComponent<ParticleSystem>();
-    p.startColor = from;
-    p.endColor = to;
-    p.emissionRate = rate;
-    p.startSpeed = speed;
-    p.startSize = size;
-    p.startLifetime = life;
-    p.spread = spread;
-    p.playOnAwake = onAwake;
-    return p;
-}
-
 ParticleSystem& shortBurst(Object& o, glm::vec4 from, glm::vec4 to, int count, float speed, float size, float life) {
-    auto& p = particles(o, from, to, 0.0f, speed, size, life, 180.0f, true);
-    p.duration = 0.2f;
-    p.emissionRate = static_cast<float>(count) / p.duration;
-    p.maxParticles = count * 2;
-    return p;
+    return content::addEffect(o, content::Effect{.startColor = from, .endColor = to, .startSpeed = speed, .startSize = size,
+                                                 .startLifetime = life, .spread = 180.0f, .duration = 0.2f}
+                                     .burst(count));
 }
 
 // ---- the effects the moves spawn ---------------------------------------------------
@@ -83,9 +55,10 @@ ParticleSystem& shortBurst(Object& o, glm::vec4 from, glm::vec4 to, int count, f
 // A shell of blue air thrown out ahead of the robot; the first thing it
 // meets takes the hit.
 const Template kSuperSonicBlast{"SuperSonicBlast", [](Object& root) {
-                                    glow(piece(root, "Shell", PrimitiveShape::Sphere, {0, 1.0f, 0}, glm::vec3(7.0f), kBlastBlue),
+                                    Scene& scene = root.scene();
+                                    lit(part(scene, "Shell", root, PrimitiveShape::Sphere, {0, 1.0f, 0}, glm::vec3(7.0f), kBlastBlue),
                                          kBlastBlue, 0.6f);
-                                    glow(piece(root, "Core", PrimitiveShape::Sphere, {0, 1.0f, 0}, glm::vec3(2.5f),
+                                    lit(part(scene, "Core", root, PrimitiveShape::Sphere, {0, 1.0f, 0}, glm::vec3(2.5f),
                                                {0.85f, 0.95f, 1.0f, 0.8f}),
                                          {0.85f, 0.95f, 1.0f, 1.0f});
                                     shortBurst(root, {0.7f, 0.9f, 1.0f, 1.0f}, {0.2f, 0.4f, 1.0f, 0.0f}, 80, 14.0f, 0.9f, 0.8f);
@@ -107,19 +80,20 @@ const Template kSuperSonicBlast{"SuperSonicBlast", [](Object& root) {
 // Rock spikes round where the robot struck the ground. The spawn turns them
 // (-90, 0, 0), so their local +z is up and the floor is 5.2 below along -z.
 const Template kGroundSpikes{"GroundSpikes", [](Object& root) {
-                                 Object& field = root.scene().createObject("Field", &root);
+                                 Scene& scene = root.scene();
+                                 Object& field = scene.createObject("Field", &root);
                                  field.transform().setLocalPosition({0.0f, 0.0f, -kSpikesDrop});
                                  for (int i = 0; i < 12; ++i) {
                                      const float a = static_cast<float>(i) * 0.5236f;
                                      const float r = 2.0f + 1.6f * static_cast<float>(i % 3);
                                      const float h = 1.4f + 0.5f * static_cast<float>((i * 7) % 4);
-                                     piece(field, "Spike", PrimitiveShape::Capsule, {r * std::cos(a), r * std::sin(a), h * 0.5f},
+                                     part(scene, "Spike", field, PrimitiveShape::Capsule, {r * std::cos(a), r * std::sin(a), h * 0.5f},
                                            {0.45f, h * 0.5f, 0.45f}, kSpikeRock, {90.0f, 0.0f, 0.0f});
                                  }
-                                 glow(piece(field, "Crack", PrimitiveShape::Cylinder, {0, 0, 0.03f}, {8.5f, 0.02f, 8.5f}, kSpikeGlow,
+                                 lit(part(scene, "Crack", field, PrimitiveShape::Cylinder, {0, 0, 0.03f}, {8.5f, 0.02f, 8.5f}, kSpikeGlow,
                                             {90.0f, 0.0f, 0.0f}),
                                       kSpikeGlow, 0.8f);
-                                 Object& dust = root.scene().createObject("Dust", &field);
+                                 Object& dust = scene.createObject("Dust", &field);
                                  dust.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
                                  shortBurst(dust, {0.6f, 0.5f, 0.4f, 0.9f}, {0.4f, 0.35f, 0.3f, 0.0f}, 60, 6.0f, 1.2f, 1.2f);
                                  // The spikes shoot up out of the ground as they appear.
@@ -135,17 +109,20 @@ const Template kGroundSpikes{"GroundSpikes", [](Object& root) {
                              }};
 
 const Template kCrouchBurst{"CrouchBurst", [](Object& root) {
+                                Scene& scene = root.scene();
                                 shortBurst(root, {1.0f, 0.8f, 0.4f, 1.0f}, {0.8f, 0.3f, 0.1f, 0.0f}, 50, 8.0f, 0.6f, 0.6f);
-                                glow(piece(root, "Ring", PrimitiveShape::Cylinder, {0, 0.05f, 0}, {3.0f, 0.02f, 3.0f},
+                                lit(part(scene, "Ring", root, PrimitiveShape::Cylinder, {0, 0.05f, 0}, {3.0f, 0.02f, 3.0f},
                                            {1.0f, 0.7f, 0.3f, 0.7f}),
                                      {1.0f, 0.6f, 0.2f, 1.0f});
                             }};
 
 // The magic ball blows up on the first thing it meets: an area hit round it.
 const Template kMagicBall{"MagicBall", [](Object& root) {
-                              glow(piece(root, "Orb", PrimitiveShape::Sphere, {0, 0, 0}, glm::vec3(0.8f), kBallViolet), kBallViolet);
-                              particles(root, {0.85f, 0.5f, 1.0f, 1.0f}, {0.4f, 0.1f, 0.8f, 0.0f}, 60.0f, 0.8f, 0.35f, 0.4f, 180.0f,
-                                        true);
+                              Scene& scene = root.scene();
+                              lit(part(scene, "Orb", root, PrimitiveShape::Sphere, {0, 0, 0}, glm::vec3(0.8f), kBallViolet), kBallViolet);
+                              content::addEffect(root, {.startColor = {0.85f, 0.5f, 1.0f, 1.0f}, .endColor = {0.4f, 0.1f, 0.8f, 0.0f},
+                                                        .startSpeed = 0.8f, .startSize = 0.35f, .startLifetime = 0.4f,
+                                                        .spread = 180.0f, .emissionRate = 60.0f});
                               root.setLayer(fight_layers::kRam);
                               auto& body = root.addComponent<Rigidbody>();
                               body.useGravity = false;
@@ -272,15 +249,14 @@ Object& hitObject(Object& robot, const char* name, glm::vec3 at, float radius) {
     return o;
 }
 
-ParticleSystem& effectOn(Object& robot, const char* name, glm::vec3 at) {
-    Object& o = robot.scene().createObject(name, &robot);
-    o.transform().setLocalPosition(at);
-    return o.addComponent<ParticleSystem>();
+ParticleSystem& effectOn(Object& robot, const char* name, glm::vec3 at, const content::Effect& effect) {
+    return content::addEffect(content::pivot(robot.scene(), name, robot, at), effect);
 }
 
 Object& groundGlow(Object& robot, const char* name, const glm::vec4& colour) {
-    Object& o = piece(robot, name, PrimitiveShape::Cylinder, {0.0f, -0.88f, 0.0f}, {2.6f, 0.01f, 2.6f}, colour);
-    glow(o, colour, 0.9f);
+    Scene& scene = robot.scene();
+    Object& o = part(scene, name, robot, PrimitiveShape::Cylinder, {0.0f, -0.88f, 0.0f}, {2.6f, 0.01f, 2.6f}, colour);
+    lit(o, colour, 0.9f);
     o.setActive(false);
     return o;
 }
@@ -312,40 +288,19 @@ void arm(Object& robot, const Ref<kits::CameraEarthquake>& quake) {
     damage.setActive(false);
     powers.damageObj = Ref<Object>(&damage);
 
-    ParticleSystem& nova = effectOn(robot, "NovaBlue", {0.0f, 0.3f, 0.3f});
-    nova.startColor = {0.5f, 0.8f, 1.0f, 1.0f};
-    nova.endColor = {0.1f, 0.3f, 1.0f, 0.0f};
-    nova.spread = 180.0f;
-    nova.startSpeed = 5.0f;
-    nova.startSize = 0.5f;
-    nova.startLifetime = 0.7f;
-    nova.duration = 0.4f;
-    nova.emissionRate = 200.0f;
-    nova.playOnAwake = false;
-    powers.novaBlue = Ref<ParticleSystem>(&nova);
-    ParticleSystem& ring = effectOn(robot, "NovaBlue2", {0.0f, -0.8f, 0.0f});
-    ring.startColor = {0.6f, 0.9f, 1.0f, 1.0f};
-    ring.endColor = {0.3f, 0.5f, 1.0f, 0.0f};
-    ring.spread = 90.0f;
-    ring.startSpeed = 12.0f;
-    ring.startSize = 0.8f;
-    ring.startLifetime = 0.8f;
-    ring.gravity = 0.5f;
-    ring.duration = 0.3f;
-    ring.emissionRate = 400.0f;
-    ring.playOnAwake = false;
-    powers.novaBlue2 = Ref<ParticleSystem>(&ring);
-    ParticleSystem& bolts = effectOn(robot, "Lightning", {0.0f, 0.5f, 0.0f});
-    bolts.startColor = {0.9f, 0.95f, 1.0f, 1.0f};
-    bolts.endColor = {0.4f, 0.6f, 1.0f, 0.0f};
-    bolts.spread = 25.0f;
-    bolts.startSpeed = 18.0f;
-    bolts.startSize = 0.25f;
-    bolts.startLifetime = 0.3f;
-    bolts.gravity = -2.0f;
-    bolts.emissionRate = 150.0f;
-    bolts.playOnAwake = false;
-    powers.lightning = Ref<ParticleSystem>(&bolts);
+    powers.novaBlue = Ref<ParticleSystem>(
+        &effectOn(robot, "NovaBlue", {0.0f, 0.3f, 0.3f},
+                  {.startColor = {0.5f, 0.8f, 1.0f, 1.0f}, .endColor = {0.1f, 0.3f, 1.0f, 0.0f}, .startSpeed = 5.0f, .startSize = 0.5f,
+                   .startLifetime = 0.7f, .spread = 180.0f, .duration = 0.4f, .emissionRate = 200.0f, .playOnAwake = false}));
+    powers.novaBlue2 = Ref<ParticleSystem>(
+        &effectOn(robot, "NovaBlue2", {0.0f, -0.8f, 0.0f},
+                  {.startColor = {0.6f, 0.9f, 1.0f, 1.0f}, .endColor = {0.3f, 0.5f, 1.0f, 0.0f}, .startSpeed = 12.0f, .startSize = 0.8f,
+                   .startLifetime = 0.8f, .spread = 90.0f, .gravity = 0.5f, .duration = 0.3f, .emissionRate = 400.0f,
+                   .playOnAwake = false}));
+    powers.lightning = Ref<ParticleSystem>(
+        &effectOn(robot, "Lightning", {0.0f, 0.5f, 0.0f},
+                  {.startColor = {0.9f, 0.95f, 1.0f, 1.0f}, .endColor = {0.4f, 0.6f, 1.0f, 0.0f}, .startSpeed = 18.0f, .startSize = 0.25f,
+                   .startLifetime = 0.3f, .spread = 25.0f, .gravity = -2.0f, .emissionRate = 150.0f, .playOnAwake = false}));
 
     Object& voice = scene.createObject("PowerSounds", &robot);
     auto& source = voice.addComponent<AudioSource>();

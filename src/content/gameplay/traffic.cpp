@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "combat/traffic/traffic_spawners.h"
 #include "combat/traffic/traffic_tuning.h"
 #include "content/gameplay/city_plan.h"
+#include "content/effects.h"
 #include "content/gameplay/expire.h"
 #include "content/stage.h"
 #include "kits/character_ai/civilian_ai.h"
@@ -36,6 +38,9 @@
 using namespace platform;
 using content::CityBlock;
 using content::CityPlan;
+using content::lit;
+using content::part;
+using content::pivot;
 
 namespace {
 
@@ -50,21 +55,34 @@ constexpr glm::vec4 kOrange{1.0f, 0.5f, 0.08f, 1.0f};
 // aside; under their pace, so it never cancels their walk.
 constexpr float kWalkerSeparation = 0.5f;
 
-// The stage's part builder, in this file's argument order.
-Object& part(Object& parent, const char* name, PrimitiveShape shape, glm::vec3 at, glm::vec3 size, const glm::vec4& colour,
-             glm::vec3 angles = glm::vec3(0.0f)) {
-    return content::part(parent.scene(), name, parent, shape, at, size, colour, angles);
-}
+// Where a walker's hits find it: a capsule of `radius` and `height` on its
+// feet, its middle `centre` above them.
+struct WalkerCapsule {
+    float radius, height, centre;
+};
 
-Object& lit(Object& o, const glm::vec4& c) {
-    if (auto* mesh = o.getComponent<MeshRenderer>()) mesh->setEmission(c.r, c.g, c.b);
-    return o;
-}
-
-Object& pivot(Object& parent, const char* name, glm::vec3 at) {
-    Object& o = parent.scene().createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
+// A walker (person, dog, rooster): an agent of `radius` and `height` at
+// `speed` on the one navigation crowd and, where it can be hit, its
+// capsule on a kinematic body, carried by the agent rather than by forces.
+NavMeshAgent& walkerBody(Object& root, float radius, float height, float speed, std::optional<WalkerCapsule> solid = {}) {
+    if (solid) {
+        auto& capsule = root.addComponent<CapsuleCollider>();
+        capsule.radius = solid->radius;
+        capsule.height = solid->height;
+        capsule.center = {0.0f, solid->centre, 0.0f};
+        auto& rb = root.addComponent<Rigidbody>();
+        rb.isKinematic = true;
+        rb.useGravity = false;
+    }
+    auto& agent = root.addComponent<NavMeshAgent>();
+    agent.speed = speed;
+    agent.radius = radius;
+    agent.height = height;
+    // Kept well under the walking pace: pushed off at full strength by a
+    // robot coming the other way, a walker stands still in its path at a
+    // corner and the two hold each other there.
+    agent.separationWeight = kWalkerSeparation;
+    return agent;
 }
 
 std::shared_ptr<const AnimatorController> share(AnimatorController c) {
@@ -87,17 +105,10 @@ AnimTrack topple() {
 
 const Template& carExplosion() {
     static const Template t{"TrafficExplosion", [](Object& root) {
-                                auto& p = root.addComponent<ParticleSystem>();
-                                p.startColor = {1.0f, 0.8f, 0.3f, 1.0f};
-                                p.endColor = {0.2f, 0.2f, 0.2f, 0.0f};
-                                p.startSpeed = 7.0f;
-                                p.startSize = 1.0f;
-                                p.startLifetime = 1.0f;
-                                p.spread = 180.0f;
-                                p.duration = 0.15f;
-                                p.emissionRate = 400.0f;
-                                p.maxParticles = 120;
-                                p.playOnAwake = true;
+                                content::addEffect(root, {.startColor = {1.0f, 0.8f, 0.3f, 1.0f},
+                                                          .endColor = {0.2f, 0.2f, 0.2f, 0.0f}, .startSpeed = 7.0f,
+                                                          .startSize = 1.0f, .startLifetime = 1.0f, .spread = 180.0f,
+                                                          .duration = 0.15f, .emissionRate = 400.0f, .maxParticles = 120});
                                 auto& a = root.addComponent<AudioSource>();
                                 a.clip = "explosion";
                                 a.volume = 0.8f;
@@ -109,7 +120,8 @@ const Template& carExplosion() {
 
 const Template& carWreck() {
     static const Template t{"TrafficWreck", [](Object& root) {
-                                part(root, "Hull", PrimitiveShape::Box, {0, 0.45f, 0}, {1.8f, 0.8f, 4.0f}, {0.1f, 0.09f, 0.08f, 1.0f},
+                                Scene& scene = root.scene();
+                                part(scene, "Hull", root, PrimitiveShape::Box, {0, 0.45f, 0}, {1.8f, 0.8f, 4.0f}, {0.1f, 0.09f, 0.08f, 1.0f},
                                      {4.0f, 12.0f, -5.0f});
                                 root.addComponent<Expire>().seconds = 8.0f;
                             }};
@@ -117,20 +129,23 @@ const Template& carWreck() {
 }
 
 void trafficCar(Object& root, const glm::vec4& paint, bool taxi) {
+    Scene& scene = root.scene();
     root.setTag("Vehicle");
-    Object& body = pivot(root, "Model", {0, 0, 0});
-    part(body, "Body", PrimitiveShape::Box, {0, 0.6f, 0}, {1.8f, 0.65f, 4.1f}, paint);
-    part(body, "Cabin", PrimitiveShape::Box, {0, 1.15f, -0.25f}, {1.6f, 0.5f, 2.1f}, paint);
-    part(body, "Windscreen", PrimitiveShape::Box, {0, 1.15f, 0.82f}, {1.5f, 0.42f, 0.05f}, kGlass, {-20, 0, 0});
-    part(body, "Windows", PrimitiveShape::Box, {0, 1.18f, -0.25f}, {1.62f, 0.34f, 1.8f}, kGlass);
-    part(body, "Bumper", PrimitiveShape::Box, {0, 0.38f, 2.07f}, {1.85f, 0.18f, 0.1f}, {0.2f, 0.2f, 0.22f, 1.0f});
+    Object& body = pivot(scene, "Model", root);
+    part(scene, "Body", body, PrimitiveShape::Box, {0, 0.6f, 0}, {1.8f, 0.65f, 4.1f}, paint);
+    part(scene, "Cabin", body, PrimitiveShape::Box, {0, 1.15f, -0.25f}, {1.6f, 0.5f, 2.1f}, paint);
+    part(scene, "Windscreen", body, PrimitiveShape::Box, {0, 1.15f, 0.82f}, {1.5f, 0.42f, 0.05f}, kGlass, {-20, 0, 0});
+    part(scene, "Windows", body, PrimitiveShape::Box, {0, 1.18f, -0.25f}, {1.62f, 0.34f, 1.8f}, kGlass);
+    part(scene, "Bumper", body, PrimitiveShape::Box, {0, 0.38f, 2.07f}, {1.85f, 0.18f, 0.1f}, {0.2f, 0.2f, 0.22f, 1.0f});
     for (float x : {-0.62f, 0.62f}) {
-        lit(part(body, "HeadLamp", PrimitiveShape::Box, {x, 0.7f, 2.06f}, {0.38f, 0.16f, 0.04f}, kHeadLamp), kHeadLamp);
-        lit(part(body, "TailLamp", PrimitiveShape::Box, {x, 0.7f, -2.06f}, {0.34f, 0.14f, 0.04f}, kTailLamp), kTailLamp);
+        lit(part(scene, "HeadLamp", body, PrimitiveShape::Box, {x, 0.7f, 2.06f}, {0.38f, 0.16f, 0.04f}, kHeadLamp), kHeadLamp);
+        lit(part(scene, "TailLamp", body, PrimitiveShape::Box, {x, 0.7f, -2.06f}, {0.34f, 0.14f, 0.04f}, kTailLamp), kTailLamp);
     }
-    if (taxi) lit(part(body, "Sign", PrimitiveShape::Box, {0, 1.48f, -0.3f}, {0.6f, 0.18f, 0.25f}, kWhite), {0.8f, 0.8f, 0.5f, 1});
+    if (taxi)
+        lit(part(scene, "Sign", body, PrimitiveShape::Box, {0, 1.48f, -0.3f}, {0.6f, 0.18f, 0.25f}, kWhite), {0.8f, 0.8f, 0.5f, 1});
     for (float x : {-0.9f, 0.9f})
-        for (float z : {-1.3f, 1.3f}) part(body, "Wheel", PrimitiveShape::Cylinder, {x, 0.34f, z}, {0.66f, 0.12f, 0.66f}, kTyre, {0, 0, 90});
+        for (float z : {-1.3f, 1.3f})
+            part(scene, "Wheel", body, PrimitiveShape::Cylinder, {x, 0.34f, z}, {0.66f, 0.12f, 0.66f}, kTyre, {0, 0, 90});
     auto& box = root.addComponent<BoxCollider>();
     box.size = {1.9f, 1.5f, 4.2f};
     box.center = {0.0f, 0.75f, 0.0f};
@@ -202,41 +217,28 @@ struct PersonLook {
 // A figure 1.75 m tall on its own "Model" (which carries the animator), legs
 // and arms hung from pivots at the hips and shoulders.
 Object& figure(Object& root, const PersonLook& look) {
-    Object& model = pivot(root, "Model", {0, 0, 0});
-    part(model, "Torso", PrimitiveShape::Box, {0, 1.18f, 0}, {0.5f, 0.6f, 0.28f}, look.shirt);
-    part(model, "Head", PrimitiveShape::Sphere, {0, 1.65f, 0}, glm::vec3(0.27f), look.skin);
-    part(model, "Hair", PrimitiveShape::Sphere, {0, 1.72f, -0.03f}, {0.28f, 0.16f, 0.28f}, look.hair);
+    Scene& scene = root.scene();
+    Object& model = pivot(scene, "Model", root);
+    part(scene, "Torso", model, PrimitiveShape::Box, {0, 1.18f, 0}, {0.5f, 0.6f, 0.28f}, look.shirt);
+    part(scene, "Head", model, PrimitiveShape::Sphere, {0, 1.65f, 0}, glm::vec3(0.27f), look.skin);
+    part(scene, "Hair", model, PrimitiveShape::Sphere, {0, 1.72f, -0.03f}, {0.28f, 0.16f, 0.28f}, look.hair);
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -0.13f : 0.13f;
-        Object& leg = pivot(model, side == 0 ? "LegL" : "LegR", {x, 0.88f, 0});
-        part(leg, "Leg", PrimitiveShape::Box, {0, -0.44f, 0}, {0.2f, 0.88f, 0.22f}, look.trousers);
-        part(leg, "Shoe", PrimitiveShape::Box, {0, -0.85f, 0.05f}, {0.2f, 0.08f, 0.3f}, {0.1f, 0.08f, 0.07f, 1});
-        Object& arm = pivot(model, side == 0 ? "ArmL" : "ArmR", {x * 2.3f, 1.45f, 0});
-        part(arm, "Arm", PrimitiveShape::Box, {0, -0.3f, 0}, {0.13f, 0.6f, 0.15f}, look.shirt);
-        part(arm, "Hand", PrimitiveShape::Sphere, {0, -0.64f, 0}, glm::vec3(0.11f), look.skin);
+        Object& leg = pivot(scene, side == 0 ? "LegL" : "LegR", model, {x, 0.88f, 0});
+        part(scene, "Leg", leg, PrimitiveShape::Box, {0, -0.44f, 0}, {0.2f, 0.88f, 0.22f}, look.trousers);
+        part(scene, "Shoe", leg, PrimitiveShape::Box, {0, -0.85f, 0.05f}, {0.2f, 0.08f, 0.3f}, {0.1f, 0.08f, 0.07f, 1});
+        Object& arm = pivot(scene, side == 0 ? "ArmL" : "ArmR", model, {x * 2.3f, 1.45f, 0});
+        part(scene, "Arm", arm, PrimitiveShape::Box, {0, -0.3f, 0}, {0.13f, 0.6f, 0.15f}, look.shirt);
+        part(scene, "Hand", arm, PrimitiveShape::Sphere, {0, -0.64f, 0}, glm::vec3(0.11f), look.skin);
     }
     return model;
 }
 
 void personBody(Object& root, float speed) {
     root.setTag("Human");
-    auto& capsule = root.addComponent<CapsuleCollider>();
-    capsule.radius = 0.3f;
-    capsule.height = 1.75f;
-    capsule.center = {0.0f, 0.88f, 0.0f};
-    auto& rb = root.addComponent<Rigidbody>();
-    rb.isKinematic = true;
-    rb.useGravity = false;
-    auto& agent = root.addComponent<NavMeshAgent>();
-    agent.speed = speed;
-    agent.radius = 0.3f;
-    agent.height = 1.75f;
+    auto& agent = walkerBody(root, 0.3f, 1.75f, speed, WalkerCapsule{0.3f, 1.75f, 0.88f});
     agent.acceleration = 6.0f;
     agent.angularSpeed = 360.0f;
-    // Kept well under the walking pace: pushed off at full strength by a
-    // robot coming the other way, a walker stands still in its path at a
-    // corner and the two hold each other there.
-    agent.separationWeight = kWalkerSeparation;
 }
 
 constexpr std::array<PersonLook, 4> kPeople{{
@@ -290,44 +292,27 @@ Object& buildDog(Scene& scene, Object& parent, const glm::vec3& at, const glm::v
                  float speed, int n) {
     Object& dog = scene.createObject("Dog" + std::to_string(n), &parent);
     dog.transform().setPosition(at);
-    Object& model = pivot(dog, "Model", {0, 0, 0});
-    part(model, "Body", PrimitiveShape::Box, {0, 0.5f, 0}, {0.35f, 0.32f, 0.8f}, coat);
-    part(model, "Head", PrimitiveShape::Box, {0, 0.72f, 0.48f}, {0.26f, 0.26f, 0.3f}, coat);
-    part(model, "Snout", PrimitiveShape::Box, {0, 0.66f, 0.66f}, {0.14f, 0.12f, 0.14f}, {0.1f, 0.08f, 0.07f, 1});
-    part(model, "EarL", PrimitiveShape::Box, {-0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
-    part(model, "EarR", PrimitiveShape::Box, {0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
+    Object& model = pivot(scene, "Model", dog);
+    part(scene, "Body", model, PrimitiveShape::Box, {0, 0.5f, 0}, {0.35f, 0.32f, 0.8f}, coat);
+    part(scene, "Head", model, PrimitiveShape::Box, {0, 0.72f, 0.48f}, {0.26f, 0.26f, 0.3f}, coat);
+    part(scene, "Snout", model, PrimitiveShape::Box, {0, 0.66f, 0.66f}, {0.14f, 0.12f, 0.14f}, {0.1f, 0.08f, 0.07f, 1});
+    part(scene, "EarL", model, PrimitiveShape::Box, {-0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
+    part(scene, "EarR", model, PrimitiveShape::Box, {0.1f, 0.88f, 0.44f}, {0.06f, 0.12f, 0.08f}, coat);
     for (const char* leg : {"LegFL", "LegFR", "LegBL", "LegBR"}) {
         const float x = leg[4] == 'L' ? -0.12f : 0.12f, z = leg[3] == 'F' ? 0.3f : -0.3f;
-        Object& p = pivot(model, leg, {x, 0.38f, z});
-        part(p, "Leg", PrimitiveShape::Box, {0, -0.19f, 0}, {0.09f, 0.38f, 0.09f}, coat);
+        Object& p = pivot(scene, leg, model, {x, 0.38f, z});
+        part(scene, "Leg", p, PrimitiveShape::Box, {0, -0.19f, 0}, {0.09f, 0.38f, 0.09f}, coat);
     }
-    Object& tail = pivot(model, "Tail", {0, 0.6f, -0.4f});
-    part(tail, "Tuft", PrimitiveShape::Box, {0, 0.0f, -0.15f}, {0.06f, 0.06f, 0.3f}, coat);
+    Object& tail = pivot(scene, "Tail", model, {0, 0.6f, -0.4f});
+    part(scene, "Tuft", tail, PrimitiveShape::Box, {0, 0.0f, -0.15f}, {0.06f, 0.06f, 0.3f}, coat);
     model.addComponent<Animator>().setController(trot());
-    Object& smoke = pivot(dog, "Smoke", {0, 0.6f, 0});
-    auto& puff = smoke.addComponent<ParticleSystem>();
-    puff.startColor = {0.9f, 0.9f, 0.9f, 0.8f};
-    puff.endColor = {0.7f, 0.7f, 0.7f, 0.0f};
-    puff.startSpeed = 1.5f;
-    puff.startSize = 0.4f;
-    puff.startLifetime = 0.8f;
-    puff.spread = 180.0f;
-    puff.emissionRate = 30.0f;
+    Object& smoke = pivot(scene, "Smoke", dog, {0, 0.6f, 0});
+    content::addEffect(smoke, {.startColor = {0.9f, 0.9f, 0.9f, 0.8f}, .endColor = {0.7f, 0.7f, 0.7f, 0.0f}, .startSpeed = 1.5f,
+                               .startSize = 0.4f, .startLifetime = 0.8f, .spread = 180.0f, .emissionRate = 30.0f});
     smoke.setActive(false);
-    auto& capsule = dog.addComponent<CapsuleCollider>();
-    capsule.radius = 0.25f;
-    capsule.height = 0.9f;
-    capsule.center = {0.0f, 0.5f, 0.0f};
-    auto& rb = dog.addComponent<Rigidbody>();
-    rb.isKinematic = true;
-    rb.useGravity = false;
-    auto& agent = dog.addComponent<NavMeshAgent>();
-    agent.speed = speed;
-    agent.radius = 0.3f;
-    agent.height = 0.9f;
+    auto& agent = walkerBody(dog, 0.3f, 0.9f, speed, WalkerCapsule{0.25f, 0.9f, 0.5f});
     agent.stoppingDistance = 0.6f;
     agent.angularSpeed = 360.0f;
-    agent.separationWeight = kWalkerSeparation;  // as a walker: never pinned
     auto& bark = dog.addComponent<AudioSource>();
     bark.clip = "jump";
     bark.volume = 0.6f;
@@ -377,17 +362,9 @@ std::shared_ptr<const AnimatorController> storyMoves(bool sweeper) {
 }
 
 void stompDust(Object& at, NpcHandler& npc) {
-    auto& dust = at.addComponent<ParticleSystem>();
-    dust.startColor = {0.8f, 0.7f, 0.55f, 0.9f};
-    dust.endColor = {0.6f, 0.55f, 0.45f, 0.0f};
-    dust.startSpeed = 6.0f;
-    dust.startSize = 0.7f;
-    dust.startLifetime = 0.7f;
-    dust.spread = 90.0f;
-    dust.duration = 0.2f;
-    dust.emissionRate = 200.0f;
-    dust.maxParticles = 60;
-    dust.playOnAwake = false;
+    auto& dust = content::addEffect(at, {.startColor = {0.8f, 0.7f, 0.55f, 0.9f}, .endColor = {0.6f, 0.55f, 0.45f, 0.0f},
+                                         .startSpeed = 6.0f, .startSize = 0.7f, .startLifetime = 0.7f, .spread = 90.0f,
+                                         .duration = 0.2f, .emissionRate = 200.0f, .maxParticles = 60, .playOnAwake = false});
     npc.stompParticle = Ref<ParticleSystem>(&dust);
 }
 
@@ -406,27 +383,28 @@ Object& buildStoryCharacter(Scene& scene, Object& parent, const glm::vec3& at, f
     capsule.center = {0.0f, 0.88f, 0.0f};
     Object* arm = model.findChild("ArmR");
     if (sweeper) {
-        Object& broom = pivot(*arm, "Broom", {0, -0.6f, 0.1f});
-        part(broom, "Handle", PrimitiveShape::Cylinder, {0, -0.2f, 0.2f}, {0.05f, 0.7f, 0.05f}, {0.55f, 0.4f, 0.2f, 1}, {30, 0, 0});
-        part(broom, "Brush", PrimitiveShape::Box, {0, -0.8f, 0.55f}, {0.4f, 0.15f, 0.12f}, {0.85f, 0.75f, 0.3f, 1});
-        Object& sword = pivot(*arm, "Sword", {0, -0.6f, 0.1f});
-        lit(part(sword, "Blade", PrimitiveShape::Box, {0, -0.1f, 0.55f}, {0.06f, 0.05f, 1.1f}, {0.8f, 0.85f, 0.95f, 1}), {0.3f, 0.35f, 0.5f, 1});
-        part(sword, "Guard", PrimitiveShape::Box, {0, -0.1f, 0.0f}, {0.3f, 0.06f, 0.06f}, {0.6f, 0.5f, 0.1f, 1});
+        Object& broom = pivot(scene, "Broom", *arm, {0, -0.6f, 0.1f});
+        part(scene, "Handle", broom, PrimitiveShape::Cylinder, {0, -0.2f, 0.2f}, {0.05f, 0.7f, 0.05f}, {0.55f, 0.4f, 0.2f, 1}, {30, 0, 0});
+        part(scene, "Brush", broom, PrimitiveShape::Box, {0, -0.8f, 0.55f}, {0.4f, 0.15f, 0.12f}, {0.85f, 0.75f, 0.3f, 1});
+        Object& sword = pivot(scene, "Sword", *arm, {0, -0.6f, 0.1f});
+        lit(part(scene, "Blade", sword, PrimitiveShape::Box, {0, -0.1f, 0.55f}, {0.06f, 0.05f, 1.1f}, {0.8f, 0.85f, 0.95f, 1}),
+            {0.3f, 0.35f, 0.5f, 1});
+        part(scene, "Guard", sword, PrimitiveShape::Box, {0, -0.1f, 0.0f}, {0.3f, 0.06f, 0.06f}, {0.6f, 0.5f, 0.1f, 1});
         sword.setActive(false);
         npc.sweeper = true;
         npc.broom = Ref<Object>(&broom);
         npc.sword = Ref<Object>(&sword);
         npc.clip = "laser";
     } else {
-        Object& guitar = pivot(model, "Guitar", {0.05f, 1.1f, 0.22f});
-        part(guitar, "GuitarBody", PrimitiveShape::Sphere, {0, -0.05f, 0}, {0.42f, 0.5f, 0.12f}, {0.75f, 0.35f, 0.1f, 1});
-        part(guitar, "Neck", PrimitiveShape::Box, {-0.35f, 0.2f, 0}, {0.6f, 0.06f, 0.04f}, {0.3f, 0.2f, 0.1f, 1}, {0, 0, 30});
+        Object& guitar = pivot(scene, "Guitar", model, {0.05f, 1.1f, 0.22f});
+        part(scene, "GuitarBody", guitar, PrimitiveShape::Sphere, {0, -0.05f, 0}, {0.42f, 0.5f, 0.12f}, {0.75f, 0.35f, 0.1f, 1});
+        part(scene, "Neck", guitar, PrimitiveShape::Box, {-0.35f, 0.2f, 0}, {0.6f, 0.06f, 0.04f}, {0.3f, 0.2f, 0.1f, 1}, {0, 0, 30});
         npc.isGuitar = true;
         npc.guitar = Ref<Object>(&guitar);
         npc.clip = "powerup";
     }
     npc.playDialog = true;
-    Object& dust = pivot(o, "StompDust", {0, 0.1f, 0});
+    Object& dust = pivot(scene, "StompDust", o, {0, 0.1f, 0});
     stompDust(dust, npc);
     auto& voice = o.addComponent<AudioSource>();
     voice.volume = 0.8f;
@@ -608,16 +586,12 @@ void buildRoosters(Scene& scene, const glm::vec3& levelStart) {
     for (size_t i = 0; i < 5; ++i) {
         Object& rooster = scene.createObject("Rooster" + std::to_string(i), &group);
         rooster.transform().setPosition(points[i % points.size()] + glm::vec3(0.8f * static_cast<float>(i), 0, 0));
-        part(rooster, "Body", PrimitiveShape::Sphere, {0, 0.4f, 0}, {0.45f, 0.45f, 0.6f}, {0.6f, 0.25f, 0.1f, 1});
-        part(rooster, "Tail", PrimitiveShape::Box, {0, 0.6f, -0.3f}, {0.1f, 0.4f, 0.25f}, {0.1f, 0.35f, 0.2f, 1}, {-30, 0, 0});
-        part(rooster, "Head", PrimitiveShape::Sphere, {0, 0.75f, 0.25f}, glm::vec3(0.22f), {0.7f, 0.3f, 0.1f, 1});
-        part(rooster, "Comb", PrimitiveShape::Box, {0, 0.9f, 0.25f}, {0.05f, 0.14f, 0.18f}, kRed);
-        part(rooster, "Beak", PrimitiveShape::Box, {0, 0.72f, 0.38f}, {0.07f, 0.05f, 0.1f}, kOrange);
-        auto& agent = rooster.addComponent<NavMeshAgent>();
-        agent.speed = 1.2f;
-        agent.radius = 0.25f;
-        agent.height = 0.9f;
-        agent.separationWeight = kWalkerSeparation;  // as a walker: never pinned
+        part(scene, "Body", rooster, PrimitiveShape::Sphere, {0, 0.4f, 0}, {0.45f, 0.45f, 0.6f}, {0.6f, 0.25f, 0.1f, 1});
+        part(scene, "Tail", rooster, PrimitiveShape::Box, {0, 0.6f, -0.3f}, {0.1f, 0.4f, 0.25f}, {0.1f, 0.35f, 0.2f, 1}, {-30, 0, 0});
+        part(scene, "Head", rooster, PrimitiveShape::Sphere, {0, 0.75f, 0.25f}, glm::vec3(0.22f), {0.7f, 0.3f, 0.1f, 1});
+        part(scene, "Comb", rooster, PrimitiveShape::Box, {0, 0.9f, 0.25f}, {0.05f, 0.14f, 0.18f}, kRed);
+        part(scene, "Beak", rooster, PrimitiveShape::Box, {0, 0.72f, 0.38f}, {0.07f, 0.05f, 0.1f}, kOrange);
+        walkerBody(rooster, 0.25f, 0.9f, 1.2f);
         auto& walk = rooster.addComponent<Movement_Navmesh>();
         walk.points = {Ref<Object>(goals.child((i + 2) % goals.childCount()))};
     }
@@ -626,23 +600,17 @@ void buildRoosters(Scene& scene, const glm::vec3& levelStart) {
 
 const Template& henTemplate() {
     static const Template hen{"Hen", [](Object& root) {
-                                  Object& gfx = pivot(root, "Model", {0, 0, 0});
-                                  part(gfx, "Body", PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kWhite);
-                                  part(gfx, "Head", PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kWhite);
-                                  part(gfx, "Comb", PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kRed);
-                                  part(gfx, "Beak", PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kOrange);
+                                  Scene& scene = root.scene();
+                                  Object& gfx = pivot(scene, "Model", root);
+                                  part(scene, "Body", gfx, PrimitiveShape::Sphere, {0, 0.35f, 0}, {0.5f, 0.45f, 0.6f}, kWhite);
+                                  part(scene, "Head", gfx, PrimitiveShape::Sphere, {0, 0.7f, 0.25f}, glm::vec3(0.25f), kWhite);
+                                  part(scene, "Comb", gfx, PrimitiveShape::Box, {0, 0.86f, 0.25f}, {0.05f, 0.1f, 0.15f}, kRed);
+                                  part(scene, "Beak", gfx, PrimitiveShape::Box, {0, 0.68f, 0.4f}, {0.08f, 0.06f, 0.12f}, kOrange);
                                   gfx.setActive(false);
-                                  auto& feathers = root.addComponent<ParticleSystem>();
-                                  feathers.startColor = {1, 1, 1, 1};
-                                  feathers.endColor = {1, 1, 1, 0};
-                                  feathers.startSpeed = 3.0f;
-                                  feathers.startSize = 0.2f;
-                                  feathers.startLifetime = 0.8f;
-                                  feathers.spread = 180.0f;
-                                  feathers.duration = 0.2f;
-                                  feathers.emissionRate = 150.0f;
-                                  feathers.maxParticles = 40;
-                                  feathers.playOnAwake = true;
+                                  content::addEffect(root, {.startColor = {1, 1, 1, 1}, .endColor = {1, 1, 1, 0},
+                                                            .startSpeed = 3.0f, .startSize = 0.2f, .startLifetime = 0.8f,
+                                                            .spread = 180.0f, .duration = 0.2f, .emissionRate = 150.0f,
+                                                            .maxParticles = 40});
                                   auto& ball = root.addComponent<SphereCollider>();
                                   ball.radius = 0.3f;
                                   ball.center = {0.0f, 0.3f, 0.0f};

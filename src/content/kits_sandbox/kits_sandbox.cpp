@@ -20,6 +20,7 @@
 
 using namespace platform;
 using namespace kits;
+using content::part;
 
 namespace {
 
@@ -46,16 +47,6 @@ constexpr glm::vec3 kRobotStart{-5.0f, 0.95f, 1.0f};
 constexpr glm::vec3 kPlaneStart{6.0f, 0.55f, 1.0f};
 constexpr glm::vec3 kFlyerStart{-10.5f, 0.8f, 2.0f};
 
-Object& piece(Scene& scene, Object& parent, const char* name, PrimitiveShape shape, const glm::vec4& colour,
-             glm::vec3 at, glm::vec3 scale, glm::vec3 euler = glm::vec3(0.0f)) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalScale(scale);
-    o.transform().setLocalEulerAngles(euler);
-    content::addMesh(o, shape, colour);
-    return o;
-}
-
 Object& buildCar(Scene& scene) {
     Object& car = scene.createObject("Car");
     car.transform().setPosition(kCarStart);
@@ -69,13 +60,13 @@ Object& buildCar(Scene& scene) {
     for (size_t i = 0; i < wheels.size(); ++i) {
         // Wheels are roots so the vehicle can pose them in the world.
         Object& wheel = scene.createObject("Wheel" + std::to_string(i));
-        piece(scene, wheel, "Tyre", PrimitiveShape::Cylinder, kTyreColour, glm::vec3(0.0f),
-             {2.0f * kWheelRadius, 0.15f, 2.0f * kWheelRadius}, {0.0f, 0.0f, 90.0f});
+        part(scene, "Tyre", wheel, PrimitiveShape::Cylinder, glm::vec3(0.0f), {2.0f * kWheelRadius, 0.15f, 2.0f * kWheelRadius},
+             kTyreColour, {0.0f, 0.0f, 90.0f});
         wheels[i].visual = Ref<Object>(&wheel);
         vehicle.addWheel(wheels[i]);
     }
-    piece(scene, car, "Body", PrimitiveShape::Box, kCarColour, {0.0f, 0.0f, 0.0f}, 2.0f * kCarHalf);
-    piece(scene, car, "Cabin", PrimitiveShape::Box, kGlassColour, {0.0f, 0.65f, -0.3f}, {1.7f, 0.5f, 2.0f});
+    part(scene, "Body", car, PrimitiveShape::Box, {0.0f, 0.0f, 0.0f}, 2.0f * kCarHalf, kCarColour);
+    part(scene, "Cabin", car, PrimitiveShape::Box, {0.0f, 0.65f, -0.3f}, {1.7f, 0.5f, 2.0f}, kGlassColour);
     car.addComponent<CarController>().setEnabled(false);
     return car;
 }
@@ -87,16 +78,16 @@ Object& buildRobot(Scene& scene) {
     capsule.radius = 0.4f;
     capsule.height = 1.8f;
     robot.addComponent<Rigidbody>().mass = 80.0f;
-    piece(scene, robot, "Torso", PrimitiveShape::Capsule, kRobotColour, glm::vec3(0.0f), {0.8f, 0.9f, 0.8f});
-    piece(scene, robot, "Visor", PrimitiveShape::Box, kVisorColour, {0.0f, 0.55f, 0.32f}, {0.5f, 0.15f, 0.15f});
+    part(scene, "Torso", robot, PrimitiveShape::Capsule, glm::vec3(0.0f), {0.8f, 0.9f, 0.8f}, kRobotColour);
+    part(scene, "Visor", robot, PrimitiveShape::Box, {0.0f, 0.55f, 0.32f}, {0.5f, 0.15f, 0.15f}, kVisorColour);
     auto& motor = robot.addComponent<CharacterMotor>();
     motor.useInput = false;
     robot.addComponent<CharacterHealth>();
     auto& weapons = robot.addComponent<WeaponSwitch>();
     const float lengths[] = {0.5f, 0.9f};
     for (int i = 0; i < 2; ++i) {
-        Object& gun = piece(scene, robot, i == 0 ? "Pistol" : "Rifle", PrimitiveShape::Box, kGunColour,
-                           {0.5f, 0.05f, 0.2f + 0.5f * lengths[i]}, {0.15f, 0.18f, lengths[i]});
+        Object& gun = part(scene, i == 0 ? "Pistol" : "Rifle", robot, PrimitiveShape::Box,
+                           {0.5f, 0.05f, 0.2f + 0.5f * lengths[i]}, {0.15f, 0.18f, lengths[i]}, kGunColour);
         weapons.weapons.emplace_back(&gun);
     }
     weapons.current = 1;
@@ -112,10 +103,10 @@ Object& buildPlane(Scene& scene) {
     // Skids that slide: the take-off run is the engine's against drag alone.
     hull.setMaterial({.friction = 0.0f, .frictionCombine = MaterialCombine::Minimum});
     plane.addComponent<Rigidbody>().mass = 600.0f;
-    piece(scene, plane, "Fuselage", PrimitiveShape::Box, kPlaneColour, glm::vec3(0.0f), {1.8f, 1.0f, 4.0f});
-    piece(scene, plane, "Wings", PrimitiveShape::Box, kWingColour, {0.0f, 0.1f, 0.3f}, {7.0f, 0.12f, 1.3f});
-    piece(scene, plane, "Tail", PrimitiveShape::Box, kWingColour, {0.0f, 0.7f, -1.8f}, {0.12f, 0.9f, 0.7f});
-    piece(scene, plane, "Canopy", PrimitiveShape::Sphere, kGlassColour, {0.0f, 0.55f, 0.6f}, {1.0f, 0.6f, 1.4f});
+    part(scene, "Fuselage", plane, PrimitiveShape::Box, glm::vec3(0.0f), {1.8f, 1.0f, 4.0f}, kPlaneColour);
+    part(scene, "Wings", plane, PrimitiveShape::Box, {0.0f, 0.1f, 0.3f}, {7.0f, 0.12f, 1.3f}, kWingColour);
+    part(scene, "Tail", plane, PrimitiveShape::Box, {0.0f, 0.7f, -1.8f}, {0.12f, 0.9f, 0.7f}, kWingColour);
+    part(scene, "Canopy", plane, PrimitiveShape::Sphere, {0.0f, 0.55f, 0.6f}, {1.0f, 0.6f, 1.4f}, kGlassColour);
     plane.addComponent<AircraftController>();
     plane.addComponent<AircraftUserControl>().setEnabled(false);
     auto& engineSound = plane.addComponent<AudioSource>();
@@ -136,9 +127,9 @@ Object& buildFlyer(Scene& scene) {
     flyer.addComponent<SphereCollider>().radius = 0.8f;
     flyer.addComponent<Rigidbody>().mass = 300.0f;
     Object& looks = scene.createObject("Looks", &flyer);
-    piece(scene, looks, "Cabin", PrimitiveShape::Sphere, kFlyerColour, glm::vec3(0.0f), {1.6f, 1.4f, 2.0f});
-    piece(scene, looks, "Boom", PrimitiveShape::Box, kFlyerColour, {0.0f, 0.1f, -1.6f}, {0.25f, 0.25f, 2.0f});
-    piece(scene, looks, "Rotor", PrimitiveShape::Cylinder, kRotorColour, {0.0f, 0.9f, 0.0f}, {4.0f, 0.03f, 4.0f});
+    part(scene, "Cabin", looks, PrimitiveShape::Sphere, glm::vec3(0.0f), {1.6f, 1.4f, 2.0f}, kFlyerColour);
+    part(scene, "Boom", looks, PrimitiveShape::Box, {0.0f, 0.1f, -1.6f}, {0.25f, 0.25f, 2.0f}, kFlyerColour);
+    part(scene, "Rotor", looks, PrimitiveShape::Cylinder, {0.0f, 0.9f, 0.0f}, {4.0f, 0.03f, 4.0f}, kRotorColour);
     auto& hover = flyer.addComponent<HoverFlightController>();
     hover.body = Ref<Object>(&looks);
     hover.floor = 1.5f;
@@ -269,7 +260,7 @@ MECHDRIVE_SCENE("KitsSandbox", 104) {
     ramp.transform().setEulerAngles({-12.0f, -25.0f, 0.0f});
     ramp.addComponent<BoxCollider>().size = kRampSize;
     // The looks on a child: scaling the ramp itself would scale its collider too.
-    piece(scene, ramp, "Deck", PrimitiveShape::Box, kRampColour, glm::vec3(0.0f), kRampSize);
+    part(scene, "Deck", ramp, PrimitiveShape::Box, glm::vec3(0.0f), kRampSize, kRampColour);
 
     Object& car = buildCar(scene);
     Object& robot = buildRobot(scene);

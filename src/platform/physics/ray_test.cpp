@@ -19,28 +19,94 @@ namespace platform::physics_detail {
 namespace {
 
 // Hands a compound child's hits on with the child's index, as Bullet's own
-// compound ray test does.
-class ChildResult : public btCollisionWorld::RayResultCallback {
+// compound ray test does: the ray's callback (Callback, LocalResult) is
+// (RayResultCallback, LocalRayResult), the sweep's (ConvexResultCallback,
+// LocalConvexResult).
+template <class Callback, class LocalResult>
+class ChildResult : public Callback {
 public:
-    ChildResult(btCollisionWorld::RayResultCallback& parent, int child) : m_parent(parent) {
+    ChildResult(Callback& parent, int child) : m_parent(parent) {
         m_info.m_shapePart = -1;
         m_info.m_triangleIndex = child;
-        m_closestHitFraction = parent.m_closestHitFraction;
-        m_flags = parent.m_flags;
-        m_collisionFilterGroup = parent.m_collisionFilterGroup;
-        m_collisionFilterMask = parent.m_collisionFilterMask;
+        this->m_closestHitFraction = parent.m_closestHitFraction;
+        if constexpr (requires { parent.m_flags; }) this->m_flags = parent.m_flags;
+        this->m_collisionFilterGroup = parent.m_collisionFilterGroup;
+        this->m_collisionFilterMask = parent.m_collisionFilterMask;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return m_parent.needsCollision(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(LocalResult& r, bool normalInWorldSpace) override {
         r.m_localShapeInfo = &m_info;
         const btScalar kept = m_parent.addSingleResult(r, normalInWorldSpace);
-        m_closestHitFraction = m_parent.m_closestHitFraction;
+        this->m_closestHitFraction = m_parent.m_closestHitFraction;
         return kept;
     }
 
 private:
-    btCollisionWorld::RayResultCallback& m_parent;
+    Callback& m_parent;
     btCollisionWorld::LocalShapeInfo m_info;
+};
+
+// What the ray and the sphere share on their way through the broadphase:
+// each proxy the callback wants goes to the cast's test, and a compound is
+// opened child by child, each child's hits handed on with its index. `Cast`
+// answers a box exactly (testBox) and hands any other shape to Bullet
+// (testOther); both return nothing and report to the callback given.
+template <class Cast, class Callback, class LocalResult>
+class ThroughWorld : public btBroadphaseRayCallback {
+public:
+    ThroughWorld(const btVector3& from, const btVector3& to, Callback& result) : m_from(from), m_to(to), m_result(result) {
+        m_fromPose.setIdentity();
+        m_fromPose.setOrigin(from);
+        m_toPose.setIdentity();
+        m_toPose.setOrigin(to);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (m_result.m_closestHitFraction == btScalar(0)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (m_result.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+            test(object, object->getCollisionShape(), object->getWorldTransform(), -1, m_result);
+        return true;
+    }
+
+protected:
+    // The broadphase walks the ray's box along the unit `dir` for `length`.
+    void aim(const btVector3& dir, btScalar length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
+        }
+        m_lambda_max = length;
+    }
+
+    btVector3 m_from, m_to;
+    btTransform m_fromPose, m_toPose;
+
+private:
+    void test(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose, int child,
+              Callback& result) {
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = child;
+            static_cast<Cast*>(this)->testBox(object, static_cast<const btBoxShape*>(shape), pose, child >= 0 ? &info : nullptr,
+                                              result);
+            return;
+        }
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                ChildResult<Callback, LocalResult> forChild(result, i);
+                test(object, compound->getChildShape(i), pose * compound->getChildTransform(i), i, forChild);
+                if (result.m_closestHitFraction == btScalar(0)) return;
+            }
+            return;
+        }
+        const btCollisionObjectWrapper wrap(nullptr, shape, object, pose, -1, child);
+        static_cast<Cast*>(this)->testOther(wrap, result);
+    }
+
+    Callback& m_result;
 };
 
 // Where the segment a → b (in the box's own space) enters the box, as a
@@ -74,87 +140,30 @@ bool enterBox(const btVector3& a, const btVector3& b, const btVector3& half, btS
     return true;
 }
 
-class RayThroughWorld : public btBroadphaseRayCallback {
+class RayThroughWorld
+    : public ThroughWorld<RayThroughWorld, btCollisionWorld::RayResultCallback, btCollisionWorld::LocalRayResult> {
 public:
     RayThroughWorld(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-        : m_from(from), m_to(to), m_result(result) {
-        m_fromPose.setIdentity();
-        m_fromPose.setOrigin(from);
-        m_toPose.setIdentity();
-        m_toPose.setOrigin(to);
+        : ThroughWorld(from, to, result) {
         btVector3 dir = to - from;
         dir.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
-        }
-        m_lambda_max = dir.dot(to - from);
+        aim(dir, dir.dot(to - from));
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (m_result.m_closestHitFraction == btScalar(0)) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (m_result.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-            test(object, object->getCollisionShape(), object->getWorldTransform(), -1, m_result);
-        return true;
+    void testBox(const btCollisionObject* object, const btBoxShape* box, const btTransform& pose,
+                 btCollisionWorld::LocalShapeInfo* child, btCollisionWorld::RayResultCallback& result) {
+        const btTransform inverse = pose.inverse();
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (!enterBox(inverse(m_from), inverse(m_to), box->getHalfExtentsWithMargin(), fraction, normal)) return;
+        if (fraction >= result.m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult hit(object, child, pose.getBasis() * normal, fraction);
+        result.addSingleResult(hit, true);
     }
 
-private:
-    void test(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose, int child,
-              btCollisionWorld::RayResultCallback& result) {
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            const auto* box = static_cast<const btBoxShape*>(shape);
-            const btTransform inverse = pose.inverse();
-            btScalar fraction = 0;
-            btVector3 normal;
-            if (!enterBox(inverse(m_from), inverse(m_to), box->getHalfExtentsWithMargin(), fraction, normal)) return;
-            if (fraction >= result.m_closestHitFraction) return;
-            btCollisionWorld::LocalShapeInfo info;
-            info.m_shapePart = -1;
-            info.m_triangleIndex = child;
-            btCollisionWorld::LocalRayResult hit(object, child >= 0 ? &info : nullptr, pose.getBasis() * normal, fraction);
-            result.addSingleResult(hit, true);
-            return;
-        }
-        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-                ChildResult forChild(result, i);
-                test(object, compound->getChildShape(i), pose * compound->getChildTransform(i), i, forChild);
-                if (result.m_closestHitFraction == btScalar(0)) return;
-            }
-            return;
-        }
-        const btCollisionObjectWrapper wrap(nullptr, shape, object, pose, -1, child);
+    void testOther(const btCollisionObjectWrapper& wrap, btCollisionWorld::RayResultCallback& result) {
         btCollisionWorld::rayTestSingleInternal(m_fromPose, m_toPose, &wrap, result);
     }
-
-    btVector3 m_from, m_to;
-    btTransform m_fromPose, m_toPose;
-    btCollisionWorld::RayResultCallback& m_result;
-};
-
-// Hands a compound child's sweep hits on with the child's index.
-class ChildSweepResult : public btCollisionWorld::ConvexResultCallback {
-public:
-    ChildSweepResult(btCollisionWorld::ConvexResultCallback& parent, int child) : m_parent(parent) {
-        m_info.m_shapePart = -1;
-        m_info.m_triangleIndex = child;
-        m_closestHitFraction = parent.m_closestHitFraction;
-        m_collisionFilterGroup = parent.m_collisionFilterGroup;
-        m_collisionFilterMask = parent.m_collisionFilterMask;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_parent.needsCollision(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        r.m_localShapeInfo = &m_info;
-        const btScalar kept = m_parent.addSingleResult(r, normalInWorldSpace);
-        m_closestHitFraction = m_parent.m_closestHitFraction;
-        return kept;
-    }
-
-private:
-    btCollisionWorld::ConvexResultCallback& m_parent;
-    btCollisionWorld::LocalShapeInfo m_info;
 };
 
 // How far a sphere of `radius` moved from `a` along the unit `dir` (in the
@@ -208,74 +217,43 @@ bool sphereMeetsBox(const btVector3& a, const btVector3& dir, btScalar length, b
     return false;
 }
 
-class SphereThroughWorld : public btBroadphaseRayCallback {
+class SphereThroughWorld
+    : public ThroughWorld<SphereThroughWorld, btCollisionWorld::ConvexResultCallback, btCollisionWorld::LocalConvexResult> {
 public:
     SphereThroughWorld(const btVector3& from, const btVector3& to, btScalar radius,
                        btCollisionWorld::ConvexResultCallback& result)
-        : m_from(from), m_to(to), m_radius(radius), m_sphere(radius), m_result(result) {
-        m_fromPose.setIdentity();
-        m_fromPose.setOrigin(from);
-        m_toPose.setIdentity();
-        m_toPose.setOrigin(to);
+        : ThroughWorld(from, to, result), m_radius(radius), m_sphere(radius) {
         m_length = (to - from).length();
         m_dir = (to - from) / m_length;
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = m_dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / m_dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
-        }
-        m_lambda_max = m_length;
+        aim(m_dir, m_length);
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (m_result.m_closestHitFraction == btScalar(0)) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (m_result.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-            test(object, object->getCollisionShape(), object->getWorldTransform(), -1, m_result);
-        return true;
+    void testBox(const btCollisionObject* object, const btBoxShape* box, const btTransform& pose,
+                 btCollisionWorld::LocalShapeInfo* child, btCollisionWorld::ConvexResultCallback& result) {
+        const btTransform inverse = pose.inverse();
+        btScalar travel = 0;
+        btVector3 point;
+        if (!sphereMeetsBox(inverse(m_from), inverse.getBasis() * m_dir, m_length, m_radius, box->getHalfExtentsWithMargin(),
+                            travel, point))
+            return;
+        const btScalar fraction = travel / m_length;
+        if (fraction >= result.m_closestHitFraction) return;
+        const btVector3 centre = m_from + m_dir * travel;
+        const btVector3 at = pose(point);
+        btVector3 normal = centre - at;
+        normal = normal.length2() > btScalar(1e-12) ? normal.normalized() : -m_dir;
+        btCollisionWorld::LocalConvexResult hit(object, child, normal, at, fraction);
+        result.addSingleResult(hit, true);
     }
 
-private:
-    void test(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose, int child,
-              btCollisionWorld::ConvexResultCallback& result) {
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            const auto* box = static_cast<const btBoxShape*>(shape);
-            const btTransform inverse = pose.inverse();
-            btScalar travel = 0;
-            btVector3 point;
-            if (!sphereMeetsBox(inverse(m_from), inverse.getBasis() * m_dir, m_length, m_radius,
-                                box->getHalfExtentsWithMargin(), travel, point))
-                return;
-            const btScalar fraction = travel / m_length;
-            if (fraction >= result.m_closestHitFraction) return;
-            const btVector3 centre = m_from + m_dir * travel;
-            const btVector3 at = pose(point);
-            btVector3 normal = centre - at;
-            normal = normal.length2() > btScalar(1e-12) ? normal.normalized() : -m_dir;
-            btCollisionWorld::LocalShapeInfo info;
-            info.m_shapePart = -1;
-            info.m_triangleIndex = child;
-            btCollisionWorld::LocalConvexResult hit(object, child >= 0 ? &info : nullptr, normal, at, fraction);
-            result.addSingleResult(hit, true);
-            return;
-        }
-        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-                ChildSweepResult forChild(result, i);
-                test(object, compound->getChildShape(i), pose * compound->getChildTransform(i), i, forChild);
-                if (result.m_closestHitFraction == btScalar(0)) return;
-            }
-            return;
-        }
-        const btCollisionObjectWrapper wrap(nullptr, shape, object, pose, -1, child);
+    void testOther(const btCollisionObjectWrapper& wrap, btCollisionWorld::ConvexResultCallback& result) {
         btCollisionWorld::objectQuerySingleInternal(&m_sphere, m_fromPose, m_toPose, &wrap, result, 0);
     }
 
-    btVector3 m_from, m_to, m_dir;
+private:
+    btVector3 m_dir;
     btScalar m_length = 0, m_radius;
     btSphereShape m_sphere;
-    btTransform m_fromPose, m_toPose;
-    btCollisionWorld::ConvexResultCallback& m_result;
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace platform {
 
 size_t DrawList::instanceCount() const {
     size_t n = 0;
-    for (size_t i = 0; i < static_cast<size_t>(kBatches); ++i) n += opaque[i].size() + transparent[i].size();
+    for (size_t i = 0; i < static_cast<size_t>(kBatches); ++i) n += opaque[i].size() + underlay[i].size() + transparent[i].size();
     return n;
 }
 
@@ -126,6 +126,7 @@ void markVisible(const Scene& scene, float aspect) {
 
 void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewportHeight) {
     for (auto& v : out.opaque) v.clear();
+    for (auto& v : out.underlay) v.clear();
     for (auto& v : out.transparent) v.clear();
     out.particles.clear();
     out.culled = 0;
@@ -188,7 +189,9 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
                                 glm::vec4(n[1], 0.0f),
                                 glm::vec4(n[2], 0.0f)};
         const size_t batch = DrawList::batchIndex(DrawList::meshIndex(mr->shape, detail), layer >= 0);
-        (m.color.a < 0.999f ? out.transparent : out.opaque)[batch].push_back(inst);
+        const bool opaque = m.color.a >= 0.999f;
+        const bool underlay = opaque && glm::distance(centre, out.cameraPosition) < p.sphere.w;
+        (!opaque ? out.transparent : underlay ? out.underlay : out.opaque)[batch].push_back(inst);
     }
 
     // Nearest first: the depth test then turns away the hidden fragments of
@@ -203,6 +206,14 @@ void buildDrawList(const Scene& scene, float aspect, DrawList& out, float viewpo
             std::sort(batch.begin(), batch.end(), [&distance](const DrawList::Instance& a, const DrawList::Instance& b) {
                 return distance(a) < distance(b);
             });
+        }
+        // By the model's axes: the longer they are, the bigger the shape.
+        auto size = [](const DrawList::Instance& i) {
+            return glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])) + glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])) +
+                   glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]));
+        };
+        for (auto& batch : out.underlay) {
+            std::sort(batch.begin(), batch.end(), [&size](const DrawList::Instance& a, const DrawList::Instance& b) { return size(a) < size(b); });
         }
     }
 
@@ -375,13 +386,16 @@ void main() {
 
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
-// The far plane's point under each pixel, as homogeneous coordinates: an
-// affine function of the screen position, so the rasteriser's interpolation
-// gives each pixel its own exactly and the fragments need no matrix.
-out vec4 vFar;
+uniform vec3 uCameraPos;
+// The way from the eye to the far plane's point under each pixel, scaled by
+// that point's homogeneous w: an affine function of the screen position, so
+// the rasteriser's interpolation gives each pixel its own exactly and the
+// fragments need no matrix and no division. w keeps one sign over the screen.
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = (far.xyz - uCameraPos * far.w) * sign(far.w);
     // On the far plane: drawn after the opaque meshes, it shades only the
     // pixels they left uncovered.
     gl_Position = vec4(p, 1.0, 1.0);
@@ -389,8 +403,7 @@ void main() {
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec4 vFar;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -398,7 +411,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float t = dir.y;
     // One power for either half of the sky (both sides of a choice are worked out).
     bool up = t > 0.0;
@@ -802,7 +815,13 @@ void Renderer::render(Scene& scene, const Frame&) {
         ++m_stats.drawCalls;
     };
     glDisable(GL_BLEND);
-    for (size_t b = 0; b < DrawList::kBatches; ++b) drawBatch(b, d.opaque[b]);
+    for (size_t i = 0; i < DrawList::kBatches; ++i) drawBatch(DrawList::drawOrder(i), d.opaque[DrawList::drawOrder(i)]);
+    // Pushed a little deeper, so what lies on them (markings, kerbs) wins
+    // the near ties that far away depth cannot tell apart.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    for (size_t i = 0; i < DrawList::kBatches; ++i) drawBatch(DrawList::drawOrder(i), d.underlay[DrawList::drawOrder(i)]);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     if (d.haveSky) {
         // After the opaque meshes and before the blended ones, so a software
         // rasteriser runs the sky's shader only where the sky shows.

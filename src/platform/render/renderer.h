@@ -36,13 +36,19 @@ struct DrawList {
     static PrimitiveShape meshShape(size_t mesh);
     static int meshDetail(size_t mesh);
     // A batch per mesh and texturing, so the untextured pixels (most of a
-    // street) run a program that samples nothing: a mesh's plain batch, then
-    // its textured one.
+    // street) run a program that samples nothing. Opaque batches draw in
+    // drawOrder(): each mesh's textured batch before its plain one, as the
+    // textured surfaces are the big walls that hide the most.
     static constexpr int kBatches = 2 * kMeshes;
     static size_t batchIndex(size_t mesh, bool textured) { return mesh * 2 + (textured ? 1 : 0); }
     static size_t batchMesh(size_t batch) { return batch / 2; }
     static bool batchTextured(size_t batch) { return batch % 2 == 1; }
+    static size_t drawOrder(size_t i) { return i ^ 1u; }
     std::array<std::vector<Instance>, kBatches> opaque;
+    // Opaque instances whose bounding sphere holds the eye (the ground, the
+    // fields, the street underfoot): they lie under and behind everything
+    // else, so they draw after the other opaque ones, smallest first.
+    std::array<std::vector<Instance>, kBatches> underlay;
     std::array<std::vector<Instance>, kBatches> transparent;
     std::vector<Billboard> particles;
 

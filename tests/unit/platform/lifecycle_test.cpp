@@ -364,4 +364,81 @@ TEST_F(Lifecycle, SceneQueriesSeeActiveObjectsUnlessTheyWalkAPath) {
     EXPECT_EQ(hidden->getComponentsInChildren<LcProbe>(true).size(), 2u);
 }
 
+// A kind no object of the test has, next to the probes: its cached answer
+// must stand through every change that touches probes only.
+class LcBystander : public Behaviour {};
+
+TEST_F(Lifecycle, CachedQueriesAnswerAsAFreshWalkAfterEveryChange) {
+    load([](Scene& s) {
+        Object& base = s.createObject("Base");
+        probe(s.createObject("A", &base), "a");
+        Object& b = s.createObject("B", &base);
+        b.setTag("Team");
+        probe(b, "b");
+        s.createObject("Lone").addComponent<LcBystander>();
+        s.createObject("Other");
+    });
+    Scene& s = scene();
+    // What a walk of the tree finds now, with no cache in the way.
+    auto walked = [&s](bool includeInactive) {
+        std::vector<LcProbe*> out;
+        s.visit([&](Object& o) {
+            for (auto* p : o.getComponents<LcProbe>()) out.push_back(p);
+        }, includeInactive);
+        return out;
+    };
+    auto walkedTag = [&s] {
+        std::vector<Object*> out;
+        s.visit([&](Object& o) {
+            if (o.tag() == "Team" && !o.destroying()) out.push_back(&o);
+        }, false);
+        return out;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> run;
+        bool bystanderStands;  // the other kind's answer is not walked again
+    } cases[] = {
+        {"a probe spawned", [&] { probe(s.createObject("New"), "new"); }, true},
+        {"a probe added to an object", [&] { probe(*s.findPath("Other"), "other"); }, true},
+        {"a tagged object made", [&] { s.createObject("Mate").setTag("Team"); }, true},
+        {"a retag", [&] { s.findPath("Base/A")->setTag("Team"); }, true},
+        {"a parent deactivated", [&] { s.findPath("Base")->setActive(false); }, true},
+        {"a parent reactivated", [&] { s.findPath("Base")->setActive(true); }, true},
+        {"a reparent changes the order", [&] { s.findPath("Base/A")->setParent(s.findPath("Other")); }, true},
+        {"a probe removed", [&] {
+             s.destroy(*s.findPath("New")->getComponent<LcProbe>());
+             frames(1);
+         }, true},
+        {"an object destroyed", [&] {
+             s.destroy(*s.findPath("Base/B"));
+             frames(1);
+         }, true},
+        {"the other kind's object destroyed", [&] {
+             s.destroy(*s.findPath("Lone"));
+             frames(1);
+         }, false},
+    };
+    for (const auto& c : cases) {
+        // Asked once before, so each answer comes from the cache if it can.
+        s.findAll<LcProbe>();
+        s.findAll<LcProbe>(true);
+        s.findAllWithTag("Team");
+        const size_t bystanders = s.findAll<LcBystander>().size();
+        c.run();
+        EXPECT_EQ(s.findAll<LcProbe>(), walked(false)) << c.change;
+        EXPECT_EQ(s.findAll<LcProbe>(true), walked(true)) << c.change;
+        EXPECT_EQ(s.findAllWithTag("Team"), walkedTag()) << c.change;
+        const uint64_t before = s.queryWalks();
+        const size_t now = s.findAll<LcBystander>().size();
+        if (c.bystanderStands) {
+            EXPECT_EQ(s.queryWalks(), before) << c.change;
+            EXPECT_EQ(now, bystanders) << c.change;
+        } else {
+            EXPECT_EQ(now, 0u) << c.change;
+        }
+    }
+    EXPECT_EQ(s.findFirst<LcProbe>()->label, "other");
+}
+
 }  // namespace

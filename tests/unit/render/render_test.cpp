@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -213,6 +214,34 @@ TEST_F(RenderScene, TexturedMeshesBatchApartFromPlainOnes) {
     // Boxes light per face, round meshes per pixel; texturing picks the rest.
     EXPECT_NE(Renderer::programFor(DrawList::batchIndex(box, true)), Renderer::programFor(DrawList::batchIndex(box, false)));
     EXPECT_NE(Renderer::programFor(DrawList::batchIndex(box, true)), Renderer::programFor(DrawList::batchIndex(ball, true)));
+}
+
+// What lies under everything (a ground round the eye) draws after the rest,
+// so the rest's depth turns its hidden pixels away before they are shaded.
+TEST_F(RenderScene, OpaqueShapesRoundTheEyeDrawLastSmallestFirst) {
+    load([](Scene& s) {
+        s.createObject("Cam").addComponent<Camera>();
+        withMesh(s, "Fields", {0, -2, 0}).transform().setLocalScale({4000.0f, 1.0f, 4000.0f});
+        withMesh(s, "Street", {0, -1, 0}).transform().setLocalScale({10.0f, 0.1f, 400.0f});
+        withMesh(s, "Wall", {0, 0, 40}).transform().setLocalScale({30.0f, 30.0f, 1.0f});
+        withMesh(s, "Pane", {0, 0, 0.1f}, PrimitiveShape::Box, 0.5f).transform().setLocalScale({10.0f, 10.0f, 1.0f});
+    });
+    DrawList list;
+    buildDrawList(scene(), 16.0f / 9.0f, list);
+    const auto& under = list.underlay[DrawList::batchIndex(DrawList::meshIndex(PrimitiveShape::Box), false)];
+    ASSERT_EQ(under.size(), 2u);
+    EXPECT_EQ(under[0].model[3].y, -1.0f);  // the street before the fields
+    EXPECT_EQ(under[1].model[3].y, -2.0f);
+    EXPECT_EQ(countOf(list.opaque, PrimitiveShape::Box), 1u);       // the wall, in front of the eye
+    EXPECT_EQ(countOf(list.transparent, PrimitiveShape::Box), 1u);  // blended ones keep their pass
+    EXPECT_EQ(list.instanceCount(), 4u);
+    // Every batch draws once, a mesh's textured batch first.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < DrawList::kBatches; ++i) order.push_back(DrawList::drawOrder(i));
+    EXPECT_TRUE(DrawList::batchTextured(order[0]));
+    EXPECT_EQ(DrawList::batchMesh(order[0]), DrawList::batchMesh(order[1]));
+    std::sort(order.begin(), order.end());
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
 }
 
 TEST_F(RenderScene, DrawListCullsToTheCameraAndBatchesByShapeAndBlend) {
