@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,59 +93,109 @@ void pinToOneCore() {
 }
 
 using bench::aliveIn;
-using bench::startLevel;
 using bench::surround;
+
+// The gameplay scene of the level `choose` writes into the store, headless
+// (culling, and the UI's layout unless told otherwise), started as the player
+// starts it. Every case below plays its level through this one set-up and the
+// one timed loop of `fight`, so their figures compare.
+class Level {
+public:
+    explicit Level(const std::function<void()>& choose, bool withUi = true) : m_withUi(withUi) {
+        m_engine.usePrefs(m_store);
+        choose();
+        m_ui.setScreenSize(1920, 1080);
+        m_engine.addSystem(m_culling);
+        if (m_withUi) m_engine.addSystem(m_ui);
+        m_started = m_engine.loadScene("GamePlay") && bench::startLevel(m_engine);
+    }
+    ~Level() {
+        if (m_withUi) m_engine.removeSystem(m_ui);
+        m_engine.removeSystem(m_culling);
+    }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Null when the level did not start.
+    Scene* scene() { return m_started ? m_engine.activeScene() : nullptr; }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) m_engine.step(kFrame);
+    }
+
+    struct Timed {
+        double ms = 0.0;  // CPU milliseconds a frame
+        int replaced = 0;
+    };
+    // `frames` timed frames with the player kept alive; every second the
+    // crowd is topped up to `crowd` as the director would (`alive` counts
+    // it, `place` puts n more round the player and says how many it
+    // placed), and `each` (if any) runs before every frame's step.
+    Timed fight(int frames, int crowd, const std::function<int(Scene&)>& alive, const std::function<int(Scene&, int)>& place,
+                const std::function<void(int)>& each = {}) {
+        Scene& s = *scene();
+        GameManager* gm = GameManager::instance.get();
+        Timed out;
+        const double start = cpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+            if (gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
+            if (i % 60 == 59) {
+                if (const int missing = crowd - alive(s); missing > 0) out.replaced += place(s, missing);
+            }
+            if (each) each(i);
+            m_engine.step(kFrame);
+        }
+        out.ms = (cpuSeconds() - start) * 1000.0 / frames;
+        return out;
+    }
+
+private:
+    bool m_withUi;
+    PrefsStore m_store;
+    Engine m_engine;
+    Renderer m_culling;
+    UiSystem m_ui{m_engine};
+    bool m_started = false;
+};
+
+// The director stands at its cap with the `placed` enemies counted as its
+// own: it ticks and places nothing more.
+bool holdAtCap(int placed) {
+    GameManager* gm = GameManager::instance.get();
+    AIControll* c = AIControll::manager.get();
+    if (!gm || !c) return false;
+    c->currentEnemies = c->maxEnimes = placed;
+    gm->totalEnemiesSpawned = placed;
+    return true;
+}
+
+// Enemies of the career kinds, the kinds taken on from the second.
+int replaceEnemies(Scene& scene, int missing) { return surround(scene, missing, 1); }
 
 // CPU milliseconds a frame over kFrames, with `enemies` placed (0: none).
 std::optional<double> fight(int enemies, int& alive, int& shots, int& replacedOut) {
     // The enemies' own cost, on streets without their life (the traffic
     // case below measures that).
     TrafficTuning::use(TrafficTuning::none());
-    PrefsStore store;
-    Engine engine;
-    engine.usePrefs(store);
-    Prefs::deleteAll();
-    Prefs::setInt("mode_is", progress::kCareer);
-    Prefs::setInt("CurrentLevel", 9);
-    Renderer culling;
-    UiSystem ui(engine);
-    ui.setScreenSize(1920, 1080);
-    engine.addSystem(culling);
-    engine.addSystem(ui);
     std::optional<double> out;
-    if (engine.loadScene("GamePlay") && startLevel(engine)) {
-        Scene& scene = *engine.activeScene();
-        if (AIControll::manager) AIControll::manager->maxEnimes = 0;  // no placements of its own while it warms up
-        for (int i = 0; i < kWarmFrames; ++i) engine.step(kFrame);
-        const int placed = surround(scene, enemies);
-        GameManager* gm = GameManager::instance.get();
-        AIControll* c = AIControll::manager.get();
-        if (placed == enemies && gm && c) {
-            // The director stands at its cap: it ticks and places nothing
-            // more. An enemy that goes all the same is replaced, as the
-            // director would, so the count holds.
-            c->currentEnemies = c->maxEnimes = placed;
-            gm->totalEnemiesSpawned = placed;
-            int replaced = 0;
-            const double start = cpuSeconds();
-            for (int i = 0; i < kFrames; ++i) {
-                if (gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
-                if (i % 60 == 59) {
-                    if (const int missing = enemies - aliveIn(scene); missing > 0) replaced += surround(scene, missing, 1);
-                }
-                engine.step(kFrame);
+    {
+        Level level([] { bench::chooseCareerLevel(9); });
+        if (Scene* scene = level.scene()) {
+            if (AIControll::manager) AIControll::manager->maxEnimes = 0;  // no placements of its own while it warms up
+            level.step(kWarmFrames);
+            // An enemy that goes all the same is replaced, as the director
+            // would, so the count holds.
+            if (surround(*scene, enemies) == enemies && holdAtCap(enemies)) {
+                const auto timed = level.fight(kFrames, enemies, aliveIn, replaceEnemies);
+                replacedOut = timed.replaced;
+                out = timed.ms;
+                alive = 0;
+                shots = 0;
+                for (auto* s : scene->findAll<kits::AIShooter>()) ++alive, shots += s->shotsFired;
+                for (auto* s : scene->findAll<EnemyFireGrounded>()) ++alive, shots += s->shotsFired;
+                for (auto* s : scene->findAll<EnemyFireGrounded_croco>()) ++alive, shots += s->volleysFired;
             }
-            replacedOut = replaced;
-            out = (cpuSeconds() - start) * 1000.0 / kFrames;
-            alive = 0;
-            shots = 0;
-            for (auto* s : scene.findAll<kits::AIShooter>()) ++alive, shots += s->shotsFired;
-            for (auto* s : scene.findAll<EnemyFireGrounded>()) ++alive, shots += s->shotsFired;
-            for (auto* s : scene.findAll<EnemyFireGrounded_croco>()) ++alive, shots += s->volleysFired;
         }
     }
-    engine.removeSystem(ui);
-    engine.removeSystem(culling);
     TrafficTuning::reload();
     return out;
 }
@@ -238,49 +289,30 @@ struct HordeRun {
 };
 
 std::optional<HordeRun> hordeFight(Horde h) {
-    PrefsStore store;
-    Engine engine;
-    engine.usePrefs(store);
-    chooseHordeLevel(h);
-    Renderer culling;
-    UiSystem ui(engine);
-    ui.setScreenSize(1920, 1080);
-    engine.addSystem(culling);
-    engine.addSystem(ui);
-    std::optional<HordeRun> out;
-    if (engine.loadScene("GamePlay") && bench::startLevel(engine)) {
-        Scene& scene = *engine.activeScene();
-        for (int i = 0; i < 30; ++i) engine.step(kFrame);  // the director reads its row
-        HordeRun run;
-        run.cap = directorCap(scene);
-        if (AIControll::manager) AIControll::manager->currentEnemies = 1000;  // it places nothing of its own
-        for (int i = 0; i < kWarmFrames; ++i) engine.step(kFrame);
-        for (ZombieHandler* z : scene.findAll<ZombieHandler>()) scene.destroy(z->object());
-        engine.step(kFrame);
-        const bool enemies = h == Horde::Zombies || h == Horde::Spiders;
-        const int want = enemies ? run.cap : 0;
-        const int placed = surroundWithHorde(scene, want, isZombies(h));
-        GameManager* gm = GameManager::instance.get();
-        if (placed == want && gm && run.cap > 0) {
-            const double start = cpuSeconds();
-            for (int i = 0; i < kFrames; ++i) {
-                if (gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
-                if (i % 60 == 59)
-                    if (const int missing = want - undeadIn(scene); missing > 0) run.replaced += surroundWithHorde(scene, missing, isZombies(h));
-                engine.step(kFrame);
-            }
-            run.ms = (cpuSeconds() - start) * 1000.0 / kFrames;
-            for (ZombieHandler* z : scene.findAll<ZombieHandler>()) {
-                if (z->dead) continue;
-                ++run.live;
-                run.shots += z->shotsFired;
-            }
-            out = run;
-        }
+    Level level([h] { chooseHordeLevel(h); });
+    Scene* scene = level.scene();
+    if (!scene) return std::nullopt;
+    level.step(30);  // the director reads its row
+    HordeRun run;
+    run.cap = directorCap(*scene);
+    if (AIControll::manager) AIControll::manager->currentEnemies = 1000;  // it places nothing of its own
+    level.step(kWarmFrames);
+    for (ZombieHandler* z : scene->findAll<ZombieHandler>()) scene->destroy(z->object());
+    level.step();
+    const bool enemies = h == Horde::Zombies || h == Horde::Spiders;
+    const int want = enemies ? run.cap : 0;
+    const int placed = surroundWithHorde(*scene, want, isZombies(h));
+    if (placed != want || !GameManager::instance || run.cap <= 0) return std::nullopt;
+    const auto timed = level.fight(kFrames, want, undeadIn,
+                                   [h](Scene& s, int missing) { return surroundWithHorde(s, missing, isZombies(h)); });
+    run.ms = timed.ms;
+    run.replaced = timed.replaced;
+    for (ZombieHandler* z : scene->findAll<ZombieHandler>()) {
+        if (z->dead) continue;
+        ++run.live;
+        run.shots += z->shotsFired;
     }
-    engine.removeSystem(ui);
-    engine.removeSystem(culling);
-    return out;
+    return run;
 }
 
 std::map<std::string, double> g_horde;
@@ -326,16 +358,11 @@ void BM_ZombieLevelTenMinutes(benchmark::State& state) {
     Log::setEcho(false);
     pinToOneCore();
     for (auto _ : state) {
-        PrefsStore store;
-        Engine engine;
-        engine.usePrefs(store);
-        chooseHordeLevel(Horde::Zombies);
-        Renderer culling;
-        engine.addSystem(culling);
+        Level level([] { chooseHordeLevel(Horde::Zombies); }, false);
         size_t afterMinute = 0, atEnd = 0;
         int kills = 0;
-        if (engine.loadScene("GamePlay") && bench::startLevel(engine)) {
-            Scene& scene = *engine.activeScene();
+        if (Scene* started = level.scene()) {
+            Scene& scene = *started;
             GameManager* gm = GameManager::instance.get();
             auto objects = [&] {
                 size_t n = 0;
@@ -363,7 +390,7 @@ void BM_ZombieLevelTenMinutes(benchmark::State& state) {
                         moves->GroundSpikes();
                         moves->CrouchingEffect();
                     }
-                engine.step(kFrame);
+                level.step();
                 if (i == kMinute - 1) afterMinute = objects();
                 if (i % kMinute == kMinute - 1) std::fprintf(stderr, "minute %d: %d zombies, %zu objects\n", i / kMinute + 1, undeadIn(scene), objects());
             }
@@ -371,7 +398,6 @@ void BM_ZombieLevelTenMinutes(benchmark::State& state) {
             state.counters["live_at_end"] = undeadIn(scene);
             state.counters["cap"] = directorCap(scene);
         }
-        engine.removeSystem(culling);
         if (afterMinute == 0) {
             state.SkipWithError("the zombie level did not start");
             return;
@@ -463,54 +489,34 @@ struct StreetRun {
 
 std::optional<StreetRun> streets(const TrafficTuning& figures, int frames, int wreckEvery) {
     TrafficTuning::use(figures);
-    PrefsStore store;
-    Engine engine;
-    engine.usePrefs(store);
-    bench::chooseCareerLevel(10);
-    Renderer culling;
-    UiSystem ui(engine);
-    ui.setScreenSize(1920, 1080);
-    engine.addSystem(culling);
-    engine.addSystem(ui);
     std::optional<StreetRun> out;
-    if (engine.loadScene("GamePlay") && startLevel(engine)) {
-        Scene& scene = *engine.activeScene();
-        if (AIControll::manager) AIControll::manager->maxEnimes = 0;
-        for (int i = 0; i < kWarmFrames; ++i) engine.step(kFrame);
-        constexpr int kCap = 8;
-        const int placed = surround(scene, kCap);
-        GameManager* gm = GameManager::instance.get();
-        AIControll* c = AIControll::manager.get();
-        if (placed == kCap && gm && c) {
-            c->currentEnemies = c->maxEnimes = placed;
-            gm->totalEnemiesSpawned = placed;
-            StreetRun run;
-            const double start = cpuSeconds();
-            for (int i = 0; i < frames; ++i) {
-                if (gm->playerHealth < 1000.0f) gm->playerHealth = 100000.0f;
-                if (i % 60 == 59) {
-                    if (const int missing = kCap - aliveIn(scene); missing > 0) surround(scene, missing, 1);
-                }
-                if (wreckEvery > 0 && i % wreckEvery == wreckEvery - 1) {
-                    for (auto* car : scene.findAll<movement_controller>()) {
-                        if (auto* dm = car->object().getComponent<DamageManager>(); dm && !dm->is_dead) {
-                            dm->ApplyDamage({100000, {}});
-                            ++run.wrecked;
-                            break;
+    {
+        Level level([] { bench::chooseCareerLevel(10); });
+        if (Scene* scene = level.scene()) {
+            if (AIControll::manager) AIControll::manager->maxEnimes = 0;
+            level.step(kWarmFrames);
+            constexpr int kCap = 8;
+            if (surround(*scene, kCap) == kCap && holdAtCap(kCap)) {
+                StreetRun run;
+                auto wreckAndCount = [&](int i) {
+                    if (wreckEvery > 0 && i % wreckEvery == wreckEvery - 1) {
+                        for (auto* car : scene->findAll<movement_controller>()) {
+                            if (auto* dm = car->object().getComponent<DamageManager>(); dm && !dm->is_dead) {
+                                dm->ApplyDamage({100000, {}});
+                                ++run.wrecked;
+                                break;
+                            }
                         }
                     }
-                }
-                if (i == 3600) run.objectsAfterMinute = objectCount(scene);
-                engine.step(kFrame);
+                    if (i == 3600) run.objectsAfterMinute = objectCount(*scene);
+                };
+                run.ms = level.fight(frames, kCap, aliveIn, replaceEnemies, wreckAndCount).ms;
+                run.counts = countStreets(*scene);
+                run.objectsAtEnd = objectCount(*scene);
+                out = run;
             }
-            run.ms = (cpuSeconds() - start) * 1000.0 / frames;
-            run.counts = countStreets(scene);
-            run.objectsAtEnd = objectCount(scene);
-            out = run;
         }
     }
-    engine.removeSystem(ui);
-    engine.removeSystem(culling);
     TrafficTuning::reload();
     return out;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -28,6 +30,18 @@ public:
     void draw(const UiSystem& ui, ImDrawList& list, glm::vec2 pointer) const;
 
 private:
+    // A long text broken into lines for its box, kept while it shows: wrapping
+    // measures the text word by word, too much to redo every frame.
+    struct WrappedText {
+        std::vector<std::string> lines;
+        std::vector<float> widths;
+        float width = 0.0f;
+        uint64_t used = 0;  // the frame it was last drawn in
+    };
+    static constexpr uint64_t kWrapKeepFrames = 120;
+    const WrappedText& wrap(ImFont* font, const std::string& text, float size, float width) const;
+    mutable std::unordered_map<std::string, WrappedText> m_wrapped;
+    mutable uint64_t m_frame = 0;
     void drawOpenList(const UiSystem& ui, ImDrawList& list, ImFont* font, glm::vec2 pointer) const;
     void drawFocusRing(const UiSystem& ui, ImDrawList& list) const;
     ImFont* m_font = nullptr;
@@ -36,6 +50,10 @@ private:
 // The last opaque, unrounded image over the whole screen, by its place in
 // the drawing order: it hides everything drawn before it, the 3D scene too.
 std::optional<size_t> opaqueCover(const UiSystem& ui);
+
+// One shade that blends over anything as `under` and then `over` would, in
+// one pass: alpha 1-(1-a1)(1-a2), colour weighted by what each contributes.
+glm::vec4 combineShades(const glm::vec4& under, const glm::vec4& over);
 
 // Greedy word wrap: the text in lines no wider than `width` by `measure`,
 // broken at spaces and at its own new lines; a word wider than the width

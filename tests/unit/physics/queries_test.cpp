@@ -57,6 +57,36 @@ TEST_F(QueryTest, RayFiltersLayersAndTriggersAndFindsBodyChildren) {
     EXPECT_NEAR(hit->point.y, 1.6f, 1e-3f);
 }
 
+// A body's colliders are one compound shape: each hit must name the child
+// it met, from either end, for the ray and the sphere alike.
+TEST_F(QueryTest, RaysAndSpheresNameTheChildOfABodyTheyMeet) {
+    auto& car = scene().createObject("Car");
+    car.addComponent<Rigidbody>().useGravity = false;
+    for (auto [name, z] : {std::pair{"Rear", -2.0f}, std::pair{"Front", 2.0f}}) {
+        auto& part = scene().createObject(name, &car);
+        part.transform().setLocalPosition({0, 0, z});
+        part.addComponent<BoxCollider>();
+    }
+    const struct Case {
+        Ray ray;
+        std::vector<std::string> order;
+    } cases[] = {
+        {{{0, 0, 10}, {0, 0, -1}}, {"Front", "Rear"}},
+        {{{0, 0, -10}, {0, 0, 1}}, {"Rear", "Front"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> rays, spheres;
+        for (const auto& h : world().raycastAll(c.ray)) rays.push_back(h.object->name());
+        for (const auto& h : world().sphereCastAll(c.ray, 0.3f, 20.0f)) spheres.push_back(h.object->name());
+        EXPECT_EQ(rays, c.order);
+        EXPECT_EQ(spheres, c.order);
+        const auto nearest = world().raycast(c.ray);
+        ASSERT_TRUE(nearest);
+        EXPECT_EQ(nearest->object->name(), c.order.front());
+        EXPECT_EQ(nearest->rigidbody.get(), car.getComponent<Rigidbody>());
+    }
+}
+
 // A street's floor: a box hundreds of metres long. Every ray down onto it,
 // wherever along it and however it is turned, meets its top, with the top's
 // normal; a ray that starts inside it meets nothing.

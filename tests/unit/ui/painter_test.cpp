@@ -62,9 +62,15 @@ struct PaintWorld {
         ImGui::NewFrame();
         inFrame = true;
         ImDrawList* list = ImGui::GetBackgroundDrawList();
-        UiPainter().draw(ui, *list, {-1.0f, -1.0f});
+        painter.draw(ui, *list, {-1.0f, -1.0f});
         return *list;
     }
+    // Ends the frame paint() began, so the next paint() starts a new one.
+    void endFrame() {
+        ImGui::EndFrame();
+        inFrame = false;
+    }
+    UiPainter painter;
 };
 
 struct Span {
@@ -160,7 +166,7 @@ TEST(Painter, ATextOutlineRimsEveryGlyphOnAllSides) {
             EXPECT_EQ(edge.vertices, 0);
             continue;
         }
-        EXPECT_EQ(edge.vertices, glyphs.vertices * 8);
+        EXPECT_EQ(edge.vertices, glyphs.vertices * 4) << "four copies round the glyphs";
         // The rim reaches past the glyphs by the same width on every side.
         const float w = glyphs.min.x - edge.min.x;
         EXPECT_GE(w, 1.0f);
@@ -213,14 +219,38 @@ TEST(Painter, ALongTextInATallBoxStaysInsideItsWidth) {
     }
 }
 
+// The lines a long text breaks into are kept from frame to frame, yet a new
+// text or a resized box is wrapped afresh.
+TEST(Painter, AWrappedTextFollowsItsTextAndItsBox) {
+    constexpr glm::vec4 ink{0.9f, 0.95f, 1.0f, 1.0f};
+    PaintWorld world;
+    Object& o = world.add("Mission", 100, 100, 500, 600);
+    auto& text = o.addComponent<Text>();
+    text.text = "Clear two waypoints downtown against the clock.";
+    text.fontSize = 40;
+    text.color = ink;
+    text.alignment = Text::Alignment::UpperCenter;
+    const auto height = [&] {
+        const Span glyphs = spanOf(world.paint(), ink);
+        world.endFrame();
+        return glyphs.max.y - glyphs.min.y;
+    };
+    const float twoLines = height();
+    EXPECT_EQ(height(), twoLines) << "the same text, the same lines";
+    text.text = "Transform, drive, fight: clear two waypoints downtown against the clock, then the harbour.";
+    const float more = height();
+    EXPECT_GT(more, twoLines + 30.0f) << "a longer text takes more lines";
+    o.getComponent<RectLayout>()->setSize(1500, 600);
+    EXPECT_LT(height(), more - 30.0f) << "a wider box takes fewer";
+}
+
 TEST(Painter, TheFocusRingRimsTheFocusedControlAndNothingElse) {
     PaintWorld world;
     Object& play = world.add("Play", 100, 100, 300, 100);
     play.addComponent<Button>();
     world.add("Shop", 600, 100, 300, 100).addComponent<Button>();
     EXPECT_EQ(spanOf(world.paint(), UiPainter::kFocusRing).vertices, 0) << "no ring before a key is used";
-    ImGui::EndFrame();
-    world.inFrame = false;
+    world.endFrame();
 
     ASSERT_TRUE(world.ui.focusControl(play));
     const ScreenRect r = world.rectOf(play);
@@ -265,5 +295,125 @@ TEST(Painter, WhatAnOpaqueFullScreenPanelHidesIsNotPainted) {
         const ImDrawList& list = world.paint();
         EXPECT_EQ(spanOf(list, kUnder).vertices == 0, c.hidden);
         EXPECT_GT(spanOf(list, kOver).vertices, 0);
+    }
+}
+
+// One shade of the combined colour blends over any backdrop as the two in
+// turn would, 8-bit rounding aside.
+TEST(Painter, CombinedShadesBlendAsTheTwoInTurn) {
+    const auto over = [](glm::vec3 dst, glm::vec4 src) { return glm::vec3(src) * src.a + dst * (1.0f - src.a); };
+    const glm::vec4 pairs[][2] = {
+        {{0.02f, 0.03f, 0.06f, 0.78f}, {0.02f, 0.03f, 0.06f, 0.78f}},
+        {{0.9f, 0.1f, 0.1f, 0.5f}, {0.1f, 0.2f, 0.9f, 0.3f}},
+        {{0.5f, 0.5f, 0.5f, 0.0f}, {0.1f, 0.7f, 0.2f, 0.6f}},
+        {{0.1f, 0.7f, 0.2f, 0.6f}, {0.3f, 0.3f, 0.3f, 1.0f}},
+    };
+    for (const auto& p : pairs) {
+        const glm::vec4 one = combineShades(p[0], p[1]);
+        for (const glm::vec3 backdrop : {glm::vec3(0.0f), glm::vec3(1.0f), glm::vec3(0.2f, 0.8f, 0.5f)}) {
+            const glm::vec3 inTurn = over(over(backdrop, p[0]), p[1]), once = over(backdrop, one);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(once[c], inTurn[c], 1e-5f) << "shades " << p[0].a << " then " << p[1].a << ", channel " << c;
+            }
+        }
+    }
+}
+
+// What the draw list leaves at a pixel centre over a backdrop: every
+// triangle that covers it blended in turn, as GL does (source alpha).
+glm::vec3 colourAt(const ImDrawList& list, glm::vec2 p, glm::vec3 backdrop) {
+    glm::vec3 c = backdrop;
+    for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+        const ImDrawVert& v0 = list.VtxBuffer[list.IdxBuffer[i]];
+        const ImVec2 a = v0.pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos, d = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+        const auto side = [&](ImVec2 u, ImVec2 w) { return (w.x - u.x) * (p.y - u.y) - (w.y - u.y) * (p.x - u.x); };
+        const float s0 = side(a, b), s1 = side(b, d), s2 = side(d, a);
+        if (!((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))) continue;
+        const ImVec4 col = ImGui::ColorConvertU32ToFloat4(v0.col);
+        c = glm::vec3(col.x, col.y, col.z) * col.w + c * (1.0f - col.w);
+    }
+    return c;
+}
+
+float paintedArea(const ImDrawList& list) {
+    float area = 0.0f;
+    for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+        const ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos,
+                     d = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+        area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+// Full-screen shades stacked one over another blend each pixel once where
+// nothing lies between them, and every pixel still ends as the shades in
+// turn would leave it: over the card between them and round it alike.
+TEST(Painter, StackedShadesBlendOnceWhereNothingLiesBetween) {
+    constexpr glm::vec4 kFirst{0.02f, 0.03f, 0.06f, 0.78f}, kSecond{0.6f, 0.3f, 0.1f, 0.5f}, kCard{0.9f, 0.8f, 0.1f, 0.8f};
+    constexpr glm::vec3 kBackdrop{0.3f, 0.7f, 0.9f};
+    const auto over = [](glm::vec3 dst, glm::vec4 src) { return glm::vec3(src) * src.a + dst * (1.0f - src.a); };
+    const struct Case {
+        const char* what;
+        const char* between;  // "", "clear" (a press catcher), "card", "band" (a plain rectangle)
+        float secondWidth;
+        float mostArea;  // of the screen, what is painted at most
+    } cases[] = {
+        {"two in a row", "", 1920.0f, 1.0f},
+        {"a clear press catcher between", "clear", 1920.0f, 1.0f},
+        {"a card between", "card", 1920.0f, 1.1f},
+        {"a plain band on the first", "band", 1920.0f, 1.0f},
+        {"the second short of the screen", "", 1800.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintWorld world;
+        world.add("First", 0, 0, 1920, 1080).addComponent<Image>().color = kFirst;
+        const std::string between = c.between;
+        if (between == "clear") world.add("Catch", 0, 0, 1920, 1080).addComponent<Image>().color = glm::vec4(0.0f);
+        if (between == "card") {
+            auto& card = world.add("Card", 300, 300, 200, 200).addComponent<Image>();
+            card.color = kCard;
+            card.sprite = "Rounded";
+        }
+        if (between == "band") world.add("Band", 250, 350, 1450, 400).addComponent<Image>().color = kCard;
+        world.add("Second", 0, 0, c.secondWidth, 1080).addComponent<Image>().color = kSecond;
+        const ImDrawList& list = world.paint();
+        EXPECT_LE(paintedArea(list), c.mostArea * 1920.0f * 1080.0f + 1.0f);
+        const auto inside = [](glm::vec2 p, glm::vec2 lo, glm::vec2 hi) { return p.x > lo.x && p.y > lo.y && p.x < hi.x && p.y < hi.y; };
+        for (const glm::vec2 at : {glm::vec2(407.5f, 391.5f), glm::vec2(1000.5f, 800.5f), glm::vec2(0.5f, 0.5f), glm::vec2(299.5f, 400.5f),
+                                   glm::vec2(500.5f, 400.5f), glm::vec2(400.5f, 500.5f), glm::vec2(1900.5f, 50.5f), glm::vec2(1699.5f, 749.5f)}) {
+            glm::vec3 want = over(kBackdrop, kFirst);
+            if (between == "card" && inside(at, {300, 300}, {500, 500})) want = over(want, kCard);
+            if (between == "band" && inside(at, {250, 350}, {1700, 750})) want = over(want, kCard);
+            if (at.x < c.secondWidth) want = over(want, kSecond);
+            const glm::vec3 got = colourAt(list, at, kBackdrop);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(got[k], want[k], 2.5f / 255.0f) << "at " << at.x << "," << at.y << " channel " << k;
+            }
+        }
+    }
+}
+
+// A field's text that fits draws in the same call as everything else; one
+// too long for the field is cut at its edge.
+TEST(Painter, OnlyTextThatOverflowsItsFieldIsClipped) {
+    for (const bool overflows : {false, true}) {
+        SCOPED_TRACE(overflows ? "too long: clipped" : "fits: one draw call");
+        PaintWorld world;
+        Object& o = world.add("Name", 100, 100, 600, 90);
+        o.addComponent<InputField>().text = overflows ? "Commander of the twelfth mechanised harbour division" : "Ace";
+        const ScreenRect r = world.rectOf(o);
+        const ImDrawList& list = world.paint();
+        int calls = 0;
+        bool cutAtTheField = false;
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.ElemCount == 0) continue;
+            ++calls;
+            cutAtTheField |= cmd.ClipRect.x == r.min.x && cmd.ClipRect.y == r.min.y && cmd.ClipRect.z == r.max.x && cmd.ClipRect.w == r.max.y;
+        }
+        EXPECT_EQ(cutAtTheField, overflows);
+        if (!overflows) {
+            EXPECT_EQ(calls, 1);
+        }
     }
 }
